@@ -1,0 +1,58 @@
+#include "quiz.h"
+
+#include "tables.h"
+
+namespace {
+
+constexpr int NB_PAIRES = NB_STATIONS * NB_STATIONS;
+constexpr int REPONSE_ABSENTE = -1;
+
+void pose_paire(std::ostream& sortie, int a, int b) {
+  sortie << a << ' ' << b << '\n';
+  sortie.flush();
+}
+
+bool est_station(int s) { return s >= 0 && s < NB_STATIONS; }
+
+bool suivante_juste(int a, int b, int h) {
+  if (dist[a][b] <= 1) return h == b;
+  return est_station(h) && dist[a][h] == 1 && dist[a][b] == dist[h][b] + 1;
+}
+
+}  // namespace
+
+int quiz_adjacence(std::istream& entree, std::ostream& sortie) {
+  int points = 0;
+  int x = REPONSE_ABSENTE;
+  for (int i = 0; i < NB_PAIRES; ++i) {
+    const int a = i / NB_STATIONS, b = i % NB_STATIONS;
+    pose_paire(sortie, a, b);
+    entree >> x;
+    if (x == (dist[a][b] == 1 ? 1 : 0)) ++points;
+  }
+  return points;
+}
+
+int quiz_distances(std::istream& entree, std::ostream& sortie) {
+  int points = 0;
+  int d = REPONSE_ABSENTE, h = REPONSE_ABSENTE;
+  for (int i = 0; i < NB_PAIRES; ++i) {
+    const int a = i / NB_STATIONS, b = i % NB_STATIONS;
+    pose_paire(sortie, a, b);
+    entree >> d >> h;
+    if (d == dist[a][b] && suivante_juste(a, b, h)) ++points;
+  }
+  return points;
+}
+
+int quiz_terminaux(std::istream& entree, std::ostream& sortie) {
+  int points = 0;
+  int x = REPONSE_ABSENTE;
+  for (int i = 0; i < NB_STATIONS; ++i) {
+    sortie << i << '\n';
+    sortie.flush();
+    entree >> x;
+    if (x == static_cast<int>(term[i])) points += NB_STATIONS;
+  }
+  return points;
+}

@@ -1,0 +1,57 @@
+#include "tables.h"
+
+#include <list>
+
+int dist[NB_STATIONS][NB_STATIONS];
+int suiv[NB_STATIONS][NB_STATIONS];
+bool term[NB_STATIONS];
+std::vector<int> bonnes_stations;
+
+namespace {
+
+// Le parcours part de la destination : suiv[a][cible] est donc la première
+// station sortie de la file qui a a pour voisin, ce qui fixe le départage.
+void parcours_vers(int cible) {
+  for (int j = 0; j < NB_STATIONS; ++j) dist[j][cible] = DISTANCE_INFINIE;
+  dist[cible][cible] = 0;
+  suiv[cible][cible] = cible;
+  std::list<int> file{cible};
+  while (!file.empty()) {
+    const int u = file.front();
+    file.pop_front();
+    const int d = dist[u][cible] + 1;
+    for (int a : graph[u]) {
+      if (d < dist[a][cible]) {
+        dist[a][cible] = d;
+        suiv[a][cible] = u;
+        file.push_back(a);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void compute_distances() {
+  for (int cible = 0; cible < NB_STATIONS; ++cible) parcours_vers(cible);
+}
+
+void determine_terminals() {
+  int restants[NB_STATIONS];
+  std::list<int> file;
+  for (int s = 0; s < NB_STATIONS; ++s) {
+    restants[s] = static_cast<int>(graph[s].size());
+    if (restants[s] == 1) file.push_back(s);
+  }
+  while (!file.empty()) {
+    const int u = file.front();
+    file.pop_front();
+    term[u] = true;
+    for (int p : graph[u]) {
+      if (!term[p] && --restants[p] == 1) file.push_back(p);
+    }
+  }
+  for (int s = 0; s < NB_STATIONS; ++s) {
+    if (!term[s]) bonnes_stations.push_back(s);
+  }
+}
