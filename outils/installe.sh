@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installe sur une Debian neuve ce qu'il faut pour construire, tester et
+# mesurer brevano. Ne fait rien de ce qui est déjà là.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+paquets=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+         valgrind graphviz chromium nodejs npm)
+manquants=()
+for p in "${paquets[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")
+done
+if ((${#manquants[@]})); then
+  sudo_si_besoin=()
+  [ "$(id -u)" -ne 0 ] && sudo_si_besoin=(sudo)
+  "${sudo_si_besoin[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo_si_besoin[@]}" apt-get install -y -q "${manquants[@]}"
+fi
+
+# Le test du navigateur : playwright-core et jsmaps, aux versions du verrou.
+if [ -f tests/navigateur/package-lock.json ] && [ ! -d tests/navigateur/node_modules ]; then
+  (cd tests/navigateur && npm ci --no-audit --no-fund)
+fi
