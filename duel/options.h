@@ -1,0 +1,23 @@
+// Ligne de commande de brevano-duel :
+//   brevano-duel [options] <mode> [<no_partie>] -- <programme> [arguments…]
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  std::string juge;           // vide : le brevano posé à côté de brevano-duel
+  std::string journal;        // vide : le journal du juge sur notre erreur standard
+  std::string transcription;  // vide : pas de relais, pas de transcription
+  std::optional<double> delai;
+  bool epinglage = true;
+  std::vector<std::string> arguments_juge;  // mode, puis numéro de partie éventuel
+  std::vector<std::string> candidat;        // programme et ses arguments
+};
+
+extern const char* const AIDE;
+
+// Renvoie les options, ou une erreur en clair dans *erreur (l'aide demandée
+// donne nullopt et une erreur vide).
+std::optional<Options> lit_options(int argc, char* argv[], std::string* erreur);

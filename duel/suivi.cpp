@@ -1,0 +1,29 @@
+#include "suivi.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool commence_par(const std::string& texte, const char* debut) {
+  return texte.rfind(debut, 0) == 0;
+}
+
+}  // namespace
+
+bool suit_ligne(Suivi& suivi, const std::string& ligne) {
+  suivi.derniere_ligne = ligne;
+  if (commence_par(ligne, "SCORE TOTAL ")) {
+    suivi.ligne_score = ligne;
+  } else if (commence_par(ligne, "Partie ")) {
+    const auto barre = ligne.find('/');
+    if (barre == std::string::npos) return false;
+    suivi.parties_jouees = std::atoi(ligne.c_str() + 7);
+    suivi.parties_prevues = std::atoi(ligne.c_str() + barre + 1);
+    return true;
+  } else if (commence_par(ligne, "partie ") && ligne.find(" perdue au bout de ") != std::string::npos) {
+    ++suivi.parties_perdues;
+  } else if (ligne.find("l'entrée s'est terminée") != std::string::npos) {
+    suivi.entree_epuisee = true;
+  }
+  return false;
+}

@@ -1,0 +1,18 @@
+// Ce que brevano-duel retient du journal du juge, ligne par ligne : le score,
+// l'avancement des parties, les parties perdues, la cause d'un arrêt.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct Suivi {
+  std::optional<std::string> ligne_score;  // « SCORE TOTAL n »
+  int parties_jouees = 0;
+  int parties_prevues = 0;
+  int parties_perdues = 0;
+  bool entree_epuisee = false;  // le juge attendait encore des réponses
+  std::string derniere_ligne;
+};
+
+// Met le suivi à jour ; renvoie vrai quand l'avancement a changé.
+bool suit_ligne(Suivi& suivi, const std::string& ligne);
