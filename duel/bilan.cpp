@@ -43,14 +43,14 @@ std::pair<std::string, bool> conduite_du_candidat(const Fins& f) {
     return {"délai dépassé : le candidat n'avait pas fini ; les deux programmes ont été arrêtés",
             true};
   }
-  if (tue_par(f.etat_juge, SIGPIPE)) {
-    return {"le candidat a cessé de lire les questions du juge (il s'est sans doute terminé : " +
-                fin_en_clair(f.etat_candidat) + ")",
-            true};
-  }
   if (WIFSIGNALED(f.etat_candidat)) return {"le candidat a planté : " + fin_en_clair(f.etat_candidat), true};
   if (WEXITSTATUS(f.etat_candidat) != 0) {
     return {"le candidat s'est terminé en erreur : " + fin_en_clair(f.etat_candidat), true};
+  }
+  if (tue_par(f.etat_juge, SIGPIPE)) {
+    return {"le candidat a cessé de lire les questions du juge, qui a été tué par SIGPIPE (candidat " +
+                fin_en_clair(f.etat_candidat) + ")",
+            true};
   }
   if (f.suivi.entree_epuisee) {
     return {"le candidat s'est arrêté avant la fin de l'échange (" + fin_en_clair(f.etat_candidat) +

@@ -49,9 +49,19 @@ pid_t lance(const std::vector<std::string>& commande, int entree, int sortie, in
   posix_spawn_file_actions_adddup2(&actions, entree, 0);
   posix_spawn_file_actions_adddup2(&actions, sortie, 1);
   posix_spawn_file_actions_adddup2(&actions, erreur, 2);
+  // brevano-duel ignore SIGPIPE ; les programmes lancés retrouvent l'action
+  // par défaut, comme lancés depuis un shell.
+  posix_spawnattr_t attributs;
+  posix_spawnattr_init(&attributs);
+  sigset_t par_defaut;
+  sigemptyset(&par_defaut);
+  sigaddset(&par_defaut, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributs, &par_defaut);
+  posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  const int e = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int e = posix_spawnp(&pid, argv[0], &actions, &attributs, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributs);
   if (e != 0) {
     *probleme = "impossible de lancer « " + commande[0] + " » : " + raison_lancement(e);
     return -1;

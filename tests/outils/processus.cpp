@@ -32,9 +32,18 @@ std::vector<char*> argv_de(const std::vector<std::string>& commande) {
 
 pid_t lance(const std::vector<std::string>& commande, posix_spawn_file_actions_t& actions) {
   auto argv = argv_de(commande);
+  // Le test ignore SIGPIPE, pas le programme lancé.
+  posix_spawnattr_t attributs;
+  posix_spawnattr_init(&attributs);
+  sigset_t par_defaut;
+  sigemptyset(&par_defaut);
+  sigaddset(&par_defaut, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributs, &par_defaut);
+  posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETSIGDEF);
   pid_t pid;
-  const int erreur = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int erreur = posix_spawn(&pid, argv[0], &actions, &attributs, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributs);
   verifie(erreur == 0, "posix_spawn");
   return pid;
 }
