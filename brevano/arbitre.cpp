@@ -1,11 +1,12 @@
 #include "arbitre.h"
 
-#include <climits>
+#include <array>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ligne.h"
+#include "protocole.h"
 #include "rapport.h"
 #include "stations.h"
 #include "tables.h"
@@ -43,7 +44,7 @@ std::string probleme_de_lecture(int lu, int cop) {
 // s'arrête après un message qui dit ce qui était attendu.
 bool lit_station(std::istream& entree, int cop, const Moment& m, std::ostream& journal) {
   int lu = RIEN_LU;
-  entree >> lu;
+  lit_entier(entree, lu);
   if (!entree) {
     ecrit_ligne(journal, lieu(m) + probleme_de_lecture(lu, cop));
     return false;
@@ -57,19 +58,18 @@ bool lit_station(std::istream& entree, int cop, const Moment& m, std::ostream& j
   return true;
 }
 
-bool deplacement_autorise(const std::vector<int>& avant) {
+// Les stations des gendarmes à la ronde précédente (-1 avant la première).
+using Avant = std::array<int, 2>;
+
+bool deplacement_autorise(const Avant& avant) {
   return dist[avant[0]][gendarme[0]] <= 1 && dist[avant[1]][gendarme[1]] <= 1;
 }
 
-void signale_deplacement_interdit(const std::vector<int>& avant, std::ostream& journal) {
+void signale_deplacement_interdit(const Avant& avant, std::ostream& journal) {
   std::ostringstream ligne;
-  ligne << "déplacement non autorisé (hors voisinage) " << avant << " vers " << gendarme;
+  ligne << "déplacement non autorisé (hors voisinage) " << std::vector<int>(avant.begin(), avant.end())
+        << " vers " << gendarme;
   ecrit_ligne(journal, ligne.str());
-}
-
-void repond(std::ostream& sortie, int reponse) {
-  sortie << reponse << '\n';
-  sortie.flush();
 }
 
 std::string ligne_de_ronde() {
@@ -82,7 +82,7 @@ enum class Issue { continue_, gagnee, perdue, arret };
 // Une ronde : lecture, contrôle, voleur, verdict.
 Issue joue_ronde(int mode, const Moment& m, std::istream& entree, std::ostream& sortie,
                  std::ostream& journal) {
-  const std::vector<int> avant = gendarme;
+  const Avant avant{gendarme[0], gendarme[1]};
   if (!lit_station(entree, 1, m, journal) || !lit_station(entree, 2, m, journal)) {
     return Issue::arret;
   }
@@ -101,14 +101,14 @@ Issue joue_ronde(int mode, const Moment& m, std::istream& entree, std::ostream& 
     trace[2].push_back(gendarme[1]);
   }
   if (gendarme[0] == voleur || gendarme[1] == voleur) {
-    repond(sortie, -1);
+    ecrit_ligne_nombres(sortie, -1);
     return Issue::gagnee;
   }
   if (m.ronde == MAX_RONDES - 1) {
-    repond(sortie, -2);
+    ecrit_ligne_nombres(sortie, -2);
     return Issue::perdue;
   }
-  repond(sortie, voleur);
+  ecrit_ligne_nombres(sortie, voleur);
   return Issue::continue_;
 }
 

@@ -2,17 +2,13 @@
 
 #include "arbitre.h"
 #include "export_dot.h"
+#include "protocole.h"
 #include "quiz.h"
 #include "reseau.h"
 
 namespace {
 
 constexpr int NB_PAIRES = NB_STATIONS * NB_STATIONS;
-
-void ouvre(std::ostream& sortie, int mode, int nombre) {
-  sortie << mode << ' ' << nombre << '\n';
-  sortie.flush();
-}
 
 }  // namespace
 
@@ -23,19 +19,19 @@ int execute_mode(int mode, std::istream& entree, std::ostream& sortie, std::ostr
       exporte_graphe(sortie);
       return 0;
     case 1:
-      ouvre(sortie, mode, NB_PAIRES);
+      ecrit_ligne_nombres(sortie, mode, NB_PAIRES);
       score += quiz_adjacence(entree, sortie);
       return 0;
     case 2:
-      ouvre(sortie, mode, NB_PAIRES);
+      ecrit_ligne_nombres(sortie, mode, NB_PAIRES);
       score += quiz_distances(entree, sortie);
       return 0;
     case 3:
-      ouvre(sortie, mode, NB_STATIONS);
+      ecrit_ligne_nombres(sortie, mode, NB_STATIONS);
       score += quiz_terminaux(entree, sortie);
       return 0;
     default:
-      ouvre(sortie, mode, nb_parties);
+      ecrit_ligne_nombres(sortie, mode, nb_parties);
       return joue_parties(mode, entree, sortie, journal, score);
   }
 }

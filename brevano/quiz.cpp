@@ -1,16 +1,12 @@
 #include "quiz.h"
 
+#include "protocole.h"
 #include "tables.h"
 
 namespace {
 
 constexpr int NB_PAIRES = NB_STATIONS * NB_STATIONS;
 constexpr int REPONSE_ABSENTE = -1;
-
-void pose_paire(std::ostream& sortie, int a, int b) {
-  sortie << a << ' ' << b << '\n';
-  sortie.flush();
-}
 
 bool est_station(int s) { return s >= 0 && s < NB_STATIONS; }
 
@@ -26,8 +22,8 @@ int quiz_adjacence(std::istream& entree, std::ostream& sortie) {
   int x = REPONSE_ABSENTE;
   for (int i = 0; i < NB_PAIRES; ++i) {
     const int a = i / NB_STATIONS, b = i % NB_STATIONS;
-    pose_paire(sortie, a, b);
-    entree >> x;
+    ecrit_ligne_nombres(sortie, a, b);
+    lit_entier(entree, x);
     if (x == (dist[a][b] == 1 ? 1 : 0)) ++points;
   }
   return points;
@@ -38,8 +34,8 @@ int quiz_distances(std::istream& entree, std::ostream& sortie) {
   int d = REPONSE_ABSENTE, h = REPONSE_ABSENTE;
   for (int i = 0; i < NB_PAIRES; ++i) {
     const int a = i / NB_STATIONS, b = i % NB_STATIONS;
-    pose_paire(sortie, a, b);
-    entree >> d >> h;
+    ecrit_ligne_nombres(sortie, a, b);
+    lit_entier(lit_entier(entree, d), h);
     if (d == dist[a][b] && suivante_juste(a, b, h)) ++points;
   }
   return points;
@@ -49,9 +45,8 @@ int quiz_terminaux(std::istream& entree, std::ostream& sortie) {
   int points = 0;
   int x = REPONSE_ABSENTE;
   for (int i = 0; i < NB_STATIONS; ++i) {
-    sortie << i << '\n';
-    sortie.flush();
-    entree >> x;
+    ecrit_ligne_nombres(sortie, i);
+    lit_entier(entree, x);
     if (x == static_cast<int>(term[i])) points += NB_STATIONS;
   }
   return points;

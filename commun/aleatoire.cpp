@@ -32,7 +32,7 @@ void graine_aleatoire(std::uint32_t graine) {
 int tirage_aleatoire() {
   etat[avant] += etat[arriere];
   const int resultat = static_cast<int>(etat[avant] >> 1);
-  avant = (avant + 1) % DEGRE;
-  arriere = (arriere + 1) % DEGRE;
+  if (++avant == DEGRE) avant = 0;
+  if (++arriere == DEGRE) arriere = 0;
   return resultat;
 }

@@ -1,6 +1,5 @@
 #include "tables.h"
 
-#include <list>
 
 int dist[NB_STATIONS][NB_STATIONS];
 int suiv[NB_STATIONS][NB_STATIONS];
@@ -9,13 +8,29 @@ std::vector<int> bonnes_stations;
 
 namespace {
 
+// File premier entré, premier sorti : chaque station y entre au plus une
+// fois par parcours, une seule allocation suffit donc.
+class FileDAttente {
+ public:
+  FileDAttente() { stations_.reserve(NB_STATIONS); }
+  bool empty() const { return tete_ == stations_.size(); }
+  int front() const { return stations_[tete_]; }
+  void pop_front() { ++tete_; }
+  void push_back(int s) { stations_.push_back(s); }
+
+ private:
+  std::vector<int> stations_;
+  std::size_t tete_ = 0;
+};
+
 // Le parcours part de la destination : suiv[a][cible] est donc la première
 // station sortie de la file qui a a pour voisin, ce qui fixe le départage.
 void parcours_vers(int cible) {
   for (int j = 0; j < NB_STATIONS; ++j) dist[j][cible] = DISTANCE_INFINIE;
   dist[cible][cible] = 0;
   suiv[cible][cible] = cible;
-  std::list<int> file{cible};
+  FileDAttente file;
+  file.push_back(cible);
   while (!file.empty()) {
     const int u = file.front();
     file.pop_front();
@@ -38,7 +53,7 @@ void compute_distances() {
 
 void determine_terminals() {
   int restants[NB_STATIONS];
-  std::list<int> file;
+  FileDAttente file;
   for (int s = 0; s < NB_STATIONS; ++s) {
     restants[s] = static_cast<int>(graph[s].size());
     if (restants[s] == 1) file.push_back(s);

@@ -44,12 +44,13 @@ int station_de_fuite() {
 // Un voisin non terminal tiré au hasard, hors de la station qu'il vient de
 // quitter ; un tirage est consommé même quand le choix est forcé.
 int station_au_hasard() {
-  std::vector<int> candidats;
+  int candidats[NB_STATIONS];
+  std::size_t nombre = 0;
   for (int v : graph[voleur]) {
-    if (!term[v] && v != dernier_voleur) candidats.push_back(v);
+    if (!term[v] && v != dernier_voleur) candidats[nombre++] = v;
   }
   const auto r = static_cast<std::uint64_t>(tirage_aleatoire());
-  return candidats[r % candidats.size()];
+  return candidats[r % nombre];
 }
 
 }  // namespace
