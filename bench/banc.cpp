@@ -1,0 +1,197 @@
+// Banc de mesure de brevano : le juge réel face au plancher physique, deux
+// programmes minimaux qui échangent exactement les mêmes octets avec un
+// read() et un write() par ligne, sur le même processeur. Les cas sont
+// mesurés entrelacés (A, B, A, B…) ; le tableau donne les médianes, le temps
+// par échange et la médiane des rapports au plancher, mesure par mesure.
+//
+//   banc [--repetitions N]          le tableau (7 répétitions par défaut)
+//   banc --echanges DOSSIER         écrit les questions et réponses exactes
+//   banc --role …                   usage interne : les programmes minimaux
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "lancement.h"
+#include "roles.h"
+#include "tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ici() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+std::string programme(const char* nom) { return (ici() / nom).string(); }
+
+// Un scénario : un mode du juge, le nombre d'échanges, les fichiers exacts.
+struct Scenario {
+  std::string nom;
+  std::string mode;
+  bool jeu;
+  long echanges;
+  std::string questions, reponses;
+};
+
+void ecrit_reponses(const fs::path& chemin, const std::string& mode) {
+  std::ofstream f(chemin);
+  if (mode == "5") {
+    // Des gendarmes garés sur des stations terminales : 1000 parties de 100 rondes.
+    for (int i = 0; i < 1000 * 100; ++i) f << "8 17\n";
+    return;
+  }
+  for (int a = 0; a < NB_STATIONS; ++a)
+    for (int b = 0; b < NB_STATIONS; ++b) {
+      if (mode == "1") f << (dist[a][b] == 1) << '\n';
+      else f << dist[a][b] << ' ' << suiv[a][b] << '\n';
+    }
+}
+
+std::vector<Scenario> prepare(const fs::path& dossier) {
+  compute_distances();
+  determine_terminals();
+  std::vector<Scenario> scenarios{{"questionnaire 1", "1", false, 90601, "", ""},
+                                  {"questionnaire 2", "2", false, 90601, "", ""},
+                                  {"jeu, 1000 parties", "5", true, 100000, "", ""}};
+  for (Scenario& s : scenarios) {
+    s.reponses = (dossier / ("reponses" + s.mode)).string();
+    s.questions = (dossier / ("questions" + s.mode)).string();
+    ecrit_reponses(s.reponses, s.mode);
+    // Les lignes du juge ne dépendent pas des réponses : on les enregistre une fois.
+    const auto courant = fs::current_path();
+    fs::current_path(dossier);  // trace.html
+    chronometre({programme("brevano"), s.mode}, s.reponses, s.questions);
+    fs::current_path(courant);
+  }
+  return scenarios;
+}
+
+struct Cas {
+  std::string nom;
+  long echanges;
+  std::function<double()> mesure;
+  std::string plancher;  // nom du cas de référence
+};
+
+std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios) {
+  const std::string banc = programme("banc"), juge = programme("brevano"),
+                    duel = programme("brevano-duel");
+  std::vector<Cas> cas;
+  for (const Scenario& s : scenarios) {
+    const std::string genre = s.jeu ? "jeu" : "questionnaire";
+    const Commande candidat{banc, "--role", "candidat", s.reponses, genre};
+    const Commande plancher{banc, "--role", "plancher-juge", s.questions, genre};
+    const std::string ref = s.nom + " : plancher";
+    cas.push_back({ref, s.echanges, [=] { return chronometre_paire(plancher, candidat, true); }, ref});
+    cas.push_back({s.nom + " : brevano", s.echanges,
+                   [=] { return chronometre_paire({juge, s.mode}, candidat, true); }, ref});
+    Commande par_duel{duel, s.mode, "--"};
+    par_duel.insert(par_duel.end(), candidat.begin(), candidat.end());
+    cas.push_back({s.nom + " : brevano-duel", s.echanges, [=] { return chronometre(par_duel); }, ref});
+    Commande libre = par_duel;
+    libre.insert(libre.begin() + 1, "--sans-epinglage");
+    cas.push_back({s.nom + " : brevano-duel --sans-epinglage", s.echanges,
+                   [=] { return chronometre(libre); }, ref});
+  }
+  // Démarrage : 20 lancements de suite, contre un programme qui ne fait rien (true).
+  auto vingt = [](Commande c) {
+    return [c] {
+      double t = 0;
+      for (int i = 0; i < 20; ++i) t += chronometre(c);
+      return t / 20;
+    };
+  };
+  cas.push_back({"démarrage : programme vide", 1, vingt({"/bin/true"}), "démarrage : programme vide"});
+  cas.push_back({"démarrage : brevano 0 > /dev/null", 1, vingt({juge, "0"}), "démarrage : programme vide"});
+  return cas;
+}
+
+double mediane(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string duree(double secondes) {
+  char texte[32];
+  if (secondes >= 1) std::snprintf(texte, sizeof texte, "%.3f s", secondes);
+  else if (secondes >= 1e-3) std::snprintf(texte, sizeof texte, "%.2f ms", secondes * 1e3);
+  else std::snprintf(texte, sizeof texte, "%.2f µs", secondes * 1e6);
+  return texte;
+}
+
+// Le calcul des tables au démarrage, par Google Benchmark.
+void BM_tables(benchmark::State& etat) {
+  for (auto _ : etat) {
+    bonnes_stations.clear();
+    std::fill(std::begin(term), std::end(term), false);
+    compute_distances();
+    determine_terminals();
+    benchmark::DoNotOptimize(dist);
+  }
+}
+BENCHMARK(BM_tables)->Unit(benchmark::kMicrosecond);
+
+// Garde le temps mesuré pour le tableau, sans rien afficher.
+class Rapporteur : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) secondes = r.GetAdjustedRealTime() * 1e-6;
+  }
+  double secondes = 0;
+};
+
+int tableau(int repetitions) {
+  const fs::path dossier = fs::temp_directory_path() / ("banc-brevano-" + std::to_string(getpid()));
+  fs::create_directories(dossier);
+  const auto cas = cas_a_mesurer(prepare(dossier));
+  std::map<std::string, std::vector<double>> temps;
+  for (int r = 0; r < repetitions; ++r) {
+    std::fprintf(stderr, "\rrépétition %d/%d", r + 1, repetitions);
+    for (const Cas& c : cas) temps[c.nom].push_back(c.mesure());
+  }
+  std::fprintf(stderr, "\r\033[K");
+
+  Rapporteur rapporteur;
+  benchmark::RunSpecifiedBenchmarks(&rapporteur);
+
+  std::printf("%-52s %12s %14s %10s\n", "cas", "médiane", "par échange", "rapport");
+  for (const Cas& c : cas) {
+    std::vector<double> rapports;
+    for (int r = 0; r < repetitions; ++r) rapports.push_back(temps[c.nom][r] / temps[c.plancher][r]);
+    const double m = mediane(temps[c.nom]);
+    std::printf("%-52s %12s %14s %10.3f\n", c.nom.c_str(), duree(m).c_str(),
+                duree(m / c.echanges).c_str(), mediane(rapports));
+  }
+  std::printf("%-52s %12s %14s %10s\n", "tables : compute_distances + determine_terminals",
+              duree(rapporteur.secondes).c_str(), "", "");
+  fs::remove_all(dossier);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const std::vector<std::string> a(argv + 1, argv + argc);
+  if (a.size() >= 1 && a[0] == "--role") {
+    if (a.size() == 2 && a[1] == "rien") return 0;
+    if (a.size() == 4 && a[1] == "plancher-juge") return plancher_juge(a[2], a[3] == "jeu");
+    if (a.size() == 4 && a[1] == "candidat") return candidat_rapide(a[2], a[3] == "jeu");
+  }
+  if (a.size() == 2 && a[0] == "--echanges") {
+    fs::create_directories(a[1]);
+    prepare(a[1]);
+    return 0;
+  }
+  if (a.empty()) return tableau(7);
+  if (a.size() == 2 && a[0] == "--repetitions" && std::atoi(a[1].c_str()) > 0)
+    return tableau(std::atoi(a[1].c_str()));
+  std::fprintf(stderr, "usage : banc [--repetitions N] | banc --echanges DOSSIER\n");
+  return 2;
+}
