@@ -52,7 +52,10 @@ void ecrit_reponses(const fs::path& chemin, const std::string& mode) {
     }
 }
 
+// Écrit les échanges exacts dans dossier, qui devient le répertoire
+// courant : les parties y laissent leur trace.html.
 std::vector<Scenario> prepare(const fs::path& dossier) {
+  fs::current_path(dossier);
   compute_distances();
   determine_terminals();
   std::vector<Scenario> scenarios{{"questionnaire 1", "1", false, 90601, "", ""},
@@ -63,10 +66,7 @@ std::vector<Scenario> prepare(const fs::path& dossier) {
     s.questions = (dossier / ("questions" + s.mode)).string();
     ecrit_reponses(s.reponses, s.mode);
     // Les lignes du juge ne dépendent pas des réponses : on les enregistre une fois.
-    const auto courant = fs::current_path();
-    fs::current_path(dossier);  // trace.html
     chronometre({programme("brevano"), s.mode}, s.reponses, s.questions);
-    fs::current_path(courant);
   }
   return scenarios;
 }
@@ -171,6 +171,7 @@ int tableau(int repetitions) {
   }
   std::printf("%-52s %12s %14s %10s\n", "tables : compute_distances + determine_terminals",
               duree(rapporteur.secondes).c_str(), "", "");
+  fs::current_path(fs::temp_directory_path());
   fs::remove_all(dossier);
   return 0;
 }
@@ -186,7 +187,7 @@ int main(int argc, char* argv[]) {
   }
   if (a.size() == 2 && a[0] == "--echanges") {
     fs::create_directories(a[1]);
-    prepare(a[1]);
+    prepare(fs::absolute(a[1]));
     return 0;
   }
   if (a.empty()) return tableau(7);

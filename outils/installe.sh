@@ -5,11 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 paquets=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-         valgrind strace graphviz chromium nodejs npm)
+         valgrind strace graphviz chromium)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")
 done
+# Node.js vient parfois d'ailleurs que de Debian (avec son npm) : on ne
+# l'installe que s'il manque.
+command -v node >/dev/null && command -v npm >/dev/null || manquants+=(nodejs npm)
 if ((${#manquants[@]})); then
   sudo_si_besoin=()
   [ "$(id -u)" -ne 0 ] && sudo_si_besoin=(sudo)

@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string repete(const std::string& texte, int fois) {
-  std::string r;
-  for (int i = 0; i < fois; ++i) r += texte;
-  return r;
-}
-
 // Des gendarmes garés sur des stations terminales ne croisent jamais le voleur.
 const std::string GARES = "8 17\n";
 

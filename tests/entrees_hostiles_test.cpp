@@ -9,12 +9,6 @@
 
 namespace {
 
-std::string repete(const std::string& texte, int fois) {
-  std::string r;
-  for (int i = 0; i < fois; ++i) r += texte;
-  return r;
-}
-
 // Une première partie complète et perdue, gendarmes garés en cul-de-sac.
 const std::string PREMIERE_PARTIE = repete("8 17\n", 100);
 

@@ -21,12 +21,6 @@ std::string questions_stations() {
   return q;
 }
 
-std::string repete(const std::string& reponse, int fois) {
-  std::string r;
-  for (int i = 0; i < fois; ++i) r += reponse;
-  return r;
-}
-
 class Quiz : public ::testing::Test {
  protected:
   // Vérifie les questions, l'état de sortie, et rend le score.

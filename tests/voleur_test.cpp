@@ -13,6 +13,14 @@ class Voleur : public ::testing::Test {
     voleur = dernier_voleur = partie = 0;
     graine_aleatoire(75010);
   }
+  // Nombre de tirages consommés depuis la graine (au plus 10).
+  static int tirages_consommes() {
+    const int suivant = tirage_aleatoire();
+    graine_aleatoire(75010);
+    int n = 0;
+    while (n < 10 && tirage_aleatoire() != suivant) ++n;
+    return n;
+  }
 };
 
 TEST_F(Voleur, DepartSautantLesStationsOccupees) {
@@ -57,9 +65,7 @@ TEST_F(Voleur, FuiteVersLePlusLoinPuisLePlusPetitNumero) {
     EXPECT_EQ(voleur, c.arrivee) << "depuis " << c.depart;
     EXPECT_EQ(dernier_voleur, c.depart);
   }
-  const int premier = tirage_aleatoire();
-  graine_aleatoire(75010);
-  EXPECT_EQ(premier, tirage_aleatoire()) << "la fuite ne tire aucun nombre";
+  EXPECT_EQ(tirages_consommes(), 0) << "la fuite ne tire aucun nombre";
 }
 
 TEST_F(Voleur, RejointParUnGendarmeIlNeBougePlus) {
@@ -69,9 +75,7 @@ TEST_F(Voleur, RejointParUnGendarmeIlNeBougePlus) {
   deplace_voleur(5);
   EXPECT_EQ(voleur, 5);
   EXPECT_EQ(dernier_voleur, 7);
-  const int premier = tirage_aleatoire();
-  graine_aleatoire(75010);
-  EXPECT_EQ(premier, tirage_aleatoire()) << "aucun tirage consommé";
+  EXPECT_EQ(tirages_consommes(), 0);
 }
 
 TEST_F(Voleur, HasardSansRetourEnArriere) {
@@ -83,10 +87,7 @@ TEST_F(Voleur, HasardSansRetourEnArriere) {
   deplace_voleur(5);
   EXPECT_EQ(voleur, 300);
   EXPECT_EQ(dernier_voleur, 3);
-  const int deuxieme = tirage_aleatoire();
-  graine_aleatoire(75010);
-  tirage_aleatoire();
-  EXPECT_EQ(deuxieme, tirage_aleatoire());
+  EXPECT_EQ(tirages_consommes(), 1);
 
   // Premier coup d'une série : dernier_voleur vaut encore 0, donc depuis la
   // Porte d'Auteuil (voisins 285 et 0) le voleur ne peut aller qu'en 285.

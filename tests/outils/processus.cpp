@@ -87,6 +87,12 @@ std::vector<std::string> lignes(const std::string& texte) {
   return resultat;
 }
 
+std::string repete(const std::string& texte, int fois) {
+  std::string r;
+  for (int i = 0; i < fois; ++i) r += texte;
+  return r;
+}
+
 Resultat execute(const std::vector<std::string>& commande, const std::string& entree,
                  const std::filesystem::path& dossier) {
   DossierTemporaire fichiers;

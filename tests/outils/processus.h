@@ -64,3 +64,4 @@ class Dialogue {
 
 std::string lit_fichier(const std::filesystem::path& chemin);
 std::vector<std::string> lignes(const std::string& texte);
+std::string repete(const std::string& texte, int fois);
