@@ -2,11 +2,14 @@
 // juge et celui du candidat ne peuvent pas s'entremêler au milieu d'une ligne.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 
 #include "outils/processus.h"
 
 TEST(Ecritures, UneLigneParAppelSystemeSurChaqueFlux) {
+  // LeakSanitizer ne fonctionne pas sous ptrace : sans effet hors sanitiseurs.
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   DossierTemporaire dossier;
   std::string entree = "294 0\n1 0\n";
   for (const auto& arguments : std::vector<std::vector<std::string>>{{"4", "1"}, {"3"}, {"0"}}) {
