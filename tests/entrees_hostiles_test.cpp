@@ -85,12 +85,20 @@ TEST(EntreesHostiles, PlusGrandNumeroDePartieAccepte) {
 }
 
 TEST(EntreesHostiles, RepertoireEnLectureSeule) {
-  if (geteuid() == 0) GTEST_SKIP() << "root écrit partout : cas vérifiable sans privilèges";
   DossierTemporaire dossier;
-  std::filesystem::permissions(dossier.chemin(), std::filesystem::perms::owner_read |
-                                                     std::filesystem::perms::owner_exec);
-  const Resultat r = execute_juge({"4", "1"}, "294 0\n1 0\n", dossier.chemin());
-  EXPECT_EQ(r.statut, 0);
+  namespace fs = std::filesystem;
+  fs::permissions(dossier.chemin(), fs::perms::owner_read | fs::perms::owner_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+  // root écrit partout : le juge tourne alors sous l'utilisateur nobody.
+  std::vector<std::string> commande{BREVANO_CHEMIN, "4", "1"};
+  if (geteuid() == 0) {
+    commande.insert(commande.begin(),
+                    {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  const Resultat r = execute(commande, "294 0\n1 0\n", dossier.chemin());
+  if (r.statut >= 126) GTEST_SKIP() << "le juge n'est pas accessible à nobody ici : " << r.erreur;
+  EXPECT_EQ(r.statut, 0) << r.erreur;
   EXPECT_NE(r.erreur.find("impossible d'écrire trace.html : permission refusée\nSCORE TOTAL 990\n"),
-            std::string::npos);
+            std::string::npos)
+      << r.erreur;
 }
