@@ -47,8 +47,10 @@ void ecrit_reponses(const fs::path& chemin, const std::string& mode) {
   }
   for (int a = 0; a < NB_STATIONS; ++a)
     for (int b = 0; b < NB_STATIONS; ++b) {
-      if (mode == "1") f << (dist[a][b] == 1) << '\n';
-      else f << dist[a][b] << ' ' << suiv[a][b] << '\n';
+      if (mode == "1")
+        f << (dist[a][b] == 1) << '\n';
+      else
+        f << dist[a][b] << ' ' << suiv[a][b] << '\n';
     }
 }
 
@@ -87,12 +89,17 @@ std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios) {
     const Commande candidat{banc, "--role", "candidat", s.reponses, genre};
     const Commande plancher{banc, "--role", "plancher-juge", s.questions, genre};
     const std::string ref = s.nom + " : plancher";
-    cas.push_back({ref, s.echanges, [=] { return chronometre_paire(plancher, candidat, true); }, ref});
+    cas.push_back(
+        {ref, s.echanges, [=] { return chronometre_paire(plancher, candidat, true); }, ref});
     cas.push_back({s.nom + " : brevano", s.echanges,
-                   [=] { return chronometre_paire({juge, s.mode}, candidat, true); }, ref});
+                   [=] {
+                     return chronometre_paire({juge, s.mode}, candidat, true);
+                   },
+                   ref});
     Commande par_duel{duel, s.mode, "--"};
     par_duel.insert(par_duel.end(), candidat.begin(), candidat.end());
-    cas.push_back({s.nom + " : brevano-duel", s.echanges, [=] { return chronometre(par_duel); }, ref});
+    cas.push_back(
+        {s.nom + " : brevano-duel", s.echanges, [=] { return chronometre(par_duel); }, ref});
     Commande libre = par_duel;
     libre.insert(libre.begin() + 1, "--sans-epinglage");
     cas.push_back({s.nom + " : brevano-duel --sans-epinglage", s.echanges,
@@ -106,8 +113,10 @@ std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios) {
       return t / 20;
     };
   };
-  cas.push_back({"démarrage : programme vide", 1, vingt({"/bin/true"}), "démarrage : programme vide"});
-  cas.push_back({"démarrage : brevano 0 > /dev/null", 1, vingt({juge, "0"}), "démarrage : programme vide"});
+  cas.push_back(
+      {"démarrage : programme vide", 1, vingt({"/bin/true"}), "démarrage : programme vide"});
+  cas.push_back(
+      {"démarrage : brevano 0 > /dev/null", 1, vingt({juge, "0"}), "démarrage : programme vide"});
   return cas;
 }
 
@@ -119,9 +128,12 @@ double mediane(std::vector<double> v) {
 
 std::string duree(double secondes) {
   char texte[32];
-  if (secondes >= 1) std::snprintf(texte, sizeof texte, "%.3f s", secondes);
-  else if (secondes >= 1e-3) std::snprintf(texte, sizeof texte, "%.2f ms", secondes * 1e3);
-  else std::snprintf(texte, sizeof texte, "%.2f µs", secondes * 1e6);
+  if (secondes >= 1)
+    std::snprintf(texte, sizeof texte, "%.3f s", secondes);
+  else if (secondes >= 1e-3)
+    std::snprintf(texte, sizeof texte, "%.2f ms", secondes * 1e3);
+  else
+    std::snprintf(texte, sizeof texte, "%.2f µs", secondes * 1e6);
   return texte;
 }
 
@@ -164,7 +176,8 @@ int tableau(int repetitions) {
   std::printf("%-52s %12s %14s %10s\n", "cas", "médiane", "par échange", "rapport");
   for (const Cas& c : cas) {
     std::vector<double> rapports;
-    for (int r = 0; r < repetitions; ++r) rapports.push_back(temps[c.nom][r] / temps[c.plancher][r]);
+    for (int r = 0; r < repetitions; ++r)
+      rapports.push_back(temps[c.nom][r] / temps[c.plancher][r]);
     const double m = mediane(temps[c.nom]);
     std::printf("%-52s %12s %14s %10.3f\n", c.nom.c_str(), duree(m).c_str(),
                 duree(m / c.echanges).c_str(), mediane(rapports));

@@ -24,7 +24,8 @@ struct Moment {
 };
 
 std::string lieu(const Moment& m) {
-  return "partie " + std::to_string(m.partie + 1) + ", ronde " + std::to_string(m.ronde + 1) + " : ";
+  return "partie " + std::to_string(m.partie + 1) + ", ronde " + std::to_string(m.ronde + 1) +
+         " : ";
 }
 
 std::string station_nommee(int s) { return std::to_string(s) + ':' + nom_station[s]; }
@@ -67,8 +68,8 @@ bool deplacement_autorise(const Avant& avant) {
 
 void signale_deplacement_interdit(const Avant& avant, std::ostream& journal) {
   std::ostringstream ligne;
-  ligne << "déplacement non autorisé (hors voisinage) " << std::vector<int>(avant.begin(), avant.end())
-        << " vers " << gendarme;
+  ligne << "déplacement non autorisé (hors voisinage) "
+        << std::vector<int>(avant.begin(), avant.end()) << " vers " << gendarme;
   ecrit_ligne(journal, ligne.str());
 }
 
@@ -127,14 +128,15 @@ int joue_parties(int mode, std::istream& entree, std::ostream& sortie, std::ostr
       if (issue == Issue::arret) return 1;
       if (issue == Issue::gagnee) {
         if (bavard) {
-          ecrit_ligne(journal, "partie " + numero + " gagnée au bout de " +
-                                   std::to_string(r + 1) + " rondes");
+          ecrit_ligne(journal, "partie " + numero + " gagnée au bout de " + std::to_string(r + 1) +
+                                   " rondes");
         }
         score += (MAX_RONDES - r) * 10;
         break;
       }
       if (issue == Issue::perdue) {
-        ecrit_ligne(journal, "partie " + numero + " perdue au bout de " + std::to_string(MAX_RONDES) + " rondes");
+        ecrit_ligne(journal, "partie " + numero + " perdue au bout de " +
+                                 std::to_string(MAX_RONDES) + " rondes");
         break;
       }
       if (bavard) ecrit_ligne(journal, ligne_de_ronde());

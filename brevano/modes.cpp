@@ -15,9 +15,7 @@ constexpr int NB_PAIRES = NB_STATIONS * NB_STATIONS;
 int execute_mode(int mode, std::istream& entree, std::ostream& sortie, std::ostream& journal,
                  int& score) {
   switch (mode) {
-    case 0:
-      exporte_graphe(sortie);
-      return 0;
+    case 0: exporte_graphe(sortie); return 0;
     case 1:
       ecrit_ligne_nombres(sortie, mode, NB_PAIRES);
       score += quiz_adjacence(entree, sortie);

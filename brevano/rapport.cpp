@@ -12,15 +12,17 @@ std::vector<int> trace[3];
 
 // La bibliothèque jsMaps 0.0.15 telle que publiée sur npm.
 #define BASE_JSMAPS "https://cdn.jsdelivr.net/npm/jsmaps@0.0.15/"
-#define SCRIPT(fichier)                                                           \
-  "    <script src=\"" BASE_JSMAPS "library/" fichier "\" type=\"text/javascript\">" \
+#define SCRIPT(fichier)                               \
+  "    <script src=\"" BASE_JSMAPS "library/" fichier \
+  "\" type=\"text/javascript\">"                      \
   "    </script>"
 #define ATTRIBUTION_OSM \
   "&copy; <a href=\"https://www.openstreetmap.org/copyright\">OpenStreetMap contributors</a>."
-#define ATTRIBUTION_MAPQUEST                                                           \
-  ATTRIBUTION_OSM " Tiles courtesy of <a href=\"https://www.mapquest.com/\" "          \
-                  "target=\"_blank\">MapQuest</a> "                                    \
-                  "<img src=\"https://developer.mapquest.com/content/osm/mq_logo.png\">"
+#define ATTRIBUTION_MAPQUEST                                      \
+  ATTRIBUTION_OSM                                                 \
+      " Tiles courtesy of <a href=\"https://www.mapquest.com/\" " \
+      "target=\"_blank\">MapQuest</a> "                           \
+      "<img src=\"https://developer.mapquest.com/content/osm/mq_logo.png\">"
 
 const char* const osm_A =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -31,14 +33,14 @@ const char* const osm_A =
     "    <title>Example</title>"
     "    <style>html, body, #map {width:100%;height: 100%; margin: 0; padding: 0;}</style>"
     "    <link type=\"text/css\" rel=\"stylesheet\" href=\"" BASE_JSMAPS
-    "library/native/core.native.css\" />"  //
-    SCRIPT("core.abstract.js")             //
-    SCRIPT("core.abstract-helper.js")      //
-    SCRIPT("core.js")                      //
-    SCRIPT("native/core.native.js")        //
-    SCRIPT("native/core.native-ui.js")     //
-    SCRIPT("native/core.native-helper.js") //
-    SCRIPT("native/core.native-marker.js") //
+    "library/native/core.native.css\" />"       //
+    SCRIPT("core.abstract.js")                  //
+    SCRIPT("core.abstract-helper.js")           //
+    SCRIPT("core.js")                           //
+    SCRIPT("native/core.native.js")             //
+    SCRIPT("native/core.native-ui.js")          //
+    SCRIPT("native/core.native-helper.js")      //
+    SCRIPT("native/core.native-marker.js")      //
     SCRIPT("native/core.native-infoWindow.js")  //
     SCRIPT("native/core.native-vector.js")      //
     "  </head>"
@@ -47,9 +49,11 @@ const char* const osm_A =
     "    jsMaps.loader(function (){"
     "        var tiles = new jsMaps.Native.Tiles();"
     "tiles.addTileLayer(\"https://{s}.tile.openstreetmap.org/{z}/{x}/{y}.png\","
-    "['a','b','c'],'" ATTRIBUTION_OSM "','OpenStreetMap');"
+    "['a','b','c'],'" ATTRIBUTION_OSM
+    "','OpenStreetMap');"
     "tiles.addTileLayer(\"https://{s}.mqcdn.com/tiles/1.0.0/map/{z}/{x}/{y}.png\","
-    "['otile1','otile2','otile3','otile4'],'" ATTRIBUTION_MAPQUEST "','Map Quest');"
+    "['otile1','otile2','otile3','otile4'],'" ATTRIBUTION_MAPQUEST
+    "','Map Quest');"
     "tiles.addTileLayer(\"https://{s}.mqcdn.com/tiles/1.0.0/sat/{z}/{x}/{y}.jpg\","
     "['oatile1','oatile2','oatile3','oatile4'],'" ATTRIBUTION_MAPQUEST
     "','Map Quest Satellite',19);"

@@ -3,6 +3,7 @@
 // le juge ne lit aucun fichier à l'exécution.
 #include "stations.h"
 
+// clang-format off
 const char* const nom_station[NB_STATIONS] = {
     "Boulogne-Jean-Jaurès",  // 0
     "Duroc",  // 1
@@ -914,3 +915,4 @@ const double longitude[NB_STATIONS] = {
     2.269136,
     2.2784,
 };
+// clang-format on

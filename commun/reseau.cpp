@@ -3,6 +3,7 @@
 // tirage du voleur aléatoire) : ne jamais trier ni réordonner une liste.
 #include "reseau.h"
 
+// clang-format off
 std::vector<std::vector<int>> graph = {
     {8, 4, 282},  // 0
     {294, 297, 89, 54},  // 1
@@ -306,3 +307,4 @@ std::vector<std::vector<int>> graph = {
     {285, 300},  // 299
     {3, 7, 299},  // 300
 };
+// clang-format on

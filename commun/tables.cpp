@@ -1,6 +1,5 @@
 #include "tables.h"
 
-
 int dist[NB_STATIONS][NB_STATIONS];
 int suiv[NB_STATIONS][NB_STATIONS];
 bool term[NB_STATIONS];

@@ -43,14 +43,16 @@ std::pair<std::string, bool> conduite_du_candidat(const Fins& f) {
     return {"délai dépassé : le candidat n'avait pas fini ; les deux programmes ont été arrêtés",
             true};
   }
-  if (WIFSIGNALED(f.etat_candidat)) return {"le candidat a planté : " + fin_en_clair(f.etat_candidat), true};
+  if (WIFSIGNALED(f.etat_candidat))
+    return {"le candidat a planté : " + fin_en_clair(f.etat_candidat), true};
   if (WEXITSTATUS(f.etat_candidat) != 0) {
     return {"le candidat s'est terminé en erreur : " + fin_en_clair(f.etat_candidat), true};
   }
   if (tue_par(f.etat_juge, SIGPIPE)) {
-    return {"le candidat a cessé de lire les questions du juge, qui a été tué par SIGPIPE (candidat " +
-                fin_en_clair(f.etat_candidat) + ")",
-            true};
+    return {
+        "le candidat a cessé de lire les questions du juge, qui a été tué par SIGPIPE (candidat " +
+            fin_en_clair(f.etat_candidat) + ")",
+        true};
   }
   if (f.suivi.entree_epuisee) {
     return {"le candidat s'est arrêté avant la fin de l'échange (" + fin_en_clair(f.etat_candidat) +
@@ -65,8 +67,10 @@ std::pair<std::string, bool> conduite_du_candidat(const Fins& f) {
 Bilan fait_bilan(const Fins& f, bool partie_de_jeu) {
   Bilan b{"", 0};
   auto ligne = [&](const std::string& texte) { b.texte += PREFIXE + texte + '\n'; };
-  ligne(f.suivi.ligne_score ? *f.suivi.ligne_score : "pas de score : le juge n'a pas fini l'exercice");
-  if (partie_de_jeu && f.suivi.ligne_score && f.suivi.parties_prevues > 0) ligne(resume_des_parties(f.suivi));
+  ligne(f.suivi.ligne_score ? *f.suivi.ligne_score
+                            : "pas de score : le juge n'a pas fini l'exercice");
+  if (partie_de_jeu && f.suivi.ligne_score && f.suivi.parties_prevues > 0)
+    ligne(resume_des_parties(f.suivi));
 
   const auto [conduite, en_faute] = conduite_du_candidat(f);
   if (!f.delai_depasse) ligne("juge " + fin_en_clair(f.etat_juge));

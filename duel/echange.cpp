@@ -106,10 +106,10 @@ class Surveillance {
     const auto taille = static_cast<std::size_t>(n);
     if (fd == d_.sortie_juge) ecrit_tout(d_.entree_candidat, std::string(bloc, taille));
     if (fd == d_.sortie_candidat) ecrit_tout(d_.entree_juge, std::string(bloc, taille));
-    Lignes& l = fd == d_.erreur_juge        ? journal_juge_
-                : fd == d_.erreur_candidat  ? journal_candidat_
-                : fd == d_.sortie_juge      ? vers_candidat_
-                                            : vers_juge_;
+    Lignes& l = fd == d_.erreur_juge       ? journal_juge_
+                : fd == d_.erreur_candidat ? journal_candidat_
+                : fd == d_.sortie_juge     ? vers_candidat_
+                                           : vers_juge_;
     l.ajoute(bloc, taille, [&](const std::string& ligne) { traite(l, ligne); });
   }
 

@@ -61,8 +61,8 @@ int main(int argc, char* argv[]) {
 
   std::vector<std::string> juge{options->juge.empty() ? juge_a_cote() : options->juge};
   juge.insert(juge.end(), options->arguments_juge.begin(), options->arguments_juge.end());
-  auto duel = lance_duel(juge, options->candidat, sorties.transcription >= 0, options->epinglage,
-                         &erreur);
+  auto duel =
+      lance_duel(juge, options->candidat, sorties.transcription >= 0, options->epinglage, &erreur);
   if (!duel) {
     std::cerr << "brevano-duel : " << erreur << '\n';
     return SORTIE_LANCEMENT;

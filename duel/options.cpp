@@ -73,7 +73,8 @@ std::optional<Options> lit_options(int argc, char* argv[], std::string* erreur) 
         }
         options.delai = secondes;
       }
-    } else if (a.size() > 1 && a[0] == '-' && a.find_first_not_of("-0123456789") != std::string::npos) {
+    } else if (a.size() > 1 && a[0] == '-' &&
+               a.find_first_not_of("-0123456789") != std::string::npos) {
       *erreur = "option inconnue : " + a;
       return std::nullopt;
     } else {

@@ -73,7 +73,8 @@ pid_t lance(const std::vector<std::string>& commande, int entree, int sortie, in
 // sur le premier processeur permis, puis on rend l'ancien masque.
 class Epinglage {
  public:
-  explicit Epinglage(bool actif) : actif_(actif && sched_getaffinity(0, sizeof ancien_, &ancien_) == 0) {
+  explicit Epinglage(bool actif)
+      : actif_(actif && sched_getaffinity(0, sizeof ancien_, &ancien_) == 0) {
     if (!actif_) return;
     cpu_set_t un;
     CPU_ZERO(&un);
@@ -111,8 +112,8 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge,
     const int sortie_candidat = relais ? depuis_candidat.ecriture : vers_juge.ecriture;
     d.juge = lance(juge, vers_juge.lecture, sortie_juge, erreur_juge.ecriture, erreur);
     if (d.juge > 0) {
-      d.candidat = lance(candidat, vers_candidat.lecture, sortie_candidat,
-                         erreur_candidat.ecriture, erreur);
+      d.candidat =
+          lance(candidat, vers_candidat.lecture, sortie_candidat, erreur_candidat.ecriture, erreur);
     }
   }
   ferme(vers_candidat.lecture);
@@ -150,5 +151,6 @@ std::string fin_en_clair(int etat) {
   }
   const int signal = WTERMSIG(etat);
   const char* nom = sigabbrev_np(signal);
-  return "tué par le signal " + std::to_string(signal) + (nom ? " (SIG" + std::string(nom) + ")" : "");
+  return "tué par le signal " + std::to_string(signal) +
+         (nom ? " (SIG" + std::string(nom) + ")" : "");
 }

@@ -20,7 +20,8 @@ bool suit_ligne(Suivi& suivi, const std::string& ligne) {
     suivi.parties_jouees = std::atoi(ligne.c_str() + 7);
     suivi.parties_prevues = std::atoi(ligne.c_str() + barre + 1);
     return true;
-  } else if (commence_par(ligne, "partie ") && ligne.find(" perdue au bout de ") != std::string::npos) {
+  } else if (commence_par(ligne, "partie ") &&
+             ligne.find(" perdue au bout de ") != std::string::npos) {
     ++suivi.parties_perdues;
   } else if (ligne.find("l'entrée s'est terminée") != std::string::npos) {
     suivi.entree_epuisee = true;

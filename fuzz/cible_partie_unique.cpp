@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t ta
   std::uint32_t brut;
   std::memcpy(&brut, octets + 1, sizeof brut);
   const int mode = octets[0] % 2 == 0 ? 4 : 5;
-  const int no_partie = static_cast<int>(brut % (static_cast<std::uint32_t>(PLUS_GRAND_NO_PARTIE) + 1));
+  const int no_partie =
+      static_cast<int>(brut % (static_cast<std::uint32_t>(PLUS_GRAND_NO_PARTIE) + 1));
   joue_mode(mode, no_partie, octets + 5, taille - 5);
   return 0;
 }

@@ -13,7 +13,8 @@ TEST(Aleatoire, IdentiqueAGlibcSurUnMillionDeTirages) {
     srandom(graine);
     graine_aleatoire(graine);
     for (int i = 0; i < 1000000; ++i) {
-      ASSERT_EQ(tirage_aleatoire(), static_cast<int>(random())) << "graine " << graine << ", tirage " << i;
+      ASSERT_EQ(tirage_aleatoire(), static_cast<int>(random()))
+          << "graine " << graine << ", tirage " << i;
     }
   }
 #endif

@@ -56,7 +56,8 @@ TEST_F(Arbitre, PartiePerdueEtPriseALaCentiemeRonde) {
   for (int s = 0; s < NB_STATIONS; ++s) numeros[nom_station[s]] = s;
   std::vector<int> chemin;
   for (const auto& ligne : lignes(lit_fichier(dossier_ / "trace.html"))) {
-    if (ligne.rfind("<tr><td>", 0) == 0) chemin.push_back(numeros.at(ligne.substr(8, ligne.find("</td>") - 8)));
+    if (ligne.rfind("<tr><td>", 0) == 0)
+      chemin.push_back(numeros.at(ligne.substr(8, ligne.find("</td>") - 8)));
   }
   ASSERT_EQ(chemin.size(), 100u);
   for (int r = 1; r < 99; ++r) {
@@ -69,8 +70,7 @@ TEST_F(Arbitre, PartiePerdueEtPriseALaCentiemeRonde) {
   // ronde 1 là où il arrivera à la centième le prend à cette ronde.
   const int arrivee = chemin[99];
   ASSERT_EQ(std::count(chemin.begin(), chemin.end() - 1, arrivee), 0);
-  const Resultat prise =
-      juge({"5", numero}, repete(std::to_string(arrivee) + " 17\n", 100));
+  const Resultat prise = juge({"5", numero}, repete(std::to_string(arrivee) + " 17\n", 100));
   EXPECT_EQ(prise.statut, 0);
   const auto reponses_prise = lignes(prise.sortie);
   EXPECT_EQ(std::vector<std::string>(reponses_prise.begin(), reponses_prise.end() - 1),

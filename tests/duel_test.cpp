@@ -55,15 +55,17 @@ TEST_F(Duel, SeriesCompletesDuCandidatDExemple) {
     ASSERT_EQ(journal.size(), 1000u + perdues + 2);
     EXPECT_EQ(journal.end()[-2], "trace de la première partie écrite sur trace.html");
     EXPECT_EQ(lignes(r.erreur)[0], "brevano-duel : " + journal.back());
-    EXPECT_TRUE(contient(r.erreur, "1000 parties jouées sur 1000, " + std::to_string(1000 - perdues) +
-                                       " gagnées, " + std::to_string(perdues) + " perdues, prise en "));
+    EXPECT_TRUE(contient(r.erreur, "1000 parties jouées sur 1000, " +
+                                       std::to_string(1000 - perdues) + " gagnées, " +
+                                       std::to_string(perdues) + " perdues, prise en "));
     EXPECT_TRUE(std::filesystem::exists(dossier_ / "trace.html"));
   }
 }
 
 TEST_F(Duel, TranscriptionDUnePartieCourte) {
-  const Resultat r = contre_shell({"--transcription", "echange.txt", "4", "1"},
-                                  "read l; echo '294 0'; read l; echo '1 0'; read l; echo fini >&2");
+  const Resultat r =
+      contre_shell({"--transcription", "echange.txt", "4", "1"},
+                   "read l; echo '294 0'; read l; echo '1 0'; read l; echo fini >&2");
   EXPECT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(lit_fichier(dossier_ / "echange.txt"), "> 4 1\n< 294 0\n> 1\n< 1 0\n> -1\n");
   EXPECT_TRUE(contient(r.erreur, "[candidat] fini\n"));
@@ -73,8 +75,10 @@ TEST_F(Duel, TranscriptionDUnePartieCourte) {
 TEST_F(Duel, LEtatDuJugePasseTelQuel) {
   const Resultat r = contre_shell({"4", "1"}, "echo '3 17 5 17'; cat > /dev/null");
   EXPECT_EQ(r.statut, 1);
-  EXPECT_TRUE(contient(r.erreur, "déplacement non autorisé (hors voisinage) [ 3 17 ] vers [ 5 17 ]\n"));
-  EXPECT_TRUE(contient(r.erreur, "brevano-duel : pas de score : le juge n'a pas fini l'exercice\n"));
+  EXPECT_TRUE(
+      contient(r.erreur, "déplacement non autorisé (hors voisinage) [ 3 17 ] vers [ 5 17 ]\n"));
+  EXPECT_TRUE(
+      contient(r.erreur, "brevano-duel : pas de score : le juge n'a pas fini l'exercice\n"));
   EXPECT_TRUE(contient(r.erreur, "brevano-duel : état de sortie 1\n"));
 }
 
@@ -86,14 +90,21 @@ TEST_F(Duel, CandidatsFautifs) {
     int statut;
   };
   const Cas cas[] = {
-      {{"4"}, "read l; echo '8 17'; read l", "le candidat s'est arrêté avant la fin de l'échange", 4},
+      {{"4"},
+       "read l; echo '8 17'; read l",
+       "le candidat s'est arrêté avant la fin de l'échange",
+       4},
       {{"1"}, "read l; read l; echo 0", "le candidat a cessé de lire les questions du juge", 4},
       {{"2"}, "read l; kill -SEGV $$", "le candidat a planté : tué par le signal 11 (SIGSEGV)", 4},
       {{"3"}, "exit 3", "le candidat s'est terminé en erreur : terminé avec le statut 3", 4},
-      {{"--delai", "0.3", "5"}, "sleep 30",
-       "délai dépassé : le candidat n'avait pas fini ; les deux programmes ont été arrêtés", 5},
-      {{"--delai", "0.3", "5"}, "sleep 2 & exit 0",
-       "le candidat s'est terminé (terminé avec le statut 0) en laissant le juge bloqué", 5},
+      {{"--delai", "0.3", "5"},
+       "sleep 30",
+       "délai dépassé : le candidat n'avait pas fini ; les deux programmes ont été arrêtés",
+       5},
+      {{"--delai", "0.3", "5"},
+       "sleep 2 & exit 0",
+       "le candidat s'est terminé (terminé avec le statut 0) en laissant le juge bloqué",
+       5},
   };
   for (const Cas& c : cas) {
     const Resultat r = contre_shell(c.options, c.script);
@@ -110,7 +121,8 @@ TEST_F(Duel, ProgrammesImpossiblesALancer) {
     std::string message;
   };
   const Cas cas[] = {
-      {{"1", "--", "/nulle/part/candidat"}, "impossible de lancer « /nulle/part/candidat » : introuvable"},
+      {{"1", "--", "/nulle/part/candidat"},
+       "impossible de lancer « /nulle/part/candidat » : introuvable"},
       {{"1", "--", "candidat-qui-n-existe-pas"},
        "impossible de lancer « candidat-qui-n-existe-pas » : introuvable"},
       {{"1", "--", texte}, "impossible de lancer « " + texte + " » : non exécutable"},
@@ -125,10 +137,14 @@ TEST_F(Duel, ProgrammesImpossiblesALancer) {
 }
 
 TEST_F(Duel, LigneDeCommandeIncorrecte) {
-  const std::vector<std::string> mauvaises[] = {
-      {}, {"1"}, {"1", "--"}, {"--", "candidat"}, {"1", "2", "3", "--", "candidat"},
-      {"--inconnue", "1", "--", "candidat"}, {"--delai", "zero", "1", "--", "candidat"},
-      {"--delai"}};
+  const std::vector<std::string> mauvaises[] = {{},
+                                                {"1"},
+                                                {"1", "--"},
+                                                {"--", "candidat"},
+                                                {"1", "2", "3", "--", "candidat"},
+                                                {"--inconnue", "1", "--", "candidat"},
+                                                {"--delai", "zero", "1", "--", "candidat"},
+                                                {"--delai"}};
   for (const auto& arguments : mauvaises) {
     const Resultat r = duel(arguments);
     EXPECT_EQ(r.statut, 2);

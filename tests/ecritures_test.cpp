@@ -13,9 +13,17 @@ TEST(Ecritures, UneLigneParAppelSystemeSurChaqueFlux) {
   DossierTemporaire dossier;
   std::string entree = "294 0\n1 0\n";
   for (const auto& arguments : std::vector<std::vector<std::string>>{{"4", "1"}, {"3"}, {"0"}}) {
-    std::vector<std::string> commande{"/usr/bin/strace", "-e", "trace=write", "-e",
-                                      "signal=none",     "-qq", "-s", "100000", "-xx",
-                                      "-o",              (dossier / "appels").string(),
+    std::vector<std::string> commande{"/usr/bin/strace",
+                                      "-e",
+                                      "trace=write",
+                                      "-e",
+                                      "signal=none",
+                                      "-qq",
+                                      "-s",
+                                      "100000",
+                                      "-xx",
+                                      "-o",
+                                      (dossier / "appels").string(),
                                       BREVANO_CHEMIN};
     commande.insert(commande.end(), arguments.begin(), arguments.end());
     const Resultat r = execute(commande, entree, dossier.chemin());

@@ -34,7 +34,8 @@ const Cas CAS[] = {
     {{"5", "1"}, "100000 0\n", "ronde 1 : le gendarme 1 est envoyé sur 100000" + HORS_RESEAU},
     {{"4", "1"}, "8 17 8 -1\n", "ronde 2 : le gendarme 2 est envoyé sur -1" + HORS_RESEAU},
     {{"4", "1"}, "8 17 301 17\n", "ronde 2 : le gendarme 1 est envoyé sur 301" + HORS_RESEAU},
-    {{"5"}, PREMIERE_PARTIE + "8 17 8 100000",
+    {{"5"},
+     PREMIERE_PARTIE + "8 17 8 100000",
      "partie 2, ronde 2 : le gendarme 2 est envoyé sur 100000" + HORS_RESEAU},
     {{"4", "1"}, "a 0\n", "partie 1, ronde 1 : la station du gendarme 1 " + PAS_UN_ENTIER},
     {{"4", "1"}, "- 0\n", "partie 1, ronde 1 : la station du gendarme 1 " + PAS_UN_ENTIER},
@@ -42,16 +43,23 @@ const Cas CAS[] = {
     {{"4", "1"}, "", "partie 1, ronde 1 : " + FIN + "1 était attendue\n"},
     {{"4", "1"}, "8 17\n8 x\n", "partie 1, ronde 2 : la station du gendarme 2 " + PAS_UN_ENTIER},
     {{"4", "1"}, "8 17\n+\n", "partie 1, ronde 2 : la station du gendarme 1 " + PAS_UN_ENTIER},
-    {{"4", "1"}, "8 17\n8 17 12abc", "partie 1, ronde 3 : la station du gendarme 2 " + PAS_UN_ENTIER},
+    {{"4", "1"},
+     "8 17\n8 17 12abc",
+     "partie 1, ronde 3 : la station du gendarme 2 " + PAS_UN_ENTIER},
     {{"4", "1"}, "8 17\n8", "partie 1, ronde 2 : " + FIN + "2 était attendue\n"},
     {{"5"}, PREMIERE_PARTIE + "z", "partie 2, ronde 1 : la station du gendarme 1 " + PAS_UN_ENTIER},
-    {{"5"}, PREMIERE_PARTIE + "8 17 -", "partie 2, ronde 2 : la station du gendarme 1 " + PAS_UN_ENTIER},
-    {{"5"}, PREMIERE_PARTIE + "8 17 8 17 12abc",
+    {{"5"},
+     PREMIERE_PARTIE + "8 17 -",
+     "partie 2, ronde 2 : la station du gendarme 1 " + PAS_UN_ENTIER},
+    {{"5"},
+     PREMIERE_PARTIE + "8 17 8 17 12abc",
      "partie 2, ronde 3 : la station du gendarme 2 " + PAS_UN_ENTIER},
     {{"5"}, PREMIERE_PARTIE, "partie 2, ronde 1 : " + FIN + "1 était attendue\n"},
-    {{"4", "1"}, "99999999999 0\n",
+    {{"4", "1"},
+     "99999999999 0\n",
      "partie 1, ronde 1 : la station du gendarme 1 reçue dépasse les limites d'un entier\n"},
-    {{"4", "1"}, "8 17 8 -99999999999\n",
+    {{"4", "1"},
+     "8 17 8 -99999999999\n",
      "partie 1, ronde 2 : la station du gendarme 2 reçue dépasse les limites d'un entier\n"},
 };
 
@@ -63,7 +71,8 @@ TEST(EntreesHostiles, MessageStatutEtPageIntacte) {
       DossierTemporaire dossier;
       if (page_ancienne) std::ofstream(dossier / "trace.html") << "ancienne";
       const Resultat r = execute_juge(c.arguments, c.entree, dossier.chemin());
-      const std::string cas = c.arguments[0] + " | " + c.entree.substr(c.entree.size() > 40 ? c.entree.size() - 20 : 0);
+      const std::string cas =
+          c.arguments[0] + " | " + c.entree.substr(c.entree.size() > 40 ? c.entree.size() - 20 : 0);
       EXPECT_EQ(r.statut, 1) << cas;
       EXPECT_NE(r.erreur.find(c.message), std::string::npos) << cas << "\n" << r.erreur;
       EXPECT_EQ(r.erreur.find("SCORE TOTAL"), std::string::npos) << cas;

@@ -57,8 +57,10 @@ TEST_F(Quiz, DistancesEtStationSuivante) {
   // Les réponses peuvent être coupées et groupées n'importe comment.
   std::string melange = reponses_distances();
   for (std::size_t i = 0; i < melange.size(); ++i)
-    if (melange[i] == '\n' && i % 3 == 0) melange[i] = ' ';
-    else if (melange[i] == ' ') melange[i] = '\n';
+    if (melange[i] == '\n' && i % 3 == 0)
+      melange[i] = ' ';
+    else if (melange[i] == ' ')
+      melange[i] = '\n';
   EXPECT_EQ(score("2", melange), 90601);
 
   // Après la dernière réponse lue, « -5 -5 » : faux partout.

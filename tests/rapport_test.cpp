@@ -16,8 +16,9 @@ const std::string BASE = "https://cdn.jsdelivr.net/npm/jsmaps@0.0.15/library/";
 const std::string OSM =
     "&copy; <a href=\"https://www.openstreetmap.org/copyright\">OpenStreetMap contributors</a>.";
 const std::string MAPQUEST =
-    OSM + " Tiles courtesy of <a href=\"https://www.mapquest.com/\" target=\"_blank\">MapQuest</a> "
-          "<img src=\"https://developer.mapquest.com/content/osm/mq_logo.png\">";
+    OSM +
+    " Tiles courtesy of <a href=\"https://www.mapquest.com/\" target=\"_blank\">MapQuest</a> "
+    "<img src=\"https://developer.mapquest.com/content/osm/mq_logo.png\">";
 
 std::string entete_attendue() {
   std::string e =
@@ -26,8 +27,8 @@ std::string entete_attendue() {
       "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"
       "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">";
   e += indente(2, "<head>") + indente(4, "<title>Example</title>") +
-       indente(4,
-               "<style>html, body, #map {width:100%;height: 100%; margin: 0; padding: 0;}</style>") +
+       indente(
+           4, "<style>html, body, #map {width:100%;height: 100%; margin: 0; padding: 0;}</style>") +
        indente(4, "<link type=\"text/css\" rel=\"stylesheet\" href=\"" + BASE +
                       "native/core.native.css\" />");
   for (std::string fichier :
@@ -48,11 +49,20 @@ std::string entete_attendue() {
        "tiles.addTileLayer(\"https://{s}.mqcdn.com/tiles/1.0.0/sat/{z}/{x}/{y}.jpg\","
        "['oatile1','oatile2','oatile3','oatile4'],'" +
        MAPQUEST + "','Map Quest Satellite',19);";
-  const std::pair<int, const char*> init[] = {
-      {8, "var map = jsMaps.api.init("}, {16, "'#map',"}, {16, "'native',"}, {16, "{"},
-      {20, "center: {"}, {24, "latitude: 48.852829922,"}, {24, "longitude: 2.341831966"},
-      {20, "},"}, {20, "zoom: 12,"}, {20, "mouse_scroll: true,"}, {20, "zoom_control: true,"},
-      {20, "map_type: true"}, {16, "},tiles"}, {8, ");"}};
+  const std::pair<int, const char*> init[] = {{8, "var map = jsMaps.api.init("},
+                                              {16, "'#map',"},
+                                              {16, "'native',"},
+                                              {16, "{"},
+                                              {20, "center: {"},
+                                              {24, "latitude: 48.852829922,"},
+                                              {24, "longitude: 2.341831966"},
+                                              {20, "},"},
+                                              {20, "zoom: 12,"},
+                                              {20, "mouse_scroll: true,"},
+                                              {20, "zoom_control: true,"},
+                                              {20, "map_type: true"},
+                                              {16, "},tiles"},
+                                              {8, ");"}};
   for (const auto& [espaces, morceau] : init) e += indente(espaces, morceau);
   return e;
 }

@@ -1,11 +1,12 @@
 // Le réseau : listes de voisins dans leur ordre stocké, noms et coordonnées.
+#include "reseau.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 
-#include "reseau.h"
 #include "stations.h"
 
 TEST(Reseau, ListesSymetriquesSansBoucleNiDoublon) {
@@ -44,7 +45,9 @@ TEST(Stations, NomsOctetPourOctet) {
   EXPECT_STREQ(nom_station[11], "Goncourt (H\xc3\xb4pital Saint-Louis)");
   EXPECT_EQ(std::strlen(nom_station[11]), 31u);
   EXPECT_STREQ(nom_station[12], "Telegraphe");
-  EXPECT_STREQ(nom_station[148], "Champs-Elys\xc3\xa9" "es-Cl\xc3\xa9menceau");
+  EXPECT_STREQ(nom_station[148],
+               "Champs-Elys\xc3\xa9"
+               "es-Cl\xc3\xa9menceau");
   EXPECT_EQ(std::strlen(nom_station[200]), 57u);
   for (int s = 0; s < NB_STATIONS; ++s) {
     EXPECT_LE(std::strlen(nom_station[s]), 57u);
@@ -57,9 +60,9 @@ TEST(Stations, CoordonneesDansLesBornes) {
     int station;
     double lat, lng;
   };
-  for (const Ligne& l : {Ligne{0, 48.84228, 2.238863}, Ligne{1, 48.846849, 2.316937},
-                         Ligne{8, 48.84068, 2.228314}, Ligne{44, 48.946111, 2.362045},
-                         Ligne{246, 48.768111, 2.46565}}) {
+  for (const Ligne& l :
+       {Ligne{0, 48.84228, 2.238863}, Ligne{1, 48.846849, 2.316937}, Ligne{8, 48.84068, 2.228314},
+        Ligne{44, 48.946111, 2.362045}, Ligne{246, 48.768111, 2.46565}}) {
     EXPECT_EQ(latitude[l.station], l.lat) << l.station;
     EXPECT_EQ(longitude[l.station], l.lng) << l.station;
   }

@@ -171,8 +171,10 @@ Resultat Dialogue::termine() {
   vers_processus_ = -1;
   char bloc[4096];
   for (ssize_t n; (n = read(depuis_processus_, bloc, sizeof bloc)) != 0;) {
-    if (n > 0) tampon_.append(bloc, static_cast<std::size_t>(n));
-    else if (errno != EINTR) break;
+    if (n > 0)
+      tampon_.append(bloc, static_cast<std::size_t>(n));
+    else if (errno != EINTR)
+      break;
   }
   close(depuis_processus_);
   const int statut = attend(pid_);
