@@ -114,9 +114,9 @@ std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios) {
     };
   };
   cas.push_back(
-      {"démarrage : programme vide", 1, vingt({"/bin/true"}), "démarrage : programme vide"});
+      {"démarrage : /bin/true", 1, vingt({"/bin/true"}), "démarrage : /bin/true"});
   cas.push_back(
-      {"démarrage : brevano 0 > /dev/null", 1, vingt({juge, "0"}), "démarrage : programme vide"});
+      {"démarrage : brevano 0 > /dev/null", 1, vingt({juge, "0"}), "démarrage : /bin/true"});
   return cas;
 }
 
