@@ -16,6 +16,7 @@ struct Cas {
   std::vector<std::string> arguments;
   std::string entree;
   std::string message;
+  int statut = 1;
 };
 
 const std::string NUMERO = "le numéro de partie doit être un nombre entier de 0 à 2147483645\n";
@@ -73,9 +74,11 @@ TEST(EntreesHostiles, MessageStatutEtPageIntacte) {
       const Resultat r = execute_juge(c.arguments, c.entree, dossier.chemin());
       const std::string cas =
           c.arguments[0] + " | " + c.entree.substr(c.entree.size() > 40 ? c.entree.size() - 20 : 0);
-      EXPECT_EQ(r.statut, 1) << cas;
+      EXPECT_EQ(r.statut, c.statut) << cas;
       EXPECT_NE(r.erreur.find(c.message), std::string::npos) << cas << "\n" << r.erreur;
-      EXPECT_EQ(r.erreur.find("SCORE TOTAL"), std::string::npos) << cas;
+      if (c.statut != 0) {
+        EXPECT_EQ(r.erreur.find("SCORE TOTAL"), std::string::npos) << cas;
+      }
       if (page_ancienne) {
         EXPECT_EQ(lit_fichier(dossier / "trace.html"), "ancienne") << cas;
       } else {
