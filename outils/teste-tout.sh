@@ -6,6 +6,4 @@ cd "$(dirname "$0")/.."
 
 cmake --workflow --preset defaut
 cmake --workflow --preset sanitiseurs
-if [ -f fuzz/CMakeLists.txt ] && [ -x outils/fuzz.sh ]; then
-  bash outils/fuzz.sh 20
-fi
+bash outils/fuzz.sh 20
