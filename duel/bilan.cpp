@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "avancement.h"
 #include "processus.h"
 
 namespace {
@@ -14,75 +16,183 @@ const std::string PREFIXE = "brevano-duel : ";
 
 bool tue_par(int etat, int signal) { return WIFSIGNALED(etat) && WTERMSIG(etat) == signal; }
 
+std::string secondes(double s) {
+  return decimal(s, s < 10 ? 2 : 1) + " s";
+}
+
+std::string mio(double octets) { return decimal(octets / MIO, 1) + " Mio"; }
+
 // Moyenne des rondes de prise, tirée du score : une partie gagnée en r
 // rondes rapporte 10 × (101 − r) points.
 std::string resume_des_parties(const Suivi& s) {
   const int gagnees = s.parties_jouees - s.parties_perdues;
-  std::string texte = std::to_string(s.parties_jouees) + " parties jouées sur " +
-                      std::to_string(s.parties_prevues) + ", " + std::to_string(gagnees) +
-                      " gagnées, " + std::to_string(s.parties_perdues) + " perdues";
+  std::string texte =
+      accorde(s.parties_jouees, "partie jouée", "parties jouées", "aucune partie jouée") +
+      " sur " + std::to_string(s.parties_prevues) + " : " +
+      accorde(gagnees, "gagnée", "gagnées", "aucune gagnée") + ", " +
+      accorde(s.parties_perdues, "perdue", "perdues", "aucune perdue");
   if (gagnees > 0 && s.ligne_score) {
     const double score = std::atof(s.ligne_score->c_str() + 12);
-    char moyenne[32];
-    std::snprintf(moyenne, sizeof moyenne, "%.1f", 101.0 - score / (10.0 * gagnees));
-    std::string m = moyenne;
-    m[m.find('.')] = ',';
-    texte += ", prise en " + m + " rondes en moyenne";
+    texte += ", prise en " + decimal(101.0 - score / (10.0 * gagnees), 1) + " rondes en moyenne";
   }
   return texte;
 }
 
+struct Conduite {
+  std::string texte;
+  std::string verdict;  // vide : le candidat n'est pas en faute
+  int statut = 0;
+};
+
+Conduite depassement(const Fins& f, const Limites& l) {
+  switch (f.depassement) {
+    case Depassement::delai:
+      if (f.bloque) {
+        return {"blocage : au délai (" + secondes(*l.delai) +
+                    "), le juge et le candidat s'attendaient l'un l'autre ; la dernière ligne du "
+                    "candidat est sans doute restée dans son tampon de sortie",
+                "blocage", SORTIE_TEMPS};
+      }
+      return {"délai dépassé (" + secondes(*l.delai) +
+                  " d'horloge) : le candidat n'avait pas fini ; les deux programmes ont été arrêtés",
+              "delai", SORTIE_TEMPS};
+    case Depassement::temps_calcul:
+      return {"le candidat a dépassé la limite de temps de calcul (" +
+                  secondes(*l.temps_calcul) + " de processeur)",
+              "temps_calcul", SORTIE_TEMPS};
+    case Depassement::memoire:
+      return {"le candidat a dépassé la limite de mémoire (" + std::to_string(*l.memoire) +
+                  " Mio)",
+              "memoire", SORTIE_MEMOIRE};
+    case Depassement::processus:
+      return {"le candidat a dépassé la limite de processus (" + std::to_string(*l.processus) +
+                  " tâches à la fois)",
+              "processus", SORTIE_PROCESSUS_OU_SORTIE};
+    case Depassement::sortie:
+      return {"le candidat a dépassé la limite de sortie (" + std::to_string(*l.sortie) + " Mio)",
+              "sortie", SORTIE_PROCESSUS_OU_SORTIE};
+    case Depassement::aucun: break;
+  }
+  return {};
+}
+
 // Ce qu'a fait le candidat, et s'il est en faute.
-std::pair<std::string, bool> conduite_du_candidat(const Fins& f) {
-  if (f.delai_depasse) {
-    if (f.candidat_fini_avant) {
-      return {"le candidat s'est terminé (" + fin_en_clair(f.etat_candidat) +
-                  ") en laissant le juge bloqué ; délai dépassé, le juge a été arrêté",
-              true};
-    }
-    return {"délai dépassé : le candidat n'avait pas fini ; les deux programmes ont été arrêtés",
-            true};
+Conduite conduite_du_candidat(const Fins& f, const Limites& l) {
+  if (f.depassement != Depassement::aucun) return depassement(f, l);
+  if (f.candidat_arrete_apres_juge) {
+    return {"le candidat ne s'est pas terminé après la fin du juge : il a été arrêté", "", 0};
   }
   if (WIFSIGNALED(f.etat_candidat))
-    return {"le candidat a planté : " + fin_en_clair(f.etat_candidat), true};
+    return {"le candidat a planté : " + fin_en_clair(f.etat_candidat), "echec_candidat",
+            SORTIE_CANDIDAT};
   if (WEXITSTATUS(f.etat_candidat) != 0) {
-    return {"le candidat s'est terminé en erreur : " + fin_en_clair(f.etat_candidat), true};
+    return {"le candidat s'est terminé en erreur : " + fin_en_clair(f.etat_candidat),
+            "echec_candidat", SORTIE_CANDIDAT};
   }
   if (tue_par(f.etat_juge, SIGPIPE)) {
     return {
         "le candidat a cessé de lire les questions du juge, qui a été tué par SIGPIPE (candidat " +
             fin_en_clair(f.etat_candidat) + ")",
-        true};
+        "echec_candidat", SORTIE_CANDIDAT};
   }
   if (f.suivi.entree_epuisee) {
     return {"le candidat s'est arrêté avant la fin de l'échange (" + fin_en_clair(f.etat_candidat) +
                 ")",
-            true};
+            "echec_candidat", SORTIE_CANDIDAT};
   }
-  return {"candidat " + fin_en_clair(f.etat_candidat), false};
+  return {"candidat " + fin_en_clair(f.etat_candidat), "", 0};
+}
+
+// L'état 1 du juge : un coup interdit, ou une entrée qu'il n'a pas pu lire.
+std::string verdict_du_juge(const Fins& f) {
+  if (WIFSIGNALED(f.etat_juge) || WEXITSTATUS(f.etat_juge) > 1) return "juge_anormal";
+  if (WEXITSTATUS(f.etat_juge) == 0) return "termine";
+  const std::string& l = f.suivi.derniere_ligne;
+  const bool illisible = l.find("n'est pas un nombre entier") != std::string::npos ||
+                         l.find("dépasse les limites") != std::string::npos;
+  return illisible ? "entree_illisible" : "coup_interdit";
+}
+
+std::string ressources(const Ressources& r) {
+  std::string texte = "durée " + secondes(r.duree);
+  if (r.temps_calcul >= 0) texte += " ; candidat : " + secondes(r.temps_calcul) + " de calcul";
+  if (r.memoire_max > 0) texte += ", " + mio(static_cast<double>(r.memoire_max)) + " de mémoire au plus";
+  return texte;
+}
+
+// Les protections en place, et les limites tenues par un moyen plus faible.
+std::vector<std::string> protections(const Protections& p, const Limites& l) {
+  std::vector<std::string> lignes;
+  if (p.isole) {
+    lignes.push_back("confinement : bubblewrap (espaces de noms, réseau coupé, fichiers de "
+                     "l'utilisateur invisibles), filtre seccomp");
+  }
+  if (l.memoire && p.memoire == "RLIMIT_AS") {
+    lignes.push_back("limite de mémoire appliquée par RLIMIT_AS, faute de groupe de contrôle : "
+                     "elle borne l'espace d'adressage, que Java et Node.js réservent bien "
+                     "au-delà de ce qu'ils utilisent");
+  }
+  if (l.processus && p.processus.empty()) {
+    lignes.push_back("limite de processus surveillée par sondage de /proc, faute de groupe de "
+                     "contrôle : une rafale de fork peut la dépasser un instant");
+  }
+  if (l.temps_calcul && p.temps_calcul != "cgroup v1" && p.temps_calcul != "cgroup v2") {
+    lignes.push_back("temps de calcul compté par /proc et RLIMIT_CPU, faute de groupe de "
+                     "contrôle");
+  }
+  if (!p.espace_pid) {
+    lignes.push_back("pas d'espace de PID : l'arbre du candidat est arrêté par son groupe de "
+                     "processus" + std::string(p.memoire.rfind("cgroup", 0) == 0 ? " et son groupe de contrôle" : ""));
+  }
+  return lignes;
 }
 
 }  // namespace
 
-Bilan fait_bilan(const Fins& f, bool partie_de_jeu) {
-  Bilan b{"", 0};
+std::string decimal(double valeur, int chiffres) {
+  char texte[64];
+  std::snprintf(texte, sizeof texte, "%.*f", chiffres, valeur);
+  std::string t = texte;
+  if (const auto point = t.find('.'); point != std::string::npos) t[point] = ',';
+  return t;
+}
+
+Bilan fait_bilan(const Fins& f, bool partie_de_jeu, const Limites& limites,
+                 const Protections& p) {
+  Bilan b{"", "", 0};
   auto ligne = [&](const std::string& texte) { b.texte += PREFIXE + texte + '\n'; };
+  if (f.signal != 0) {
+    ligne("interrompu par le signal " + std::to_string(f.signal) + " (SIG" +
+          sigabbrev_np(f.signal) + ") : les deux programmes ont été arrêtés");
+    if (!f.ou_en_etait.empty()) ligne("l'échange en était à " + f.ou_en_etait);
+  }
   ligne(f.suivi.ligne_score ? *f.suivi.ligne_score
                             : "pas de score : le juge n'a pas fini l'exercice");
   if (partie_de_jeu && f.suivi.ligne_score && f.suivi.parties_prevues > 0)
     ligne(resume_des_parties(f.suivi));
 
-  const auto [conduite, en_faute] = conduite_du_candidat(f);
-  if (!f.delai_depasse) ligne("juge " + fin_en_clair(f.etat_juge));
-  ligne(conduite);
-  if (f.delai_depasse) {
-    b.statut = SORTIE_DELAI;
-  } else if (en_faute) {
-    b.statut = SORTIE_CANDIDAT;
-  } else if (WIFSIGNALED(f.etat_juge) || WEXITSTATUS(f.etat_juge) > 1) {
-    b.statut = SORTIE_JUGE;
+  const Conduite conduite = conduite_du_candidat(f, limites);
+  const bool arrete_par_nous = f.signal != 0 || f.depassement != Depassement::aucun;
+  ligne("juge " + (arrete_par_nous && tue_par(f.etat_juge, SIGKILL) ? std::string("arrêté")
+                                                                   : fin_en_clair(f.etat_juge)));
+  if (f.signal != 0) {
+    ligne("candidat " + (tue_par(f.etat_candidat, SIGKILL) ? std::string("arrêté")
+                                                          : fin_en_clair(f.etat_candidat)));
   } else {
-    b.statut = WEXITSTATUS(f.etat_juge);
+    ligne(conduite.texte);
+  }
+  ligne(ressources(f.ressources));
+  for (const auto& l : protections(p, limites)) ligne(l);
+
+  if (f.signal != 0) {
+    b.verdict = "interrompu";
+    b.statut = 128 + f.signal;
+  } else if (!conduite.verdict.empty()) {
+    b.verdict = conduite.verdict;
+    b.statut = conduite.statut;
+  } else {
+    b.verdict = verdict_du_juge(f);
+    b.statut = b.verdict == "juge_anormal" ? SORTIE_JUGE : WEXITSTATUS(f.etat_juge);
   }
   ligne("état de sortie " + std::to_string(b.statut));
   return b;

@@ -1,4 +1,5 @@
-// Le bilan de fin de duel, en français, et l'état de sortie qui en découle.
+// Le bilan de fin de duel, en français, son verdict et l'état de sortie qui
+// en découle.
 #pragma once
 
 #include <string>
@@ -9,12 +10,28 @@
 constexpr int SORTIE_USAGE = 2;
 constexpr int SORTIE_LANCEMENT = 3;
 constexpr int SORTIE_CANDIDAT = 4;
-constexpr int SORTIE_DELAI = 5;
+constexpr int SORTIE_TEMPS = 5;
 constexpr int SORTIE_JUGE = 6;
+constexpr int SORTIE_MEMOIRE = 7;
+constexpr int SORTIE_PROCESSUS_OU_SORTIE = 8;
 
 struct Bilan {
-  std::string texte;  // lignes terminées par un saut de ligne
+  std::string texte;    // lignes terminées par un saut de ligne
+  std::string verdict;  // clé ASCII : termine, coup_interdit, delai…
   int statut;
 };
 
-Bilan fait_bilan(const Fins& fins, bool partie_de_jeu);
+// Ce qui, des protections et des limites, est réellement en place.
+struct Protections {
+  bool isole = false;
+  bool espace_pid = false;
+  std::string memoire;    // « cgroup v1 », « RLIMIT_AS »… ; vide : aucune limite
+  std::string processus;  // « cgroup v1 »… ; vide : aucune limite
+  std::string temps_calcul;
+};
+
+Bilan fait_bilan(const Fins& fins, bool partie_de_jeu, const Limites& limites,
+                 const Protections& protections);
+
+// « 1,25 » : un nombre décimal à la française.
+std::string decimal(double valeur, int chiffres);

@@ -1,17 +1,32 @@
 #include "echange.h"
 
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <thread>
+
+#include "avancement.h"
+#include "blocage.h"
+#include "groupe.h"
+#include "interruption.h"
+#include "sonde.h"
 
 namespace {
 
 using Horloge = std::chrono::steady_clock;
+
+// Les vérifications périodiques (limites, blocage, avancement).
+constexpr auto TIC = std::chrono::milliseconds(100);
+// Après la fin du juge, le candidat a ce temps pour finir de lui-même.
+constexpr auto GRACE_APRES_JUGE = std::chrono::milliseconds(500);
+// Une ligne de journal plus longue est coupée : la mémoire du relais reste bornée.
+constexpr std::size_t LIGNE_MAX = 64 * 1024;
 
 void ecrit_tout(int fd, const std::string& texte) {
   std::size_t fait = 0;
@@ -28,6 +43,10 @@ void ferme(int& fd) {
   fd = -1;
 }
 
+Horloge::duration secondes(double s) {
+  return std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(s));
+}
+
 // Un flux lu par morceaux et rendu ligne à ligne.
 struct Lignes {
   std::string reste;
@@ -39,6 +58,10 @@ struct Lignes {
       traite(reste.substr(debut, fin - debut));
     }
     reste.erase(0, debut);
+    if (reste.size() > LIGNE_MAX) {
+      traite(reste);
+      reste.clear();
+    }
   }
   template <class Traitement>
   void termine(Traitement traite) {
@@ -47,31 +70,62 @@ struct Lignes {
   }
 };
 
+// Un enfant suivi jusqu'à sa fin, par un pidfd quand le noyau en donne.
+struct Enfant {
+  pid_t pid = -1;
+  int pidfd = -1;
+  bool fini = false;
+  int etat = 0;
+  rusage usage{};
+
+  explicit Enfant(pid_t p) : pid(p), pidfd(static_cast<int>(syscall(SYS_pidfd_open, p, 0))) {}
+  ~Enfant() { ferme(pidfd); }
+  bool recolte() {
+    if (fini) return true;
+    if (wait4(pid, &etat, WNOHANG, &usage) != pid) return false;
+    fini = true;
+    ferme(pidfd);
+    return true;
+  }
+  void tue() {
+    if (!fini) kill(pid, SIGKILL);
+  }
+};
+
 class Surveillance {
  public:
-  Surveillance(Duel& duel, const Sorties& sorties) : d_(duel), s_(sorties) {
-    if (s_.delai) {
-      limite_ = Horloge::now() + std::chrono::duration_cast<Horloge::duration>(
-                                     std::chrono::duration<double>(*s_.delai));
-    }
+  Surveillance(Duel& duel, const Sorties& sorties, const Limites& limites, const Groupe* groupe)
+      : d_(duel),
+        s_(sorties),
+        l_(limites),
+        groupe_(groupe),
+        juge_(duel.juge),
+        candidat_(duel.candidat),
+        debut_(Horloge::now()),
+        avancement_(sorties.terminal, sorties.mode) {
+    if (l_.delai) limite_ = debut_ + secondes(*l_.delai);
   }
 
   Fins execute() {
-    while (lit_ce_qui_arrive()) {
-    }
+    prochain_tic_ = debut_ + TIC;
+    while (!tout_est_fini()) attend_et_traite();
     for (Lignes* l : {&journal_juge_, &journal_candidat_, &vers_candidat_, &vers_juge_}) {
       l->termine([&](const std::string& ligne) { traite(*l, ligne); });
     }
-    attend_les_fins();
-    efface_avancement();
+    avancement_.efface();
+    termine();
     return fins_;
   }
 
  private:
-  // Un tour d'attente ; faux quand tout est fermé ou le délai dépassé.
-  bool lit_ce_qui_arrive() {
+  bool tout_est_fini() const {
+    return juge_.fini && candidat_.fini && d_.erreur_juge < 0 && d_.erreur_candidat < 0 &&
+           d_.sortie_juge < 0 && d_.sortie_candidat < 0;
+  }
+
+  void attend_et_traite() {
     int* sources[] = {&d_.erreur_juge, &d_.erreur_candidat, &d_.sortie_juge, &d_.sortie_candidat};
-    pollfd attente[4];
+    pollfd attente[7];
     int* ouvertes[4];
     nfds_t n = 0;
     for (int* fd : sources) {
@@ -79,23 +133,37 @@ class Surveillance {
       attente[n] = {*fd, POLLIN, 0};
       ouvertes[n++] = fd;
     }
-    if (n == 0) return false;
-    const int pret = poll(attente, n, delai_restant_ms());
-    if (pret < 0 && errno == EINTR) return true;
-    if (pret == 0) {
-      arrete_au_delai();
-      return false;
+    const nfds_t tubes = n;
+    for (const Enfant* e : {&juge_, &candidat_}) {
+      if (e->pidfd >= 0) attente[n++] = {e->pidfd, POLLIN, 0};
     }
-    for (nfds_t i = 0; i < n; ++i) {
+    if (s_.interruptions >= 0) attente[n++] = {s_.interruptions, POLLIN, 0};
+    const auto attente_ms =
+        std::chrono::ceil<std::chrono::milliseconds>(prochaine_echeance() - Horloge::now());
+    const int pret = poll(attente, n, static_cast<int>(std::max<long long>(0, attente_ms.count())));
+    if (pret < 0 && errno != EINTR) return;
+    for (nfds_t i = 0; pret > 0 && i < tubes; ++i) {
       if (attente[i].revents != 0) lit(*ouvertes[i]);
     }
-    return true;
+    if (signal_recu() != 0 && fins_.signal == 0) interromps(signal_recu());
+    suit_les_fins();
+    if (Horloge::now() >= prochain_tic_) {
+      prochain_tic_ = Horloge::now() + TIC;
+      tic();
+    }
+  }
+
+  Horloge::time_point prochaine_echeance() const {
+    auto e = prochain_tic_;
+    if (limite_ && !arret_demande_) e = std::min(e, *limite_);
+    if (grace_) e = std::min(e, *grace_);
+    return e;
   }
 
   void lit(int& fd) {
     char bloc[65536];
     const ssize_t n = read(fd, bloc, sizeof bloc);
-    if (n < 0 && errno == EINTR) return;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n <= 0) {
       // Fin d'un sens du relais : on la transmet à l'autre programme.
       if (fd == d_.sortie_juge) ferme(d_.entree_candidat);
@@ -105,85 +173,195 @@ class Surveillance {
     }
     const auto taille = static_cast<std::size_t>(n);
     if (fd == d_.sortie_juge) ecrit_tout(d_.entree_candidat, std::string(bloc, taille));
-    if (fd == d_.sortie_candidat) ecrit_tout(d_.entree_juge, std::string(bloc, taille));
+    if (fd == d_.sortie_candidat) {
+      octets_candidat_sortie_ += n;
+      ecrit_tout(d_.entree_juge, std::string(bloc, taille));
+    }
+    if (fd == d_.erreur_candidat) octets_candidat_erreur_ += n;
     Lignes& l = fd == d_.erreur_juge       ? journal_juge_
                 : fd == d_.erreur_candidat ? journal_candidat_
                 : fd == d_.sortie_juge     ? vers_candidat_
                                            : vers_juge_;
     l.ajoute(bloc, taille, [&](const std::string& ligne) { traite(l, ligne); });
+    if (fd == d_.erreur_candidat) verifie_sortie();
   }
 
   void traite(const Lignes& source, const std::string& ligne) {
     if (&source == &journal_juge_) {
-      const bool avance = suit_ligne(fins_.suivi, ligne);
-      if (s_.journal_juge == 2) efface_avancement();
+      suit_ligne(fins_.suivi, ligne);
+      if (s_.journal_juge == 2) avancement_.efface();
       ecrit_tout(s_.journal_juge, ligne + '\n');
-      if (avance) affiche_avancement();
     } else if (&source == &journal_candidat_) {
-      efface_avancement();
+      avancement_.efface();
       ecrit_tout(2, "[candidat] " + ligne + '\n');
-      affiche_avancement();
     } else {
       ecrit_tout(s_.transcription, (&source == &vers_candidat_ ? "> " : "< ") + ligne + '\n');
     }
   }
 
-  void affiche_avancement() {
-    const Suivi& s = fins_.suivi;
-    if (!s_.avancement || s.parties_prevues == 0) return;
-    ecrit_tout(2, "\r\033[Kparties : " + std::to_string(s.parties_jouees) + '/' +
-                      std::to_string(s.parties_prevues));
-    avancement_affiche_ = true;
-  }
-
-  void efface_avancement() {
-    if (avancement_affiche_) ecrit_tout(2, "\r\033[K");
-    avancement_affiche_ = false;
-  }
-
-  int delai_restant_ms() const {
-    if (!s_.delai) return -1;
-    const auto reste = std::chrono::ceil<std::chrono::milliseconds>(limite_ - Horloge::now());
-    return static_cast<int>(std::max<long long>(0, reste.count()));
-  }
-
-  void arrete_au_delai() {
-    fins_.delai_depasse = true;
-    int etat;
-    if (waitpid(d_.candidat, &etat, WNOHANG) == d_.candidat) {
-      fins_.candidat_fini_avant = true;
-      fins_.etat_candidat = etat;
-      candidat_attendu_ = true;
+  // Les fins des deux programmes, et ce qu'elles entraînent.
+  void suit_les_fins() {
+    const bool candidat_deja_fini = candidat_.fini;
+    if (candidat_.recolte() && !candidat_deja_fini) {
+      // Le candidat principal est fini : ce qu'il a laissé derrière lui aussi.
+      if (groupe_) groupe_->tue_tout();
+      if (!d_.espace_pid) kill(-candidat_.pid, SIGKILL);
     }
-    kill(d_.juge, SIGKILL);
-    if (!candidat_attendu_) kill(d_.candidat, SIGKILL);
+    const bool juge_deja_fini = juge_.fini;
+    if (juge_.recolte() && !juge_deja_fini && !candidat_.fini) {
+      grace_ = Horloge::now() + GRACE_APRES_JUGE;
+    }
+    if (grace_ && !candidat_.fini && Horloge::now() >= *grace_) {
+      fins_.candidat_arrete_apres_juge = true;
+      grace_.reset();
+      arrete_candidat();
+    }
+    if (limite_ && !arret_demande_ && Horloge::now() >= *limite_) depasse(Depassement::delai);
   }
 
-  // Les tubes sont fermés ; les programmes peuvent encore tourner (un
-  // processus fils qui garde un tube, par exemple) : le délai vaut toujours.
-  void attend_les_fins() {
-    bool juge_attendu = false;
-    for (;;) {
-      if (!juge_attendu) juge_attendu = waitpid(d_.juge, &fins_.etat_juge, WNOHANG) == d_.juge;
-      if (!candidat_attendu_) {
-        candidat_attendu_ = waitpid(d_.candidat, &fins_.etat_candidat, WNOHANG) == d_.candidat;
+  void tic() {
+    const auto maintenant = Horloge::now();
+    if (!candidat_.fini) verifie_limites();
+    if (!juge_.fini && !candidat_.fini && !arret_demande_) {
+      const bool nouveau = guetteur_.observe(maintenant, juge_.pid, arbre_du_candidat());
+      if (nouveau) {
+        avancement_.efface();
+        ecrit_tout(2, avertissement_de_blocage(ou_en_est_maintenant(), fins_.suivi.parties_prevues));
       }
-      if (juge_attendu && candidat_attendu_) break;
-      if (s_.delai && !fins_.delai_depasse && Horloge::now() >= limite_) arrete_au_delai();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    for (int* fd : {&d_.entree_juge, &d_.entree_candidat}) ferme(*fd);
+    if (!juge_.fini) avancement_.montre(maintenant - debut_, fins_.suivi, juge_.pid);
+  }
+
+  std::vector<pid_t> arbre_du_candidat() const {
+    if (groupe_) {
+      auto pids = groupe_->processus();
+      if (!pids.empty()) return pids;
+    }
+    return arbre_de(candidat_.pid);
+  }
+
+  std::string ou_en_est_maintenant() const {
+    const auto octets = octets_de(juge_.pid);
+    return ou_en_est(s_.mode, octets ? octets->ecrits : guetteur_.octets_ecrits_par_le_juge(),
+                     fins_.suivi);
+  }
+
+  void verifie_limites() {
+    if (groupe_ && groupe_->plafonne_memoire() && l_.memoire && groupe_->memoire_depassee())
+      return depasse(Depassement::memoire);
+    if (l_.processus && trop_de_taches()) return depasse(Depassement::processus);
+    if (l_.temps_calcul && temps_calcul() > *l_.temps_calcul) return depasse(Depassement::temps_calcul);
+    verifie_sortie();
+  }
+
+  // Octets du candidat sur ses deux sorties : son erreur passe par nous ; sa
+  // sortie, soit par le relais, soit directement au juge, qui la lit (rchar).
+  void verifie_sortie() {
+    if (!l_.sortie || arret_demande_) return;
+    long long sortie = octets_candidat_sortie_;
+    if (d_.sortie_candidat < 0 && !juge_.fini) {
+      if (const auto o = octets_de(juge_.pid)) sortie = std::max(sortie, o->lus);
+    }
+    octets_candidat_sortie_ = sortie;
+    if (sortie + octets_candidat_erreur_ > *l_.sortie * MIO) depasse(Depassement::sortie);
+  }
+
+  bool trop_de_taches() const {
+    if (groupe_ && groupe_->plafonne_processus()) return groupe_->processus_depasses();
+    long long taches = 0;
+    for (pid_t p : arbre_de(candidat_.pid)) taches += taches_de(p);
+    return taches > *l_.processus;
+  }
+
+  double temps_calcul() const {
+    if (groupe_ && groupe_->compte_calcul()) return groupe_->temps_calcul();
+    double total = 0;
+    for (pid_t p : arbre_de(candidat_.pid)) total += temps_calcul_de(p);
+    return total;
+  }
+
+  void depasse(Depassement quoi) {
+    if (fins_.depassement == Depassement::aucun) fins_.depassement = quoi;
+    if (quoi == Depassement::delai) fins_.bloque = guetteur_.en_cours();
+    arrete_tout();
+  }
+
+  void interromps(int signal) {
+    fins_.signal = signal;
+    fins_.ou_en_etait = ou_en_est_maintenant();
+    arrete_tout();
+  }
+
+  void arrete_candidat() {
+    candidat_.tue();
+    if (groupe_) groupe_->tue_tout();
+    if (!d_.espace_pid) kill(-candidat_.pid, SIGKILL);
+  }
+
+  void arrete_tout() {
+    arret_demande_ = true;
+    juge_.tue();
+    arrete_candidat();
+  }
+
+  // Les deux programmes sont finis : l'état du candidat, ses ressources, et
+  // ce que disent les compteurs du noyau sur une limite atteinte.
+  void termine() {
+    fins_.etat_juge = juge_.etat;
+    fins_.etat_candidat = etat_du_candidat();
+    auto& r = fins_.ressources;
+    r.duree = std::chrono::duration<double>(Horloge::now() - debut_).count();
+    const auto& u = candidat_.usage;
+    r.temps_calcul = u.ru_utime.tv_sec + u.ru_stime.tv_sec +
+                     (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    r.memoire_max = static_cast<long long>(u.ru_maxrss) * 1024;
+    if (groupe_) {
+      if (groupe_->compte_calcul()) r.temps_calcul = groupe_->temps_calcul();
+      if (const long long m = groupe_->memoire_max(); m >= 0) r.memoire_max = m;
+      if (fins_.depassement == Depassement::aucun && l_.memoire && groupe_->memoire_depassee())
+        fins_.depassement = Depassement::memoire;
+    }
+    if (fins_.depassement == Depassement::aucun && WIFSIGNALED(fins_.etat_candidat)) {
+      if (WTERMSIG(fins_.etat_candidat) == SIGXCPU) fins_.depassement = Depassement::temps_calcul;
+      if (WTERMSIG(fins_.etat_candidat) == SIGXFSZ) fins_.depassement = Depassement::sortie;
+    }
+  }
+
+  // L'état du programme lui-même : transmis par son init, ou par bwrap
+  // (qui rend 128 + n pour un programme tué par le signal n).
+  int etat_du_candidat() {
+    int etat = candidat_.etat;
+    if (d_.etat_candidat >= 0) {
+      int transmis;
+      etat = read(d_.etat_candidat, &transmis, sizeof transmis) == sizeof transmis ? transmis
+                                                                                   : SIGKILL;
+      ferme(d_.etat_candidat);
+    } else if (d_.sous_bwrap && WIFEXITED(etat) && WEXITSTATUS(etat) > 128 &&
+               WEXITSTATUS(etat) < 128 + NSIG) {
+      etat = WEXITSTATUS(etat) - 128;
+    }
+    return etat;
   }
 
   Duel& d_;
   const Sorties& s_;
-  Horloge::time_point limite_{};
+  const Limites& l_;
+  const Groupe* groupe_;
+  Enfant juge_, candidat_;
+  Horloge::time_point debut_, prochain_tic_;
+  std::optional<Horloge::time_point> limite_, grace_;
+  bool arret_demande_ = false;
+  long long octets_candidat_sortie_ = 0, octets_candidat_erreur_ = 0;
+  GuetteurDeBlocage guetteur_;
+  Avancement avancement_;
   Fins fins_;
-  bool avancement_affiche_ = false;
-  bool candidat_attendu_ = false;
   Lignes journal_juge_, journal_candidat_, vers_candidat_, vers_juge_;
 };
 
 }  // namespace
 
-Fins surveille(Duel& duel, const Sorties& sorties) { return Surveillance(duel, sorties).execute(); }
+Fins surveille(Duel& duel, const Sorties& sorties, const Limites& limites, const Groupe* groupe) {
+  Fins f = Surveillance(duel, sorties, limites, groupe).execute();
+  for (int* fd : {&duel.entree_juge, &duel.entree_candidat}) ferme(*fd);
+  return f;
+}

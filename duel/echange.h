@@ -1,27 +1,44 @@
 // Surveillance d'un duel lancé : journaux des deux programmes (celui du juge
 // tel quel, celui du candidat préfixé), relais et transcription éventuels,
-// avancement à l'écran, délai, puis attente des deux fins.
+// avancement à l'écran, limites, blocage, interruption, puis fin des deux
+// programmes et de tout l'arbre du candidat.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "limites.h"
 #include "processus.h"
 #include "suivi.h"
 
+class Groupe;
+
 struct Sorties {
-  int journal_juge;             // où recopier le journal du juge
-  int transcription;            // -1 : aucune
-  bool avancement;              // afficher l'avancement des parties
-  std::optional<double> delai;  // en secondes
+  int journal_juge;       // où recopier le journal du juge
+  int transcription;      // -1 : aucune
+  bool terminal;          // l'erreur standard est un terminal : avancement affiché
+  int mode;               // mode du juge (les questionnaires se suivent par octets)
+  int interruptions;      // tube des signaux reçus, -1 : aucun
+};
+
+enum class Depassement { aucun, delai, temps_calcul, memoire, processus, sortie };
+
+struct Ressources {
+  double duree = 0;            // secondes d'horloge
+  double temps_calcul = -1;    // secondes de processeur du candidat, -1 : inconnu
+  long long memoire_max = -1;  // octets, -1 : inconnu
 };
 
 struct Fins {
   int etat_juge = 0;
   int etat_candidat = 0;
-  bool delai_depasse = false;
-  bool candidat_fini_avant = false;  // au délai, le candidat était fini, pas le juge
+  Depassement depassement = Depassement::aucun;
+  bool bloque = false;                     // blocage constaté et toujours en cours à la fin
+  bool candidat_arrete_apres_juge = false; // il traînait après la fin du juge
+  int signal = 0;                          // interruption reçue
+  std::string ou_en_etait;                 // à l'interruption ou au blocage
+  Ressources ressources;
   Suivi suivi;
 };
 
-Fins surveille(Duel& duel, const Sorties& sorties);
+Fins surveille(Duel& duel, const Sorties& sorties, const Limites& limites, const Groupe* groupe);

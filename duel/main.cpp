@@ -9,10 +9,15 @@
 #include <filesystem>
 #include <iostream>
 
+#include "bac_a_sable.h"
 #include "bilan.h"
 #include "echange.h"
+#include "filtre_appels.h"
+#include "groupe.h"
+#include "interruption.h"
 #include "options.h"
 #include "processus.h"
+#include "rapport_json.h"
 
 namespace {
 
@@ -34,6 +39,36 @@ int ouvre_en_ecriture(const std::string& chemin) {
   return fd;
 }
 
+// Le /tmp privé du candidat confiné : sous la limite de mémoire, que ses
+// fichiers ne puissent pas l'épuiser à eux seuls.
+long long taille_du_tmp(const Limites& l) {
+  const long long defaut = 256;
+  return (l.memoire ? std::min(defaut, std::max(1LL, *l.memoire / 2)) : defaut) * MIO;
+}
+
+// Enveloppe le candidat dans bubblewrap ; vide si tout va bien, sinon la
+// raison pour laquelle le confinement est impossible, et le remède.
+std::string confine(Encadrement& e, const Limites& l) {
+  const auto bwrap = cherche_bwrap();
+  if (!bwrap) {
+    return "confinement impossible : bubblewrap (bwrap) est introuvable ; installez-le "
+           "(apt install bubblewrap)";
+  }
+  if (const std::string refus = essaie_bwrap(*bwrap); !refus.empty()) {
+    return "confinement impossible : bwrap refuse de créer ses espaces de noms (« " + refus +
+           " ») ; autorisez les espaces de noms utilisateur (sysctl "
+           "kernel.unprivileged_userns_clone=1, ou user.max_user_namespaces > 0)";
+  }
+  if (const std::string r = verifie_programme_isole(e.commande[0]); !r.empty())
+    return "impossible de lancer « " + e.commande[0] + " » : " + r;
+  e.fd_filtre = filtre_appels_compile();
+  if (e.fd_filtre < 0) return "confinement impossible : le filtre seccomp n'a pas pu être construit";
+  e.commande = commande_isolee(
+      {*bwrap, dossier_du_programme(e.commande), taille_du_tmp(l), e.fd_filtre}, e.commande);
+  e.sous_bwrap = true;
+  return "";
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -50,24 +85,51 @@ int main(int argc, char* argv[]) {
   // Un programme qui ne lit plus ne doit pas tuer brevano-duel.
   std::signal(SIGPIPE, SIG_IGN);
 
-  Sorties sorties{2, -1, false, options->delai};
+  const std::string& mode = options->arguments_juge[0];
+  Sorties sorties{2, -1, isatty(2) == 1, static_cast<int>(std::strtol(mode.c_str(), nullptr, 10)),
+                  -1};
   if (!options->journal.empty() && (sorties.journal_juge = ouvre_en_ecriture(options->journal)) < 0)
     return SORTIE_USAGE;
   if (!options->transcription.empty() &&
       (sorties.transcription = ouvre_en_ecriture(options->transcription)) < 0)
     return SORTIE_USAGE;
-  const bool jeu = est_un_jeu(options->arguments_juge[0]);
-  sorties.avancement = jeu && isatty(2);
 
+  const Limites& limites = options->limites;
+  Contexte contexte{mode, std::nullopt, limites, {}};
+  if (options->arguments_juge.size() > 1) contexte.no_partie = options->arguments_juge[1];
+  Protections& p = contexte.protections;
+  p.isole = options->isole;
+
+  const bool limite = limites.memoire || limites.processus || limites.temps_calcul;
+  const std::optional<Groupe> groupe =
+      limite || options->isole ? Groupe::cree(limites) : std::nullopt;
+  if (groupe) p.processus = p.temps_calcul = groupe->version();
+  if (limites.memoire) p.memoire = groupe ? groupe->version() : "RLIMIT_AS";
+
+  Encadrement encadrement{options->candidat, false, -1, groupe ? &*groupe : nullptr, limites,
+                          limites.memoire && !groupe};
+  auto echec_du_lancement = [&](const std::string& raison) {
+    std::cerr << "brevano-duel : " << raison << '\n';
+    if (!options->rapport.empty())
+      ecrit_rapport(options->rapport, contexte, nullptr, {"", "lancement", SORTIE_LANCEMENT});
+    return SORTIE_LANCEMENT;
+  };
+  if (options->isole) {
+    if (const std::string raison = confine(encadrement, limites); !raison.empty())
+      return echec_du_lancement(raison);
+  }
+
+  sorties.interruptions = installe_interruptions();
   std::vector<std::string> juge{options->juge.empty() ? juge_a_cote() : options->juge};
   juge.insert(juge.end(), options->arguments_juge.begin(), options->arguments_juge.end());
-  auto duel =
-      lance_duel(juge, options->candidat, sorties.transcription >= 0, options->epinglage, &erreur);
-  if (!duel) {
-    std::cerr << "brevano-duel : " << erreur << '\n';
-    return SORTIE_LANCEMENT;
-  }
-  const Bilan bilan = fait_bilan(surveille(*duel, sorties), jeu);
+  auto duel = lance_duel(juge, encadrement, sorties.transcription >= 0, options->epinglage, &erreur);
+  if (!duel) return echec_du_lancement(erreur);
+  p.espace_pid = duel->espace_pid;
+
+  const Fins fins = surveille(*duel, sorties, limites, groupe ? &*groupe : nullptr);
+  const Bilan bilan = fait_bilan(fins, est_un_jeu(mode), limites, p);
   std::cerr << bilan.texte;
+  if (!options->rapport.empty() && !ecrit_rapport(options->rapport, contexte, &fins, bilan))
+    std::cerr << "brevano-duel : impossible d'écrire le rapport « " << options->rapport << " »\n";
   return bilan.statut;
 }

@@ -7,6 +7,7 @@ const char* const AIDE =
 
 Lance le juge brevano et votre programme, relie la sortie de chacun à
 l'entrée de l'autre par des tubes, attend leur fin et dit ce qui s'est passé.
+Tout ce que votre programme a lancé s'arrête avec lui.
 
 Options :
   --juge CHEMIN            le juge à lancer (défaut : brevano, à côté de brevano-duel)
@@ -14,28 +15,79 @@ Options :
   --transcription FICHIER  enregistre tout l'échange, une ligne par ligne du protocole :
                            « > » ce que le juge a envoyé, « < » ce que le programme a
                            répondu ; l'échange passe alors par un relais, un peu plus lent
+  --rapport FICHIER        écrit le rapport de l'exécution en JSON
+  --isole                  confine le programme (bubblewrap) : ni réseau, ni fichiers de
+                           l'utilisateur ; le système et le dossier du programme en
+                           lecture seule, un /tmp privé ; appels système filtrés (seccomp)
   --delai SECONDES         arrête tout si l'exécution dure plus longtemps (défaut : aucun)
+  --temps-calcul SECONDES  temps de processeur de tout l'arbre du programme
+  --memoire MIO            mémoire de tout l'arbre du programme, échange compris
+  --processus N            tâches à la fois dans l'arbre du programme
+  --sortie-max MIO         octets écrits par le programme (sorties et fichiers)
   --sans-epinglage         laisse le système placer les deux programmes ; par défaut ils
                            partagent un même processeur, ce qui accélère chaque échange
   -h, --help               affiche cette aide
 
 Le journal du programme (son erreur standard) s'affiche préfixé de « [candidat] ».
+Si l'échange se bloque (chacun attend l'autre), brevano-duel le dit et explique
+comment vider le tampon de sortie.
 
 États de sortie :
   0, 1  l'état du juge, quand le programme s'est bien comporté
   2     ligne de commande incorrecte
-  3     un programme n'a pas pu être lancé (introuvable, non exécutable)
+  3     un programme n'a pas pu être lancé (introuvable, non exécutable), ou le
+        confinement demandé est impossible sur cette machine
   4     le programme a échoué : arrêté avant la fin, tué par un signal, ou sorti en erreur
-  5     délai dépassé : les deux programmes ont été arrêtés
+  5     délai, blocage ou temps de calcul dépassé : les deux programmes ont été arrêtés
   6     le juge s'est arrêté anormalement
+  7     limite de mémoire dépassée
+  8     limite de processus ou de sortie dépassée
+  128+n interrompu par le signal n (130 pour Ctrl-C)
 )";
 
 namespace {
 
-bool lit_delai(const std::string& texte, double* secondes) {
+bool lit_decimal(const std::string& texte, double* valeur) {
   char* fin = nullptr;
-  *secondes = std::strtod(texte.c_str(), &fin);
-  return !texte.empty() && *fin == '\0' && *secondes > 0 && *secondes < 1e9;
+  *valeur = std::strtod(texte.c_str(), &fin);
+  return !texte.empty() && *fin == '\0' && *valeur > 0 && *valeur < 1e9;
+}
+
+bool lit_entier(const std::string& texte, long long* valeur) {
+  char* fin = nullptr;
+  *valeur = std::strtoll(texte.c_str(), &fin, 10);
+  return !texte.empty() && *fin == '\0' && *valeur > 0 && *valeur < 1000000000;
+}
+
+// Les options qui attendent une valeur, et où la ranger.
+bool range_valeur(Options& o, const std::string& option, const std::string& v,
+                  std::string* erreur) {
+  double d;
+  long long n;
+  if (option == "--juge") o.juge = v;
+  else if (option == "--journal") o.journal = v;
+  else if (option == "--transcription") o.transcription = v;
+  else if (option == "--rapport") o.rapport = v;
+  else if ((option == "--delai" || option == "--temps-calcul") && lit_decimal(v, &d))
+    (option == "--delai" ? o.limites.delai : o.limites.temps_calcul) = d;
+  else if (option == "--memoire" && lit_entier(v, &n)) o.limites.memoire = n;
+  else if (option == "--processus" && lit_entier(v, &n)) o.limites.processus = n;
+  else if (option == "--sortie-max" && lit_entier(v, &n)) o.limites.sortie = n;
+  else {
+    const bool decimal = option == "--delai" || option == "--temps-calcul";
+    *erreur = option + " attend " +
+              (decimal ? "un nombre de secondes positif" : "un nombre entier positif") +
+              ", pas « " + v + " »";
+    return false;
+  }
+  return true;
+}
+
+bool attend_une_valeur(const std::string& a) {
+  for (const char* o : {"--juge", "--journal", "--transcription", "--rapport", "--delai",
+                        "--temps-calcul", "--memoire", "--processus", "--sortie-max"})
+    if (a == o) return true;
+  return false;
 }
 
 }  // namespace
@@ -43,13 +95,6 @@ bool lit_delai(const std::string& texte, double* secondes) {
 std::optional<Options> lit_options(int argc, char* argv[], std::string* erreur) {
   Options options;
   int i = 1;
-  auto valeur = [&](const std::string& option) -> std::optional<std::string> {
-    if (i + 1 >= argc) {
-      *erreur = "l'option " + option + " attend une valeur";
-      return std::nullopt;
-    }
-    return std::string(argv[++i]);
-  };
   for (; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--") break;
@@ -59,20 +104,14 @@ std::optional<Options> lit_options(int argc, char* argv[], std::string* erreur) 
     }
     if (a == "--sans-epinglage") {
       options.epinglage = false;
-    } else if (a == "--juge" || a == "--journal" || a == "--transcription" || a == "--delai") {
-      const auto v = valeur(a);
-      if (!v) return std::nullopt;
-      if (a == "--juge") options.juge = *v;
-      if (a == "--journal") options.journal = *v;
-      if (a == "--transcription") options.transcription = *v;
-      if (a == "--delai") {
-        double secondes;
-        if (!lit_delai(*v, &secondes)) {
-          *erreur = "--delai attend un nombre de secondes positif, pas « " + *v + " »";
-          return std::nullopt;
-        }
-        options.delai = secondes;
+    } else if (a == "--isole") {
+      options.isole = true;
+    } else if (attend_une_valeur(a)) {
+      if (i + 1 >= argc) {
+        *erreur = "l'option " + a + " attend une valeur";
+        return std::nullopt;
       }
+      if (!range_valeur(options, a, argv[++i], erreur)) return std::nullopt;
     } else if (a.size() > 1 && a[0] == '-' &&
                a.find_first_not_of("-0123456789") != std::string::npos) {
       *erreur = "option inconnue : " + a;

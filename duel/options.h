@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "limites.h"
+
 struct Options {
   std::string juge;           // vide : le brevano posé à côté de brevano-duel
   std::string journal;        // vide : le journal du juge sur notre erreur standard
   std::string transcription;  // vide : pas de relais, pas de transcription
-  std::optional<double> delai;
+  std::string rapport;        // vide : pas de rapport JSON
+  bool isole = false;
+  Limites limites;
   bool epinglage = true;
   std::vector<std::string> arguments_juge;  // mode, puis numéro de partie éventuel
   std::vector<std::string> candidat;        // programme et ses arguments

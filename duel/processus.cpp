@@ -2,15 +2,19 @@
 
 #include <fcntl.h>
 #include <sched.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
+#include <initializer_list>
 #include <cstring>
 
-extern char** environ;
+#include "groupe.h"
 
 namespace {
 
@@ -38,35 +42,160 @@ std::string raison_lancement(int erreur) {
   }
 }
 
-// Lance commande avec ces trois descripteurs comme entrée, sortie et erreur.
-pid_t lance(const std::vector<std::string>& commande, int entree, int sortie, int erreur,
-            std::string* probleme) {
+// Les trois flux d'un programme lancé.
+struct Flux {
+  int entree, sortie, erreur;
+};
+
+void limite(int ressource, rlim_t valeur) {
+  const rlimit r{valeur, valeur};
+  setrlimit(ressource, &r);
+}
+
+// Dans l'enfant, juste avant exec : les flux, les signaux rendus à leur
+// action par défaut (brevano-duel ignore SIGPIPE et attrape SIGINT), un
+// groupe de processus à soi (le Ctrl-C du terminal va à brevano-duel, qui
+// arrête tout proprement) et les limites.
+void prepare_enfant(const Flux& f, const Encadrement* e) {
+  dup2(f.entree, 0);
+  dup2(f.sortie, 1);
+  dup2(f.erreur, 2);
+  for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(s, SIG_DFL);
+  sigset_t aucun;
+  sigemptyset(&aucun);
+  sigprocmask(SIG_SETMASK, &aucun, nullptr);
+  setpgid(0, 0);
+  if (e == nullptr) return;
+  limite(RLIMIT_CORE, 0);
+  limite(RLIMIT_NOFILE, 1024);
+  const Limites& l = e->limites;
+  // Le temps de calcul de tout l'arbre est surveillé par brevano-duel ; par
+  // processus, RLIMIT_CPU en est le filet.
+  if (l.temps_calcul) limite(RLIMIT_CPU, static_cast<rlim_t>(std::ceil(*l.temps_calcul)) + 1);
+  if (l.sortie) limite(RLIMIT_FSIZE, static_cast<rlim_t>(*l.sortie * MIO));
+  if (l.memoire && e->memoire_par_rlimit) limite(RLIMIT_AS, static_cast<rlim_t>(*l.memoire * MIO));
+  if (e->fd_filtre >= 0) fcntl(e->fd_filtre, F_SETFD, 0);  // pour bwrap --seccomp
+}
+
+// exec, ou l'errno écrit sur rapport puis fin.
+[[noreturn]] void execute(const std::vector<std::string>& commande, int rapport) {
   std::vector<char*> argv;
   for (const auto& a : commande) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, entree, 0);
-  posix_spawn_file_actions_adddup2(&actions, sortie, 1);
-  posix_spawn_file_actions_adddup2(&actions, erreur, 2);
-  // brevano-duel ignore SIGPIPE ; les programmes lancés retrouvent l'action
-  // par défaut, comme lancés depuis un shell.
-  posix_spawnattr_t attributs;
-  posix_spawnattr_init(&attributs);
-  sigset_t par_defaut;
-  sigemptyset(&par_defaut);
-  sigaddset(&par_defaut, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributs, &par_defaut);
-  posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETSIGDEF);
+  execvp(argv[0], argv.data());
+  const int e = errno;
+  (void)!write(rapport, &e, sizeof e);
+  _exit(127);
+}
+
+// Ferme tout sauf garde : l'init du candidat n'exécute rien, il ne doit
+// garder aucun bout des tubes du duel.
+void ferme_tout_sauf(int garde) {
+  const long max = std::min(sysconf(_SC_OPEN_MAX), 65536L);
+  for (int fd = 0; fd < max; ++fd) {
+    if (fd != garde) close(fd);
+  }
+}
+
+// Écrit une ligne de correspondance d'identifiants de l'espace utilisateur.
+void ecrit_proc(const char* chemin, const std::string& texte) {
+  const int fd = open(chemin, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)!write(fd, texte.data(), texte.size());
+  close(fd);
+}
+
+// Le processus init de l'espace de PID du candidat : il lance le candidat,
+// récolte les orphelins, transmet l'état de fin du candidat puis sort, ce
+// qui tue tout ce qui reste dans l'espace.
+[[noreturn]] void init_du_candidat(const Encadrement& e, const Flux& f, int rapport, int etat,
+                                   bool espace_utilisateur, uid_t uid, gid_t gid) {
+  if (espace_utilisateur) {
+    ecrit_proc("/proc/self/setgroups", "deny");
+    ecrit_proc("/proc/self/uid_map", std::to_string(uid) + ' ' + std::to_string(uid) + " 1");
+    ecrit_proc("/proc/self/gid_map", std::to_string(gid) + ' ' + std::to_string(gid) + " 1");
+  }
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  setpgid(0, 0);
+  const pid_t enfant = fork();
+  if (enfant == 0) {
+    prepare_enfant(f, &e);
+    execute(e.commande, rapport);
+  }
+  ferme_tout_sauf(etat);
+  for (;;) {
+    int statut;
+    const pid_t fini = wait(&statut);
+    if (fini == enfant || (fini < 0 && errno == ECHILD)) {
+      if (fini == enfant) (void)!write(etat, &statut, sizeof statut);
+      _exit(0);
+    }
+  }
+}
+
+// fork() avec de nouveaux espaces de noms ; la pile est copiée comme par fork.
+pid_t clone_espace(int espaces) {
+  return static_cast<pid_t>(syscall(SYS_clone, espaces | SIGCHLD, nullptr, nullptr, nullptr, 0));
+}
+
+struct Lance {
   pid_t pid = -1;
-  const int e = posix_spawnp(&pid, argv[0], &actions, &attributs, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributs);
-  if (e != 0) {
-    *probleme = "impossible de lancer « " + commande[0] + " » : " + raison_lancement(e);
-    return -1;
+  int etat = -1;
+  bool espace_pid = false;
+};
+
+// Le candidat : sous son init quand on peut créer un espace de PID, sinon
+// directement (l'arbre tient alors par le groupe de contrôle, s'il existe).
+Lance lance_candidat(const Encadrement& e, const Flux& f, int rapport) {
+  if (!e.sous_bwrap) {
+    Tube etat = tube();
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    for (const int espaces : {CLONE_NEWPID, CLONE_NEWPID | CLONE_NEWUSER}) {
+      const pid_t pid = clone_espace(espaces);
+      if (pid == 0) {
+        if (e.groupe) e.groupe->rejoint();
+        init_du_candidat(e, f, rapport, etat.ecriture, espaces & CLONE_NEWUSER, uid, gid);
+      }
+      if (pid > 0) {
+        close(etat.ecriture);
+        return {pid, etat.lecture, true};
+      }
+    }
+    ferme(etat.lecture);
+    ferme(etat.ecriture);
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (e.groupe) e.groupe->rejoint();
+    prepare_enfant(f, &e);
+    execute(e.commande, rapport);
+  }
+  return {pid, -1, e.sous_bwrap};
+}
+
+pid_t lance_juge(const std::vector<std::string>& commande, const Flux& f, int rapport) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    prepare_enfant(f, nullptr);
+    execute(commande, rapport);
   }
   return pid;
+}
+
+// Attend que l'exec ait eu lieu (le tube de rapport se ferme) ; vide si
+// tout va bien, sinon la raison.
+std::string issue_du_lancement(Tube& rapport) {
+  close(rapport.ecriture);
+  rapport.ecriture = -1;
+  int e = 0;
+  ssize_t n;
+  do n = read(rapport.lecture, &e, sizeof e);
+  while (n < 0 && errno == EINTR);
+  ferme(rapport.lecture);
+  return n == sizeof e ? raison_lancement(e) : "";
 }
 
 // Les enfants héritent de l'affinité : on s'épingle le temps des lancements
@@ -95,11 +224,16 @@ class Epinglage {
   bool actif_;
 };
 
+void arrete(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
 }  // namespace
 
-std::optional<Duel> lance_duel(const std::vector<std::string>& juge,
-                               const std::vector<std::string>& candidat, bool relais,
-                               bool epinglage, std::string* erreur) {
+std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encadrement& candidat,
+                               bool relais, bool epinglage, std::string* erreur) {
   // Sans relais, deux tubes : juge -> candidat et candidat -> juge. Avec
   // relais, quatre, dont brevano-duel tient les bouts du milieu.
   Tube vers_candidat = tube(), vers_juge = tube();
@@ -108,14 +242,34 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge,
   Duel d;
   {
     Epinglage epingle(epinglage);
-    const int sortie_juge = relais ? depuis_juge.ecriture : vers_candidat.ecriture;
-    const int sortie_candidat = relais ? depuis_candidat.ecriture : vers_juge.ecriture;
-    d.juge = lance(juge, vers_juge.lecture, sortie_juge, erreur_juge.ecriture, erreur);
-    if (d.juge > 0) {
-      d.candidat =
-          lance(candidat, vers_candidat.lecture, sortie_candidat, erreur_candidat.ecriture, erreur);
+    const Flux flux_juge{vers_juge.lecture, relais ? depuis_juge.ecriture : vers_candidat.ecriture,
+                         erreur_juge.ecriture};
+    const Flux flux_candidat{vers_candidat.lecture,
+                             relais ? depuis_candidat.ecriture : vers_juge.ecriture,
+                             erreur_candidat.ecriture};
+    Tube rapport = tube();
+    d.juge = lance_juge(juge, flux_juge, rapport.ecriture);
+    std::string raison = issue_du_lancement(rapport);
+    if (raison.empty()) {
+      rapport = tube();
+      const Lance l = lance_candidat(candidat, flux_candidat, rapport.ecriture);
+      d.candidat = l.pid;
+      d.etat_candidat = l.etat;
+      d.espace_pid = l.espace_pid;
+      d.sous_bwrap = candidat.sous_bwrap;
+      raison = issue_du_lancement(rapport);
+      if (!raison.empty()) {
+        *erreur = "impossible de lancer « " + candidat.commande[0] + " » : " + raison;
+        arrete(d.candidat);
+        d.candidat = -1;
+      }
+    } else {
+      *erreur = "impossible de lancer « " + juge[0] + " » : " + raison;
+      waitpid(d.juge, nullptr, 0);
+      d.juge = -1;
     }
   }
+  if (candidat.fd_filtre >= 0) fcntl(candidat.fd_filtre, F_SETFD, FD_CLOEXEC);
   ferme(vers_candidat.lecture);
   ferme(vers_juge.lecture);
   ferme(depuis_juge.ecriture);
@@ -136,12 +290,9 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge,
   if (d.juge > 0 && d.candidat > 0) return d;
 
   for (int* fd : {&d.sortie_juge, &d.sortie_candidat, &d.entree_juge, &d.entree_candidat,
-                  &d.erreur_juge, &d.erreur_candidat})
+                  &d.erreur_juge, &d.erreur_candidat, &d.etat_candidat})
     ferme(*fd);
-  if (d.juge > 0) {
-    kill(d.juge, SIGKILL);
-    waitpid(d.juge, nullptr, 0);
-  }
+  arrete(d.juge);
   return std::nullopt;
 }
 

@@ -1,5 +1,11 @@
 // Lancement des deux programmes reliés par des tubes, et description en
 // français de la façon dont un processus s'est terminé.
+//
+// Le candidat et tout ce qu'il lance vivent et meurent ensemble : il tourne
+// sous un petit processus init dans son propre espace de PID (quand le
+// système le permet, au besoin dans un espace utilisateur), ou sous bubblewrap
+// avec --isole ; la mort de cet init, ou de brevano-duel lui-même, emporte
+// tout l'arbre.
 #pragma once
 
 #include <sys/types.h>
@@ -8,10 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "limites.h"
+
+class Groupe;
+
 // Descripteurs côté brevano-duel ; -1 quand le tube n'existe pas.
 struct Duel {
   pid_t juge = -1;
-  pid_t candidat = -1;
+  pid_t candidat = -1;       // le candidat, son init, ou bwrap
+  int etat_candidat = -1;    // l'init y écrit l'état de fin du candidat
+  bool espace_pid = false;   // l'arbre du candidat meurt avec candidat
+  bool sous_bwrap = false;   // l'état de fin est celui que bwrap transmet
   int erreur_juge = -1;      // on y lit le journal du juge
   int erreur_candidat = -1;  // on y lit le journal du candidat
   // Avec relais seulement : les quatre bouts des échanges.
@@ -19,13 +32,22 @@ struct Duel {
   int sortie_candidat = -1, entree_candidat = -1;
 };
 
+// Comment lancer le candidat.
+struct Encadrement {
+  std::vector<std::string> commande;  // déjà enveloppée par bwrap avec --isole
+  bool sous_bwrap = false;
+  int fd_filtre = -1;                 // hérité par bwrap
+  const Groupe* groupe = nullptr;     // rejoint avant exec
+  Limites limites;                    // posées par setrlimit
+  bool memoire_par_rlimit = false;    // RLIMIT_AS, faute de groupe
+};
+
 // Lance le juge puis le candidat. Sans relais, la sortie de chacun est
 // branchée directement sur l'entrée de l'autre. Avec epinglage, les deux
 // partagent un même processeur. En cas d'échec, rien ne reste lancé et
 // *erreur dit quel programme et pourquoi.
-std::optional<Duel> lance_duel(const std::vector<std::string>& juge,
-                               const std::vector<std::string>& candidat, bool relais,
-                               bool epinglage, std::string* erreur);
+std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encadrement& candidat,
+                               bool relais, bool epinglage, std::string* erreur);
 
-// « terminé normalement (statut 0) », « tué par le signal 11 (SIGSEGV) »…
+// « terminé avec le statut 0 », « tué par le signal 11 (SIGSEGV) »…
 std::string fin_en_clair(int etat);

@@ -10,21 +10,22 @@ bool commence_par(const std::string& texte, const char* debut) {
 
 }  // namespace
 
-bool suit_ligne(Suivi& suivi, const std::string& ligne) {
+void suit_ligne(Suivi& suivi, const std::string& ligne) {
   suivi.derniere_ligne = ligne;
   if (commence_par(ligne, "SCORE TOTAL ")) {
     suivi.ligne_score = ligne;
   } else if (commence_par(ligne, "Partie ")) {
     const auto barre = ligne.find('/');
-    if (barre == std::string::npos) return false;
+    if (barre == std::string::npos) return;
     suivi.parties_jouees = std::atoi(ligne.c_str() + 7);
     suivi.parties_prevues = std::atoi(ligne.c_str() + barre + 1);
-    return true;
+    suivi.rondes_jouees = 0;
+  } else if (commence_par(ligne, "voleur à ")) {
+    ++suivi.rondes_jouees;
   } else if (commence_par(ligne, "partie ") &&
              ligne.find(" perdue au bout de ") != std::string::npos) {
     ++suivi.parties_perdues;
   } else if (ligne.find("l'entrée s'est terminée") != std::string::npos) {
     suivi.entree_epuisee = true;
   }
-  return false;
 }

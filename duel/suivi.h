@@ -10,9 +10,10 @@ struct Suivi {
   int parties_jouees = 0;
   int parties_prevues = 0;
   int parties_perdues = 0;
+  int rondes_jouees = 0;  // dans la partie en cours, quand le journal les détaille
   bool entree_epuisee = false;  // le juge attendait encore des réponses
   std::string derniere_ligne;
 };
 
-// Met le suivi à jour ; renvoie vrai quand l'avancement a changé.
-bool suit_ligne(Suivi& suivi, const std::string& ligne);
+// Met le suivi à jour avec une ligne du journal du juge.
+void suit_ligne(Suivi& suivi, const std::string& ligne);

@@ -1,0 +1,33 @@
+// La ligne d'avancement sur un terminal : barre, pourcentage, temps écoulé
+// et restant, parties gagnées et perdues ; redessinée en place, effacée
+// proprement avant toute autre écriture. Rien hors d'un terminal.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+
+#include "suivi.h"
+
+class Avancement {
+ public:
+  Avancement(bool terminal, int mode) : actif_(terminal), mode_(mode) {}
+  void montre(std::chrono::steady_clock::duration ecoule, const Suivi& suivi, pid_t juge);
+  void efface();
+
+ private:
+  bool actif_;
+  int mode_;
+  bool affiche_ = false;
+  std::string derniere_;
+};
+
+// La ligne elle-même, pour une largeur de terminal donnée (testée à part).
+// part : de 0 à 1, négative si inconnue.
+std::string ligne_d_avancement(double part, double ecoule_s, const std::string& detail,
+                               int largeur);
+
+// « 1 partie perdue », « 2 parties perdues », « aucune partie perdue ».
+std::string accorde(long long n, const std::string& singulier, const std::string& pluriel,
+                    const std::string& aucun);

@@ -1,0 +1,57 @@
+#include "blocage.h"
+
+#include "questionnaire.h"
+#include "sonde.h"
+
+namespace {
+
+constexpr auto IMMOBILITE = std::chrono::seconds(2);
+
+}  // namespace
+
+bool GuetteurDeBlocage::observe(Horloge::time_point maintenant, pid_t juge,
+                                const std::vector<pid_t>& candidat) {
+  const auto octets = octets_de(juge);
+  if (!octets) return false;  // pas de /proc : on ne dit rien plutôt que de se tromper
+  if (octets->lus != lus_ || octets->ecrits != ecrits_) {
+    lus_ = octets->lus;
+    ecrits_ = octets->ecrits;
+    immobile_depuis_ = maintenant;
+    en_cours_ = false;
+    return false;
+  }
+  if (en_cours_ || maintenant - immobile_depuis_ < IMMOBILITE) return false;
+  if (attend_de_lire(juge, 0) != true) return false;
+  bool candidat_attend = false;
+  for (pid_t p : candidat) candidat_attend = candidat_attend || attend_de_lire(p, 0) == true;
+  if (!candidat_attend) return false;
+  en_cours_ = true;
+  const bool premiere_fois = !signale_;
+  signale_ = true;
+  return premiere_fois;
+}
+
+std::string ou_en_est(int mode, long long octets_ecrits_juge, const Suivi& suivi) {
+  if (const auto q = question_posee(mode, octets_ecrits_juge)) {
+    return "la question " + std::to_string(q->numero) + " sur " + std::to_string(q->total) +
+           " (« " + q->texte + " »)";
+  }
+  if (suivi.parties_prevues == 0) return "";
+  std::string ou = "la partie " + std::to_string(suivi.parties_jouees) + " sur " +
+                   std::to_string(suivi.parties_prevues);
+  if (suivi.rondes_jouees > 0) ou += ", ronde " + std::to_string(suivi.rondes_jouees + 1);
+  return ou;
+}
+
+std::string avertissement_de_blocage(const std::string& ou, bool jeu) {
+  const std::string attente = jeu ? "le coup des gendarmes" : "la réponse";
+  const std::string p = "brevano-duel : ";
+  return p + "échange bloqué : le juge attend " + attente +
+         (ou.empty() ? "" : " (" + ou + ")") +
+         " et votre programme attend lui aussi de lire ; plus rien ne passe depuis 2 s.\n" + p +
+         "Cause probable : sa dernière ligne est restée dans son tampon de sortie. Videz-le "
+         "après chaque ligne :\n" +
+         p + "  C : fflush(stdout);   C++ : std::cout << std::endl; (ou << std::flush)\n" + p +
+         "  Python : print(..., flush=True)   Java : System.out.flush();\n" + p +
+         "(on continue d'attendre : un programme lent n'est pas bloqué ; --delai borne l'attente)\n";
+}

@@ -1,0 +1,34 @@
+// Un échange bloqué : le juge attend de lire, le candidat aussi, et plus un
+// octet ne passe entre eux. Cause presque toujours : la dernière réponse du
+// candidat est restée dans son tampon de sortie.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "suivi.h"
+
+class GuetteurDeBlocage {
+ public:
+  using Horloge = std::chrono::steady_clock;
+  // À chaque tic ; vrai la première fois qu'un blocage est constaté.
+  bool observe(Horloge::time_point maintenant, pid_t juge, const std::vector<pid_t>& candidat);
+  bool en_cours() const { return en_cours_; }
+  long long octets_ecrits_par_le_juge() const { return ecrits_; }
+
+ private:
+  long long lus_ = -1, ecrits_ = -1;
+  Horloge::time_point immobile_depuis_{};
+  bool en_cours_ = false;
+  bool signale_ = false;
+};
+
+// Où en est l'échange, en clair : « la question 5 sur 90601 (« 0 4 ») »,
+// « la partie 3 sur 1000, ronde 12 »… ; vide si on ne sait pas.
+std::string ou_en_est(int mode, long long octets_ecrits_juge, const Suivi& suivi);
+
+// L'avertissement, sur plusieurs lignes terminées par un saut de ligne.
+std::string avertissement_de_blocage(const std::string& ou, bool jeu);

@@ -1,0 +1,59 @@
+#include "filtre_appels.h"
+
+#include <seccomp.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <initializer_list>
+
+namespace {
+
+// Refusés sans condition : réseau mis à part, tout ce qui touche au noyau,
+// aux autres processus ou au système de fichiers monté.
+const char* const INTERDITS[] = {
+    "ptrace",          "process_vm_readv", "process_vm_writev", "mount",
+    "umount2",         "pivot_root",       "chroot",            "init_module",
+    "finit_module",    "delete_module",    "kexec_load",        "kexec_file_load",
+    "add_key",         "request_key",      "keyctl",            "bpf",
+    "perf_event_open", "userfaultfd",      "open_by_handle_at", "name_to_handle_at",
+    "reboot",          "swapon",           "swapoff",           "setns",
+    "unshare",         "acct",             "quotactl",          "syslog",
+    "io_uring_setup",  "fsopen",           "fsmount",           "move_mount",
+    "open_tree",       "mount_setattr",    "lookup_dcookie",    "settimeofday",
+    "clock_settime",   "adjtimex",         "sethostname",       "setdomainname",
+    "iopl",            "ioperm",           "vhangup",           "nfsservctl",
+};
+
+bool refuse(scmp_filter_ctx filtre, const char* nom) {
+  const int numero = seccomp_syscall_resolve_name(nom);
+  if (numero == __NR_SCMP_ERROR) return true;  // inconnu sur cette architecture
+  return seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), numero, 0) == 0;
+}
+
+// socket() et socketpair() : AF_UNIX seulement (Java et Python en ouvrent).
+bool reseau_local_seulement(scmp_filter_ctx filtre) {
+  for (int numero : {SCMP_SYS(socket), SCMP_SYS(socketpair)}) {
+    if (seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EAFNOSUPPORT), numero, 1,
+                         SCMP_A0(SCMP_CMP_NE, AF_UNIX)) != 0)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int filtre_appels_compile() {
+  scmp_filter_ctx filtre = seccomp_init(SCMP_ACT_ALLOW);
+  if (filtre == nullptr) return -1;
+  bool ok = reseau_local_seulement(filtre);
+  for (const char* nom : INTERDITS) ok = ok && refuse(filtre, nom);
+  int fd = ok ? memfd_create("brevano-seccomp", MFD_CLOEXEC) : -1;
+  if (fd >= 0 && (seccomp_export_bpf(filtre, fd) != 0 || lseek(fd, 0, SEEK_SET) != 0)) {
+    close(fd);
+    fd = -1;
+  }
+  seccomp_release(filtre);
+  return fd;
+}

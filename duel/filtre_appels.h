@@ -1,0 +1,7 @@
+// Le filtre seccomp du candidat confiné : les appels système dont un
+// programme de l'exercice n'a jamais besoin sont refusés (EPERM).
+#pragma once
+
+// Un descripteur sur le programme BPF compilé, prêt pour « bwrap --seccomp » ;
+// -1 si libseccomp n'a pas pu le construire.
+int filtre_appels_compile();

@@ -1,0 +1,75 @@
+#include "rapport_json.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+using json = nlohmann::json;
+
+namespace {
+
+json fin(int etat) {
+  if (WIFSIGNALED(etat)) return {{"signal", WTERMSIG(etat)}};
+  return {{"statut", WEXITSTATUS(etat)}};
+}
+
+template <class T>
+json ou_null(const std::optional<T>& valeur) {
+  return valeur ? json(*valeur) : json(nullptr);
+}
+
+json limites(const Limites& l) {
+  return {{"delai_s", ou_null(l.delai)},
+          {"temps_calcul_s", ou_null(l.temps_calcul)},
+          {"memoire_mio", ou_null(l.memoire)},
+          {"processus", ou_null(l.processus)},
+          {"sortie_mio", ou_null(l.sortie)}};
+}
+
+json protections(const Protections& p) {
+  auto ou_aucune = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
+  return {{"isole", p.isole},
+          {"espace_pid", p.espace_pid},
+          {"espaces_de_noms",
+           p.isole ? json::array({"utilisateur", "pid", "reseau", "montage", "ipc", "uts", "cgroup"})
+                   : p.espace_pid ? json::array({"pid"}) : json::array()},
+          {"reseau_coupe", p.isole},
+          {"seccomp", p.isole},
+          {"memoire", ou_aucune(p.memoire)},
+          {"processus", ou_aucune(p.processus)},
+          {"temps_calcul", ou_aucune(p.temps_calcul)}};
+}
+
+std::optional<long long> score(const Fins* f) {
+  if (!f || !f->suivi.ligne_score) return std::nullopt;
+  return std::atoll(f->suivi.ligne_score->c_str() + 12);
+}
+
+}  // namespace
+
+bool ecrit_rapport(const std::string& chemin, const Contexte& c, const Fins* f, const Bilan& b) {
+  json r = {{"mode", c.mode},
+            {"partie", ou_null(c.no_partie)},
+            {"score", ou_null(score(f))},
+            {"verdict", b.verdict},
+            {"statut", b.statut},
+            {"juge", f ? fin(f->etat_juge) : json(nullptr)},
+            {"candidat", f ? fin(f->etat_candidat) : json(nullptr)},
+            {"duree_s", f ? json(f->ressources.duree) : json(nullptr)},
+            {"temps_calcul_s", f && f->ressources.temps_calcul >= 0 ? json(f->ressources.temps_calcul)
+                                                                   : json(nullptr)},
+            {"memoire_max_octets",
+             f && f->ressources.memoire_max > 0 ? json(f->ressources.memoire_max) : json(nullptr)},
+            {"limites", limites(c.limites)},
+            {"protections", protections(c.protections)},
+            {"bilan", b.texte}};
+  const std::string temporaire = chemin + ".tmp";
+  {
+    std::ofstream sortie(temporaire, std::ios::trunc);
+    sortie << r.dump(2) << '\n';
+    if (!sortie.flush()) return false;
+  }
+  return std::rename(temporaire.c_str(), chemin.c_str()) == 0;
+}

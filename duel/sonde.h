@@ -1,0 +1,28 @@
+// Ce que le noyau dit des processus lancés, par /proc : octets lus et
+// écrits, appel système en cours, descendance. Là où /proc manque, chaque
+// fonction répond « inconnu » (nullopt, ou une liste vide).
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <vector>
+
+struct Octets {
+  long long lus = 0;     // rchar
+  long long ecrits = 0;  // wchar
+};
+
+std::optional<Octets> octets_de(pid_t pid);
+
+// Une tâche de pid attend-elle dans read() sur ce descripteur ?
+std::optional<bool> attend_de_lire(pid_t pid, int fd);
+
+// pid et tous ses descendants vivants, par le champ PPid de /proc.
+std::vector<pid_t> arbre_de(pid_t pid);
+
+// Temps de calcul (utilisateur + système) d'un processus vivant, en secondes.
+double temps_calcul_de(pid_t pid);
+
+// Nombre de tâches (fils d'exécution) d'un processus vivant.
+int taches_de(pid_t pid);
