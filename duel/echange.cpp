@@ -320,6 +320,9 @@ class Surveillance {
       if (const long long m = groupe_->memoire_max(); m >= 0) r.memoire_max = m;
       if (fins_.depassement == Depassement::aucun && l_.memoire && groupe_->memoire_depassee())
         fins_.depassement = Depassement::memoire;
+      if (fins_.depassement == Depassement::aucun && l_.processus &&
+          groupe_->plafonne_processus() && groupe_->processus_depasses())
+        fins_.depassement = Depassement::processus;
     }
     if (fins_.depassement == Depassement::aucun && WIFSIGNALED(fins_.etat_candidat)) {
       if (WTERMSIG(fins_.etat_candidat) == SIGXCPU) fins_.depassement = Depassement::temps_calcul;
