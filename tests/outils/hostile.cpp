@@ -80,12 +80,11 @@ int mange(const char* mio) {
 }
 
 int tourne() {
-  for (volatile unsigned long i = 0;; i = i + 1) {
-  }
+  volatile unsigned long tours = 0;  // volatile : la boucle reste
+  for (;;) tours = tours + 1UL;
 }
 
 int bombe() {
-  std::vector<pid_t> enfants;
   for (;;) {
     const pid_t p = fork();
     if (p == 0) {

@@ -1,0 +1,90 @@
+// L'échange bloqué expliqué (la sortie jamais vidée), le programme lent
+// laissé en paix, et l'interruption par un signal qui dit où l'on en était.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "outils/processus.h"
+
+namespace {
+
+bool contient(const std::string& texte, const std::string& morceau) {
+  return texte.find(morceau) != std::string::npos;
+}
+
+const std::string AVERTISSEMENT = "brevano-duel : échange bloqué : le juge attend la réponse";
+
+// Lance brevano-duel en arrière-plan, puis, après attente secondes, lui
+// envoie le signal ; le shell rend la sortie d'erreur du duel et son état.
+Resultat duel_interrompu(const std::string& arguments, double attente, const char* signal,
+                         const std::filesystem::path& dossier) {
+  const std::string script = std::string(BREVANO_DUEL_CHEMIN) + " " + arguments + " & p=$!; sleep " +
+                             std::to_string(attente) + "; kill -" + signal + " $p; wait $p";
+  return execute({"/bin/sh", "-c", script}, "", dossier);
+}
+
+class Blocage : public ::testing::Test {
+ protected:
+  Resultat duel(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), BREVANO_DUEL_CHEMIN);
+    return execute(arguments, "", dossier_.chemin());
+  }
+  DossierTemporaire dossier_;
+};
+
+}  // namespace
+
+TEST_F(Blocage, LaSortieJamaisVideeEstExpliquee) {
+  const std::string python_sans_vidage =
+      "import sys\nsys.stdin.readline()\nfor ligne in sys.stdin:\n    print(0)\n";
+  const std::vector<std::string> candidats[] = {
+      {HOSTILE_CHEMIN, "sans-vidage"},
+      {"/usr/bin/env", "-u", "PYTHONUNBUFFERED", "python3", "-c", python_sans_vidage},
+  };
+  for (const auto& candidat : candidats) {
+    std::vector<std::string> arguments = {"--delai", "5", "--rapport",
+                                          (dossier_ / "r.json").string(), "1", "--"};
+    arguments.insert(arguments.end(), candidat.begin(), candidat.end());
+    const Resultat r = duel(arguments);
+    EXPECT_TRUE(contient(r.erreur, AVERTISSEMENT + " (la question 1 sur 90601 (« 0 0 »))"))
+        << r.erreur;
+    EXPECT_TRUE(contient(r.erreur, "Python : print(..., flush=True)"));
+    EXPECT_TRUE(contient(r.erreur, "brevano-duel : blocage : au délai (5,00 s)")) << r.erreur;
+    EXPECT_EQ(r.statut, 5);
+    EXPECT_TRUE(contient(lit_fichier(dossier_ / "r.json"), "\"verdict\": \"blocage\""));
+  }
+}
+
+TEST_F(Blocage, UnProgrammeLentNEstPasBloque) {
+  const Resultat r =
+      duel({"3", "--", "/bin/sh", "-c", std::string("sleep 3; exec ") + CANDIDAT_CHEMIN});
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_FALSE(contient(r.erreur, "bloqué")) << r.erreur;
+  EXPECT_TRUE(contient(r.erreur, "brevano-duel : SCORE TOTAL 90601"));
+}
+
+TEST_F(Blocage, UneInterruptionArreteToutEtDitOuLOnEnEtait) {
+  struct Cas {
+    const char* signal;
+    int statut;
+  };
+  for (const Cas c : {Cas{"INT", 130}, Cas{"TERM", 143}, Cas{"HUP", 129}}) {
+    const auto debut = std::chrono::steady_clock::now();
+    const Resultat r =
+        duel_interrompu(std::string("1 -- ") + HOSTILE_CHEMIN + " tourne", 0.5, c.signal,
+                        dossier_.chemin());
+    const double duree =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    EXPECT_EQ(r.statut, c.statut) << r.erreur;
+    EXPECT_LT(duree, 1.5);
+    EXPECT_TRUE(contient(r.erreur, std::string("brevano-duel : interrompu par le signal ")))
+        << r.erreur;
+    EXPECT_TRUE(contient(r.erreur, "l'échange en était à la question 1 sur 90601 (« 0 0 »)"))
+        << r.erreur;
+    EXPECT_TRUE(contient(r.erreur, "brevano-duel : candidat arrêté")) << r.erreur;
+    EXPECT_NE(execute({"/usr/bin/pgrep", "-f", std::string(HOSTILE_CHEMIN) + " tourne"}, "", "/")
+                  .statut,
+              0);
+  }
+}
