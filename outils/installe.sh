@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 paquets=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-         valgrind strace graphviz chromium)
+         valgrind strace graphviz chromium pkg-config libseccomp-dev nlohmann-json3-dev bubblewrap
+         python3 default-jdk-headless util-linux procps)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")

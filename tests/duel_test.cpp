@@ -35,12 +35,15 @@ TEST_F(Duel, LeCandidatDExempleReussitLesQuestionnaires) {
     const Resultat r = duel({mode, "--", CANDIDAT_CHEMIN});
     EXPECT_EQ(r.statut, 0) << r.erreur;
     EXPECT_EQ(r.sortie, "");
-    EXPECT_EQ(r.erreur,
-              "SCORE TOTAL 90601\n"
-              "brevano-duel : SCORE TOTAL 90601\n"
-              "brevano-duel : juge terminé avec le statut 0\n"
-              "brevano-duel : candidat terminé avec le statut 0\n"
-              "brevano-duel : état de sortie 0\n");
+    const auto l = lignes(r.erreur);
+    ASSERT_EQ(l.size(), 6u) << r.erreur;
+    EXPECT_EQ(l[0], "SCORE TOTAL 90601");
+    EXPECT_EQ(l[1], "brevano-duel : SCORE TOTAL 90601");
+    EXPECT_EQ(l[2], "brevano-duel : juge terminé avec le statut 0");
+    EXPECT_EQ(l[3], "brevano-duel : candidat terminé avec le statut 0");
+    EXPECT_TRUE(l[4].starts_with("brevano-duel : durée ")) << l[4];
+    EXPECT_TRUE(contient(l[4], " s de calcul, ") && contient(l[4], " Mio de mémoire au plus"));
+    EXPECT_EQ(l[5], "brevano-duel : état de sortie 0");
   }
 }
 
@@ -55,9 +58,12 @@ TEST_F(Duel, SeriesCompletesDuCandidatDExemple) {
     ASSERT_EQ(journal.size(), 1000u + perdues + 2);
     EXPECT_EQ(journal.end()[-2], "trace de la première partie écrite sur trace.html");
     EXPECT_EQ(lignes(r.erreur)[0], "brevano-duel : " + journal.back());
-    EXPECT_TRUE(contient(r.erreur, "1000 parties jouées sur 1000, " +
+    EXPECT_TRUE(contient(r.erreur, "1000 parties jouées sur 1000 : " +
                                        std::to_string(1000 - perdues) + " gagnées, " +
-                                       std::to_string(perdues) + " perdues, prise en "));
+                                       (perdues == 0   ? std::string("aucune perdue")
+                                        : perdues == 1 ? std::string("1 perdue")
+                                                       : std::to_string(perdues) + " perdues")))
+        << r.erreur;
     EXPECT_TRUE(std::filesystem::exists(dossier_ / "trace.html"));
   }
 }
@@ -99,12 +105,15 @@ TEST_F(Duel, CandidatsFautifs) {
       {{"3"}, "exit 3", "le candidat s'est terminé en erreur : terminé avec le statut 3", 4},
       {{"--delai", "0.3", "5"},
        "sleep 30",
-       "délai dépassé : le candidat n'avait pas fini ; les deux programmes ont été arrêtés",
+       "délai dépassé (0,30 s d'horloge) : le candidat n'avait pas fini ; les deux programmes ont "
+       "été arrêtés",
        5},
-      {{"--delai", "0.3", "5"},
-       "sleep 2 & exit 0",
-       "le candidat s'est terminé (terminé avec le statut 0) en laissant le juge bloqué",
-       5},
+      // Ce qu'il laisse derrière lui finit avec lui : le juge voit la fin de
+      // son entrée au lieu de rester bloqué.
+      {{"--delai", "5", "5"},
+       "sleep 30 & exit 0",
+       "le candidat s'est arrêté avant la fin de l'échange (terminé avec le statut 0)",
+       4},
   };
   for (const Cas& c : cas) {
     const Resultat r = contre_shell(c.options, c.script);
