@@ -48,24 +48,21 @@ std::string accorde(long long n, const std::string& singulier, const std::string
 
 std::string ligne_d_avancement(double part, double ecoule_s, const std::string& detail,
                                int largeur) {
-  std::string fin = duree(ecoule_s);
-  if (part > 0 && part < 1) fin += ", reste ~" + duree(ecoule_s * (1 - part) / part);
-  if (!detail.empty()) fin += " · " + detail;
+  std::string temps = duree(ecoule_s);
+  if (part > 0 && part < 1) temps += ", reste ~" + duree(ecoule_s * (1 - part) / part);
+  std::string fin = detail.empty() ? temps : temps + " · " + detail;
   if (part < 0) return fin.substr(0, static_cast<std::size_t>(std::max(0, largeur - 1)));
   const std::string pourcent = std::to_string(static_cast<int>(part * 100)) + " % ";
-  // La barre prend la place qui reste, entre 10 et 40 colonnes ; le détail
-  // disparaît d'abord sur un terminal étroit.
-  int place = largeur - 1 - colonnes(pourcent) - 3 - colonnes(fin);
-  if (place < 10) {
-    fin = duree(ecoule_s);
-    place = largeur - 1 - colonnes(pourcent) - 3 - colonnes(fin);
-  }
-  const int barre = std::clamp(place, 0, 40);
+  // La barre prend la place qui reste, de 10 à 40 colonnes ; sur un
+  // terminal étroit, le détail disparaît d'abord, puis la barre.
+  auto place = [&] { return largeur - 1 - colonnes(pourcent) - 3 - colonnes(fin); };
+  if (place() < 10) fin = temps;
+  const int barre = std::clamp(place(), 0, 40);
+  if (barre < 5) return (pourcent + fin).substr(0, static_cast<std::size_t>(std::max(0, largeur - 1)));
   const int pleins = static_cast<int>(std::lround(part * barre));
   std::string ligne = "[";
   for (int i = 0; i < barre; ++i) ligne += i < pleins ? "█" : "░";
-  ligne += "] " + pourcent + fin;
-  return barre > 0 ? ligne : pourcent + fin;
+  return ligne + "] " + pourcent + fin;
 }
 
 void Avancement::montre(std::chrono::steady_clock::duration ecoule, const Suivi& s, pid_t juge) {
