@@ -80,6 +80,32 @@ struct Cas {
   std::string plancher;  // nom du cas de référence
 };
 
+// Le candidat d'exemple, tel quel puis confiné avec toutes les limites :
+// le coût de --isole sur une série complète, et au démarrage.
+void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel) {
+  const Commande limites = {"--isole", "--memoire", "256", "--temps-calcul", "600", "--processus",
+                            "64", "--sortie-max", "64", "--delai", "600"};
+  auto avec = [&](const Commande& options, const std::string& mode, const std::string& programme_) {
+    Commande c{duel};
+    c.insert(c.end(), options.begin(), options.end());
+    c.insert(c.end(), {mode, "--", programme_});
+    return c;
+  };
+  const std::string exemple = programme("candidat");
+  for (const auto& [mode, echanges] : {std::pair<std::string, long>{"2", 90601}, {"4", 10000}}) {
+    const std::string ref = "exemple, mode " + mode + " : brevano-duel";
+    const Commande libre = avec({}, mode, exemple), isole = avec(limites, mode, exemple);
+    cas.push_back({ref, echanges, [=] { return chronometre(libre); }, ref});
+    cas.push_back({"exemple, mode " + mode + " : --isole et toutes les limites", echanges,
+                   [=] { return chronometre(isole); }, ref});
+  }
+  const std::string ref = "démarrage : brevano-duel 0 -- true";
+  const Commande libre = avec({}, "0", "/bin/true"), isole = avec(limites, "0", "/bin/true");
+  cas.push_back({ref, 1, [=] { return chronometre(libre); }, ref});
+  cas.push_back({"démarrage : brevano-duel --isole et limites 0 -- true", 1,
+                 [=] { return chronometre(isole); }, ref});
+}
+
 std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios) {
   const std::string banc = programme("banc"), juge = programme("brevano"),
                     duel = programme("brevano-duel");
@@ -104,7 +130,16 @@ std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios) {
     libre.insert(libre.begin() + 1, "--sans-epinglage");
     cas.push_back({s.nom + " : brevano-duel --sans-epinglage", s.echanges,
                    [=] { return chronometre(libre); }, ref});
+    // La ligne d'avancement ne doit rien coûter : le même duel sous un
+    // pseudo-terminal (script ajoute son propre relais, mesuré à part).
+    if (s.mode == "2") {
+      std::string ligne;
+      for (const auto& a : par_duel) ligne += a + ' ';
+      cas.push_back({s.nom + " : brevano-duel sous terminal (script)", s.echanges,
+                     [=] { return chronometre({"script", "-qefc", ligne, "/dev/null"}); }, ref});
+    }
   }
+  ajoute_confinement(cas, duel);
   // Démarrage : 20 lancements de suite, contre un programme qui ne fait rien (true).
   auto vingt = [](Commande c) {
     return [c] {
