@@ -65,7 +65,7 @@ class Confinement : public ::testing::TestWithParam<bool> {
     fs::create_directories(dossier_ / "voisin");
     fs::create_directories(dossier_ / "maison");
     fs::copy_file(HOSTILE_CHEMIN, dossier_ / "etudiant" / "hostile");
-    fs::copy_file(CANDIDAT_CHEMIN, dossier_ / "etudiant" / "candidat");
+    fs::copy_file(CANDIDAT_BRUT_CHEMIN, dossier_ / "etudiant" / "candidat");
     std::ofstream(dossier_ / "voisin" / "secret") << "copie du voisin\n";
     std::ofstream(dossier_ / "maison" / "secret") << "fichier personnel\n";
     for (const char* d : {"etudiant", "voisin", "maison"})
@@ -182,6 +182,7 @@ TEST_P(Confinement, ChaqueLimiteArreteLeCandidat) {
 // 100 Mo sans fin de ligne sur l'erreur : brevano-duel coupe les lignes trop
 // longues, sa mémoire reste petite.
 TEST_P(Confinement, UneInondationNeFaitPasGrossirLeRelais) {
+  if (SOUS_SANITISEURS) GTEST_SKIP() << "AddressSanitizer garde des centaines de Mio en quarantaine";
   std::vector<std::string> c = {BREVANO_DUEL_CHEMIN, "1", "--", chemin("etudiant/hostile"),
                                 "inonde-erreur"};
   if (en_nobody()) c.insert(c.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
@@ -240,7 +241,7 @@ TEST(ConfinementInterpretes, PythonEtJavaSousIsole) {
 TEST(ConfinementInterpretes, IsoleImpossibleRefuseDeLancer) {
   DossierTemporaire dossier;
   const Resultat r = execute({"/usr/bin/env", "PATH=/nulle/part", BREVANO_DUEL_CHEMIN, "--isole",
-                              "1", "--", CANDIDAT_CHEMIN},
+                              "1", "--", CANDIDAT_BRUT_CHEMIN},
                              "", dossier.chemin());
   EXPECT_EQ(r.statut, 3);
   EXPECT_TRUE(contient(r.erreur, "confinement impossible : bubblewrap (bwrap) est introuvable"))

@@ -111,7 +111,7 @@ TEST_F(Duel, CandidatsFautifs) {
       // Ce qu'il laisse derrière lui finit avec lui : le juge voit la fin de
       // son entrée au lieu de rester bloqué.
       {{"--delai", "5", "5"},
-       "sleep 30 & exit 0",
+       "read l; sleep 30 & exit 0",
        "le candidat s'est arrêté avant la fin de l'échange (terminé avec le statut 0)",
        4},
   };
