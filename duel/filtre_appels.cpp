@@ -34,9 +34,11 @@ bool refuse(scmp_filter_ctx filtre, const char* nom) {
 
 // socket() et socketpair() : AF_UNIX seulement (Java et Python en ouvrent).
 bool reseau_local_seulement(scmp_filter_ctx filtre) {
+  // Premier argument (la famille) différent d'AF_UNIX ; écrit sans la macro
+  // SCMP_A0, dont le littéral composé n'est pas du C++.
+  const scmp_arg_cmp autre_famille{0, SCMP_CMP_NE, AF_UNIX, 0};
   for (int numero : {SCMP_SYS(socket), SCMP_SYS(socketpair)}) {
-    if (seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EAFNOSUPPORT), numero, 1,
-                         SCMP_A0(SCMP_CMP_NE, AF_UNIX)) != 0)
+    if (seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EAFNOSUPPORT), numero, 1, autre_famille) != 0)
       return false;
   }
   return true;

@@ -104,10 +104,14 @@ TEST_P(Confinement, RienNeSurvitALExecution) {
       const std::string marque = duree_marquee();
       std::vector<std::string> options = {"3"};
       if (isole) options.insert(options.begin(), "--isole");
+      // La même exécution sans rien laisser derrière : la référence de durée.
+      duel(options, {conduite, "0", chemin("etudiant/candidat")});
+      const double reference = duree_;
       const Resultat r = duel(options, {conduite, marque, chemin("etudiant/candidat")});
       EXPECT_EQ(r.statut, 0) << conduite << ' ' << isole << '\n' << r.erreur;
       EXPECT_TRUE(contient(r.erreur, "brevano-duel : SCORE TOTAL 90601")) << r.erreur;
-      EXPECT_LT(duree_, 2.0) << conduite << " : l'exécution a attendu le processus laissé";
+      EXPECT_LT(duree_, reference + 2.0)
+          << conduite << " : l'exécution a attendu le processus laissé";
       EXPECT_FALSE(processus_vivant("sleep " + marque)) << conduite << " a laissé un survivant";
     }
   }
