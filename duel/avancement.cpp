@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fichiers.h"
 #include "questionnaire.h"
 #include "sonde.h"
 
@@ -27,15 +28,6 @@ int largeur_du_terminal() {
 int colonnes(const std::string& texte) {
   return static_cast<int>(std::count_if(texte.begin(), texte.end(),
                                         [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-void ecrit(const std::string& texte) {
-  std::size_t fait = 0;
-  while (fait < texte.size()) {
-    const ssize_t n = write(2, texte.data() + fait, texte.size() - fait);
-    if (n <= 0) return;
-    fait += static_cast<std::size_t>(n);
-  }
 }
 
 }  // namespace
@@ -89,12 +81,12 @@ void Avancement::montre(std::chrono::steady_clock::duration ecoule, const Suivi&
   const std::string ligne = ligne_d_avancement(part, secondes, detail, largeur_du_terminal());
   if (ligne == derniere_) return;
   derniere_ = ligne;
-  ecrit("\r\033[K" + ligne);
+  ecrit_tout(2, "\r\033[K" + ligne);
   affiche_ = true;
 }
 
 void Avancement::efface() {
-  if (affiche_) ecrit("\r\033[K");
+  if (affiche_) ecrit_tout(2, "\r\033[K");
   affiche_ = false;
   derniere_.clear();
 }

@@ -10,7 +10,7 @@ constexpr auto IMMOBILITE = std::chrono::seconds(2);
 }  // namespace
 
 bool GuetteurDeBlocage::observe(Horloge::time_point maintenant, pid_t juge,
-                                const std::vector<pid_t>& candidat) {
+                                const std::function<std::vector<pid_t>()>& arbre_du_candidat) {
   const auto octets = octets_de(juge);
   if (!octets) return false;  // pas de /proc : on ne dit rien plutôt que de se tromper
   if (octets->lus != lus_ || octets->ecrits != ecrits_) {
@@ -23,7 +23,7 @@ bool GuetteurDeBlocage::observe(Horloge::time_point maintenant, pid_t juge,
   if (en_cours_ || maintenant - immobile_depuis_ < IMMOBILITE) return false;
   if (attend_de_lire(juge, 0) != true) return false;
   bool candidat_attend = false;
-  for (pid_t p : candidat) candidat_attend = candidat_attend || attend_de_lire(p, 0) == true;
+  for (pid_t p : arbre_du_candidat()) candidat_attend = candidat_attend || attend_de_lire(p, 0) == true;
   if (!candidat_attend) return false;
   en_cours_ = true;
   const bool premiere_fois = !signale_;

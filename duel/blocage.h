@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ class GuetteurDeBlocage {
  public:
   using Horloge = std::chrono::steady_clock;
   // À chaque tic ; vrai la première fois qu'un blocage est constaté.
-  bool observe(Horloge::time_point maintenant, pid_t juge, const std::vector<pid_t>& candidat);
+  // L'arbre du candidat n'est cherché qu'après 2 s sans un octet échangé.
+  bool observe(Horloge::time_point maintenant, pid_t juge,
+               const std::function<std::vector<pid_t>()>& arbre_du_candidat);
   bool en_cours() const { return en_cours_; }
   long long octets_ecrits_par_le_juge() const { return ecrits_; }
 

@@ -13,6 +13,7 @@
 
 #include "avancement.h"
 #include "blocage.h"
+#include "fichiers.h"
 #include "groupe.h"
 #include "interruption.h"
 #include "sonde.h"
@@ -27,16 +28,6 @@ constexpr auto TIC = std::chrono::milliseconds(100);
 constexpr auto GRACE_APRES_JUGE = std::chrono::milliseconds(500);
 // Une ligne de journal plus longue est coupée : la mémoire du relais reste bornée.
 constexpr std::size_t LIGNE_MAX = 64 * 1024;
-
-void ecrit_tout(int fd, const std::string& texte) {
-  std::size_t fait = 0;
-  while (fd >= 0 && fait < texte.size()) {
-    const ssize_t n = write(fd, texte.data() + fait, texte.size() - fait);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // lecteur parti : sa fin dira pourquoi
-    fait += static_cast<std::size_t>(n);
-  }
-}
 
 void ferme(int& fd) {
   if (fd >= 0) close(fd);
@@ -223,7 +214,7 @@ class Surveillance {
     const auto maintenant = Horloge::now();
     if (!candidat_.fini) verifie_limites();
     if (!juge_.fini && !candidat_.fini && !arret_demande_) {
-      const bool nouveau = guetteur_.observe(maintenant, juge_.pid, arbre_du_candidat());
+      const bool nouveau = guetteur_.observe(maintenant, juge_.pid, [&] { return arbre_du_candidat(); });
       if (nouveau) {
         avancement_.efface();
         ecrit_tout(2, avertissement_de_blocage(ou_en_est_maintenant(), fins_.suivi.parties_prevues));

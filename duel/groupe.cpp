@@ -8,18 +8,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
-namespace {
+#include "fichiers.h"
 
-std::string lit(const std::string& chemin) {
-  std::ifstream f(chemin);
-  std::stringstream texte;
-  texte << f.rdbuf();
-  return texte.str();
-}
+namespace {
 
 // Écriture en un seul write(), sans tampon : les fichiers de cgroup
 // refusent les écritures morcelées et disent leurs refus par errno.
@@ -43,7 +37,7 @@ long long nombre_apres(const std::string& texte, const std::string& cle) {
 
 long long nombre(const std::string& chemin) {
   try {
-    return std::stoll(lit(chemin));
+    return std::stoll(lit_fichier(chemin));
   } catch (...) {
     return -1;
   }
@@ -59,7 +53,7 @@ struct Hierarchie {
 
 std::vector<Hierarchie> hierarchies() {
   std::vector<Hierarchie> h;
-  std::istringstream lignes(lit("/proc/self/mountinfo"));
+  std::istringstream lignes(lit_fichier("/proc/self/mountinfo"));
   for (std::string ligne; std::getline(lignes, ligne);) {
     std::istringstream champs(ligne);
     std::string id, parent, numeros, racine, point, options, mot;
@@ -75,7 +69,7 @@ std::vector<Hierarchie> hierarchies() {
 
 // Notre chemin dans la hiérarchie v1 du contrôleur donné, ou v2 (« »).
 std::optional<std::string> notre_chemin(const std::string& controleur) {
-  std::istringstream lignes(lit("/proc/self/cgroup"));
+  std::istringstream lignes(lit_fichier("/proc/self/cgroup"));
   for (std::string ligne; std::getline(lignes, ligne);) {
     const auto a = ligne.find(':'), b = ligne.find(':', a + 1);
     if (a == std::string::npos || b == std::string::npos) continue;
@@ -112,7 +106,7 @@ std::optional<Groupe> Groupe::cree(const Limites& limites) {
     const std::string dossier = parent + "/" + nom_du_groupe();
     ecrit(parent + "/cgroup.subtree_control", "+memory +pids +cpu");
     if (!cree_dossier(dossier)) break;
-    const std::string controleurs = " " + lit(dossier + "/cgroup.controllers");
+    const std::string controleurs = " " + lit_fichier(dossier + "/cgroup.controllers");
     if (controleurs.find(" memory") == std::string::npos ||
         controleurs.find(" pids") == std::string::npos) {
       rmdir(dossier.c_str());
@@ -186,7 +180,7 @@ bool Groupe::rejoint() const {
 
 double Groupe::temps_calcul() const {
   if (calcul_.empty()) return 0;
-  if (version_ == "cgroup v2") return nombre_apres(lit(calcul_ + "/cpu.stat"), "usage_usec") / 1e6;
+  if (version_ == "cgroup v2") return nombre_apres(lit_fichier(calcul_ + "/cpu.stat"), "usage_usec") / 1e6;
   return std::max(0LL, nombre(calcul_ + "/cpuacct.usage")) / 1e9;
 }
 
@@ -197,17 +191,17 @@ long long Groupe::memoire_max() const {
 }
 
 bool Groupe::memoire_depassee() const {
-  if (version_ == "cgroup v2") return nombre_apres(lit(memoire_ + "/memory.events"), "oom_kill") > 0;
-  return nombre_apres(lit(memoire_ + "/memory.oom_control"), "oom_kill") > 0;
+  if (version_ == "cgroup v2") return nombre_apres(lit_fichier(memoire_ + "/memory.events"), "oom_kill") > 0;
+  return nombre_apres(lit_fichier(memoire_ + "/memory.oom_control"), "oom_kill") > 0;
 }
 
 bool Groupe::processus_depasses() const {
-  return nombre_apres(lit(processus_ + "/pids.events"), "max") > 0;
+  return nombre_apres(lit_fichier(processus_ + "/pids.events"), "max") > 0;
 }
 
 std::vector<int> Groupe::processus() const {
   std::vector<int> pids;
-  std::istringstream flux(lit(processus_ + "/cgroup.procs"));
+  std::istringstream flux(lit_fichier(processus_ + "/cgroup.procs"));
   for (int pid; flux >> pid;) pids.push_back(pid);
   return pids;
 }

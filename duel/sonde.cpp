@@ -5,23 +5,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
-namespace {
+#include "fichiers.h"
 
-std::string lit(const std::string& chemin) {
-  std::ifstream f(chemin);
-  std::stringstream texte;
-  texte << f.rdbuf();
-  return texte.str();
-}
+namespace {
 
 // Les champs de /proc/<pid>/stat après le nom, qui peut contenir des blancs.
 std::vector<std::string> champs_stat(const std::string& dossier) {
-  const std::string texte = lit(dossier + "/stat");
+  const std::string texte = lit_fichier(dossier + "/stat");
   const auto fin_nom = texte.rfind(')');
   std::vector<std::string> champs;
   if (fin_nom == std::string::npos) return champs;
@@ -33,7 +27,7 @@ std::vector<std::string> champs_stat(const std::string& dossier) {
 }  // namespace
 
 std::optional<Octets> octets_de(pid_t pid) {
-  std::istringstream flux(lit("/proc/" + std::to_string(pid) + "/io"));
+  std::istringstream flux(lit_fichier("/proc/" + std::to_string(pid) + "/io"));
   Octets o;
   bool lus = false, ecrits = false;
   std::string cle;
@@ -51,7 +45,7 @@ std::optional<bool> attend_de_lire(pid_t pid, int fd) {
   const std::string taches = "/proc/" + std::to_string(pid) + "/task";
   bool lisible = false;
   for (const auto& t : std::filesystem::directory_iterator(taches, e)) {
-    std::istringstream flux(lit(t.path().string() + "/syscall"));
+    std::istringstream flux(lit_fichier(t.path().string() + "/syscall"));
     long numero;
     std::string premier;
     if (!(flux >> numero >> premier)) continue;  // « running », ou illisible

@@ -1,0 +1,12 @@
+// Lecture d'un petit fichier du noyau (/proc, cgroup) et écriture complète
+// sur un descripteur, partagées par les morceaux de brevano-duel.
+#pragma once
+
+#include <string>
+
+// Tout le contenu, ou vide si le fichier est illisible.
+std::string lit_fichier(const std::string& chemin);
+
+// Écrit tout le texte ; s'arrête sans bruit si le lecteur est parti (sa fin
+// dira pourquoi).
+void ecrit_tout(int fd, const std::string& texte);
