@@ -66,9 +66,14 @@ class Confinement : public ::testing::TestWithParam<bool> {
     fs::create_directories(dossier_ / "maison");
     fs::copy_file(HOSTILE_CHEMIN, dossier_ / "etudiant" / "hostile");
     fs::copy_file(CANDIDAT_BRUT_CHEMIN, dossier_ / "etudiant" / "candidat");
+    // Le juge et brevano-duel copiés côte à côte là où nobody les atteint,
+    // quel que soit le dossier de construction (souvent privé à root).
+    fs::create_directories(dossier_ / "outils");
+    fs::copy_file(BREVANO_CHEMIN, dossier_ / "outils" / "brevano");
+    fs::copy_file(BREVANO_DUEL_CHEMIN, dossier_ / "outils" / "brevano-duel");
     std::ofstream(dossier_ / "voisin" / "secret") << "copie du voisin\n";
     std::ofstream(dossier_ / "maison" / "secret") << "fichier personnel\n";
-    for (const char* d : {"etudiant", "voisin", "maison"})
+    for (const char* d : {"etudiant", "voisin", "maison", "outils"})
       fs::permissions(dossier_ / d, fs::perms::all);
   }
   bool en_nobody() const { return GetParam(); }
@@ -77,7 +82,7 @@ class Confinement : public ::testing::TestWithParam<bool> {
   Resultat duel(const std::vector<std::string>& options, const std::vector<std::string>& hostile) {
     std::vector<std::string> c;
     if (en_nobody()) c = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    c.push_back(BREVANO_DUEL_CHEMIN);
+    c.push_back(duel_copie());
     c.insert(c.end(), options.begin(), options.end());
     c.push_back("--");
     c.push_back((dossier_ / "etudiant" / "hostile").string());
@@ -88,6 +93,7 @@ class Confinement : public ::testing::TestWithParam<bool> {
     return r;
   }
   std::string chemin(const std::string& nom) const { return (dossier_ / nom).string(); }
+  std::string duel_copie() const { return chemin("outils/brevano-duel"); }
 
   DossierTemporaire dossier_;
   double duree_ = 0;
@@ -187,7 +193,7 @@ TEST_P(Confinement, ChaqueLimiteArreteLeCandidat) {
 // longues, sa mémoire reste petite.
 TEST_P(Confinement, UneInondationNeFaitPasGrossirLeRelais) {
   if (SOUS_SANITISEURS) GTEST_SKIP() << "AddressSanitizer garde des centaines de Mio en quarantaine";
-  std::vector<std::string> c = {BREVANO_DUEL_CHEMIN, "1", "--", chemin("etudiant/hostile"),
+  std::vector<std::string> c = {duel_copie(), "1", "--", chemin("etudiant/hostile"),
                                 "inonde-erreur"};
   if (en_nobody()) c.insert(c.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
   const rusage usage = execute_mesure(c);
@@ -211,7 +217,7 @@ TEST_P(Confinement, LeRapportDitLeVerdictEtLesProtections) {
 
 TEST_P(Confinement, TueParSIGKILLIlNeLaisseRien) {
   const std::string marque = duree_marquee();
-  std::string commande = std::string(BREVANO_DUEL_CHEMIN) + " 1 -- " + chemin("etudiant/hostile") +
+  std::string commande = duel_copie() + " 1 -- " + chemin("etudiant/hostile") +
                          " dort " + marque + " " + chemin("etudiant/hostile") + " tourne";
   if (en_nobody()) commande = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " + commande;
   const Resultat r =
