@@ -136,7 +136,7 @@ std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios) {
       std::string ligne;
       for (const auto& a : par_duel) ligne += a + ' ';
       cas.push_back({s.nom + " : brevano-duel sous terminal (script)", s.echanges,
-                     [=] { return chronometre({"script", "-qefc", ligne, "/dev/null"}); }, ref});
+                     [=] { return chronometre({"/usr/bin/script", "-qefc", ligne, "/dev/null"}); }, ref});
     }
   }
   ajoute_confinement(cas, duel);
