@@ -18,11 +18,15 @@ std::string duree(double s) {
   return std::to_string(total / 60) + ':' + (sec.size() < 2 ? "0" : "") + sec;
 }
 
+}  // namespace
+
 int largeur_du_terminal() {
   winsize w{};
   if (ioctl(2, TIOCGWINSZ, &w) == 0 && w.ws_col > 0) return w.ws_col;
   return 80;
 }
+
+namespace {
 
 // Nombre de caractères affichés d'un texte UTF-8.
 int colonnes(const std::string& texte) {

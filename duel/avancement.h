@@ -28,6 +28,9 @@ class Avancement {
 std::string ligne_d_avancement(double part, double ecoule_s, const std::string& detail,
                                int largeur);
 
+// Colonnes du terminal de l'erreur standard (80 si inconnu).
+int largeur_du_terminal();
+
 // « 1 partie perdue », « 2 parties perdues », « aucune partie perdue ».
 std::string accorde(long long n, const std::string& singulier, const std::string& pluriel,
                     const std::string& aucun);

@@ -84,7 +84,7 @@ std::vector<std::string> commande_isolee(const BacASable& bac,
                                 "--cap-drop",     "ALL"};
   systeme_en_lecture_seule(c);
   c.insert(c.end(), {"--proc", "/proc", "--dev", "/dev", "--size", std::to_string(bac.taille_tmp),
-                     "--tmpfs", "/tmp", "--ro-bind", bac.dossier_programme, bac.dossier_programme,
+                     "--tmpfs", "/tmp", bac.inscriptible ? "--bind" : "--ro-bind", bac.dossier_programme, bac.dossier_programme,
                      "--chdir", bac.dossier_programme, "--clearenv", "--setenv", "PATH",
                      PATH_ISOLE, "--setenv", "HOME", "/tmp", "--setenv", "TMPDIR", "/tmp",
                      "--setenv", "LANG", "C.UTF-8", "--seccomp", std::to_string(bac.fd_filtre),

@@ -12,6 +12,7 @@ struct BacASable {
   std::string dossier_programme;     // vu en lecture seule, dossier de travail
   long long taille_tmp;              // octets du tmpfs /tmp
   int fd_filtre;                     // programme seccomp
+  bool inscriptible = false;         // le dossier du programme aussi en écriture (construction)
 };
 
 // Le dossier du programme : celui du premier argument qui désigne un fichier

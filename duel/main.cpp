@@ -16,6 +16,7 @@
 #include "groupe.h"
 #include "interruption.h"
 #include "options.h"
+#include "processeur.h"
 #include "processus.h"
 #include "rapport_json.h"
 
@@ -69,6 +70,11 @@ std::string confine(Encadrement& e, const Limites& l) {
   return "";
 }
 
+void signale_l_attente() {
+  std::cerr << "brevano-duel : tous les processeurs permis sont pris par d'autres exécutions ; "
+               "attente qu'un se libère…\n";
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -100,6 +106,10 @@ int main(int argc, char* argv[]) {
   Protections& p = contexte.protections;
   p.isole = options->isole;
 
+  // Réservé avant de guetter Ctrl-C, qui doit pouvoir interrompre l'attente,
+  // et avant de créer quoi que ce soit qu'une interruption laisserait.
+  const std::optional<Processeur> processeur =
+      options->epinglage ? Processeur::reserve(signale_l_attente) : std::nullopt;
   const bool limite = limites.memoire || limites.processus || limites.temps_calcul;
   const std::optional<Groupe> groupe =
       limite || options->isole ? Groupe::cree(limites) : std::nullopt;
@@ -122,7 +132,8 @@ int main(int argc, char* argv[]) {
   sorties.interruptions = installe_interruptions();
   std::vector<std::string> juge{options->juge.empty() ? juge_a_cote() : options->juge};
   juge.insert(juge.end(), options->arguments_juge.begin(), options->arguments_juge.end());
-  auto duel = lance_duel(juge, encadrement, sorties.transcription >= 0, options->epinglage, &erreur);
+  auto duel = lance_duel(juge, encadrement, sorties.transcription >= 0,
+                         processeur ? processeur->numero() : -1, &erreur);
   if (!duel) return echec_du_lancement(erreur);
   p.espace_pid = duel->espace_pid;
 

@@ -199,20 +199,15 @@ std::string issue_du_lancement(Tube& rapport) {
 }
 
 // Les enfants héritent de l'affinité : on s'épingle le temps des lancements
-// sur le premier processeur permis, puis on rend l'ancien masque.
+// sur le processeur réservé, puis on rend l'ancien masque.
 class Epinglage {
  public:
-  explicit Epinglage(bool actif)
-      : actif_(actif && sched_getaffinity(0, sizeof ancien_, &ancien_) == 0) {
+  explicit Epinglage(int processeur)
+      : actif_(processeur >= 0 && sched_getaffinity(0, sizeof ancien_, &ancien_) == 0) {
     if (!actif_) return;
     cpu_set_t un;
     CPU_ZERO(&un);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-      if (CPU_ISSET(cpu, &ancien_)) {
-        CPU_SET(cpu, &un);
-        break;
-      }
-    }
+    CPU_SET(processeur, &un);
     sched_setaffinity(0, sizeof un, &un);
   }
   ~Epinglage() {
@@ -233,7 +228,7 @@ void arrete(pid_t pid) {
 }  // namespace
 
 std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encadrement& candidat,
-                               bool relais, bool epinglage, std::string* erreur) {
+                               bool relais, int processeur, std::string* erreur) {
   // Sans relais, deux tubes : juge -> candidat et candidat -> juge. Avec
   // relais, quatre, dont brevano-duel tient les bouts du milieu.
   Tube vers_candidat = tube(), vers_juge = tube();
@@ -241,7 +236,7 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
   Tube erreur_juge = tube(), erreur_candidat = tube();
   Duel d;
   {
-    Epinglage epingle(epinglage);
+    Epinglage epingle(processeur);
     const Flux flux_juge{vers_juge.lecture, relais ? depuis_juge.ecriture : vers_candidat.ecriture,
                          erreur_juge.ecriture};
     const Flux flux_candidat{vers_candidat.lecture,

@@ -43,11 +43,11 @@ struct Encadrement {
 };
 
 // Lance le juge puis le candidat. Sans relais, la sortie de chacun est
-// branchée directement sur l'entrée de l'autre. Avec epinglage, les deux
-// partagent un même processeur. En cas d'échec, rien ne reste lancé et
+// branchée directement sur l'entrée de l'autre. Avec un processeur (>= 0),
+// les deux y sont épinglés. En cas d'échec, rien ne reste lancé et
 // *erreur dit quel programme et pourquoi.
 std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encadrement& candidat,
-                               bool relais, bool epinglage, std::string* erreur);
+                               bool relais, int processeur, std::string* erreur);
 
 // « terminé avec le statut 0 », « tué par le signal 11 (SIGSEGV) »…
 std::string fin_en_clair(int etat);

@@ -1,0 +1,189 @@
+#include "construction.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "disposition.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+// Ce qu'il faut lancer dans le bac à sable pour construire, et ce que la
+// construction produit ; un refus explique pourquoi on ne peut pas.
+struct Recette {
+  std::vector<std::vector<std::string>> etapes;
+  std::string interprete, programme, refus;
+  std::string lanceur;  // script à écrire dans le dossier (Java)
+};
+
+std::vector<std::string> avec(std::vector<std::string> debut, const std::vector<std::string>& fin) {
+  debut.insert(debut.end(), fin.begin(), fin.end());
+  return debut;
+}
+
+// La classe qui porte main, avec son paquetage : « Candidat », « tp.Main ».
+std::string classe_principale(const fs::path& dossier, const std::vector<std::string>& fichiers) {
+  static const std::regex main_(R"(static\s+(final\s+)?void\s+main\s*\()");
+  static const std::regex paquetage(R"((^|\n)\s*package\s+([A-Za-z0-9_.]+)\s*;)");
+  for (const auto& f : fichiers) {
+    const std::string texte = lit_tout(dossier / f);
+    if (!std::regex_search(texte, main_)) continue;
+    std::smatch m;
+    const std::string nom = fs::path(f).stem().string();
+    return std::regex_search(texte, m, paquetage) ? m[2].str() + "." + nom : nom;
+  }
+  return "";
+}
+
+Recette recette(const Rendu& r, const fs::path& dossier) {
+  Recette x;
+  switch (r.genre) {
+    case Genre::cpp:
+      x.etapes = {avec({"g++", "-std=c++20", "-O2", "-o", "candidat"}, sources(r, {".cpp", ".cc"}))};
+      x.programme = "candidat";
+      break;
+    case Genre::c:
+      x.etapes = {avec(avec({"gcc", "-O2", "-o", "candidat"}, sources(r, {".c"})), {"-lm"})};
+      x.programme = "candidat";
+      break;
+    case Genre::python: {
+      const auto py = sources(r, {".py"});
+      x.programme = std::find(py.begin(), py.end(), "main.py") != py.end() ? "main.py" : py.at(0);
+      x.interprete = "python3";
+      x.etapes = {{"python3", "-m", "py_compile", x.programme}};
+      break;
+    }
+    case Genre::java: {
+      const auto java = sources(r, {".java"});
+      const std::string principale = classe_principale(dossier, java);
+      static const std::regex nom_sur(R"([A-Za-z_$][A-Za-z0-9_$.]*)");
+      if (principale.empty()) x.refus = "aucune classe Java n'a de méthode main";
+      else if (!std::regex_match(principale, nom_sur)) x.refus = "nom de classe illisible";
+      x.etapes = {avec({"javac", "-encoding", "UTF-8", "-d", "."}, java)};
+      x.interprete = "sh";
+      x.programme = "brevano-lance.sh";
+      x.lanceur = "#!/bin/sh\n# Écrit par brevano-classe : lance la classe qui porte main.\n"
+                  "exec java -XX:+UseSerialGC -cp \"$(dirname \"$0\")\" " + principale + "\n";
+      break;
+    }
+    case Genre::executable:
+      x.programme = "candidat";
+      break;
+    case Genre::commande: {
+      std::ifstream f(dossier / "commande");
+      std::string ligne;
+      std::getline(f, ligne);
+      if (ligne.find_first_not_of(" \t\r") == std::string::npos)
+        x.refus = "le fichier « commande » est vide";
+      x.interprete = "sh";
+      x.programme = "commande";
+      break;
+    }
+    case Genre::inconnu:
+      x.refus = r.refus;
+      break;
+  }
+  return x;
+}
+
+std::string en_ligne(const std::vector<std::string>& commande) {
+  std::string texte = "$";
+  for (const auto& a : commande) texte += " " + a;
+  return texte + "\n";
+}
+
+json en_json(const Construction& c) {
+  return {{"reussie", c.reussie},
+          {"genre", c.genre},
+          {"verdict", c.verdict},
+          {"interprete", c.interprete},
+          {"programme", c.programme}};
+}
+
+// Copie le rendu sans suivre de lien : un lien vers les fichiers de
+// l'enseignant reste un lien, que le bac à sable ne laisse pas suivre.
+bool copie_les_sources(const Rendu& r, const fs::path& programme) {
+  std::error_code e;
+  fs::create_directories(programme, e);
+  const auto options = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
+  if (fs::is_directory(r.chemin, e)) fs::copy(r.chemin, programme, options, e);
+  else fs::copy(r.chemin, programme / r.entree, options, e);
+  return !e;
+}
+
+Construction fais_la_construction(const Rendu& r, const fs::path& preparation,
+                                  const LimitesConstruction& limites) {
+  Construction c;
+  c.genre = nom_du_genre(r.genre);
+  const fs::path programme = preparation / "programme";
+  std::string journal;
+  if (!copie_les_sources(r, programme)) {
+    c.verdict = "échec de la construction : sources illisibles";
+    ecrit_atomiquement(preparation / "journal.txt", c.verdict + "\n");
+    return c;
+  }
+  const Recette x = recette(r, programme);
+  c.interprete = x.interprete;
+  c.programme = x.programme;
+  std::string probleme = x.refus;
+  for (const auto& etape : x.etapes) {
+    if (!probleme.empty()) break;
+    journal += en_ligne(etape);
+    const IssueConfinee issue = execute_confine(etape, programme, limites);
+    journal += issue.sortie;
+    if (!issue.reussie) probleme = etape[0] + " : " + issue.probleme;
+  }
+  if (probleme.empty() && !x.lanceur.empty() &&
+      !ecrit_atomiquement(programme / x.programme, x.lanceur))
+    probleme = "impossible d'écrire le lanceur";
+  c.reussie = probleme.empty();
+  c.verdict = c.reussie ? "construit (" + c.genre + ")"
+              : r.genre == Genre::inconnu ? probleme
+                                          : "échec de la construction : " + probleme;
+  journal += c.verdict + "\n";
+  ecrit_atomiquement(preparation / "journal.txt", journal);
+  return c;
+}
+
+}  // namespace
+
+std::optional<Construction> lit_construction(const fs::path& resultats,
+                                             const std::string& identifiant) {
+  const json j = json::parse(lit_tout(dossier_construction(resultats, identifiant) /
+                                      "construction.json"),
+                             nullptr, false);
+  if (!j.is_object()) return std::nullopt;
+  Construction c;
+  c.reussie = j.value("reussie", false);
+  c.genre = j.value("genre", "");
+  c.verdict = j.value("verdict", "");
+  c.interprete = j.value("interprete", "");
+  c.programme = j.value("programme", "");
+  return c;
+}
+
+Construction construit(const Rendu& rendu, const fs::path& resultats,
+                       const LimitesConstruction& limites) {
+  if (auto deja = lit_construction(resultats, rendu.identifiant)) return *deja;
+  const fs::path destination = dossier_construction(resultats, rendu.identifiant);
+  const fs::path preparation = dossier_en_cours(destination);
+  std::error_code e;
+  fs::remove_all(preparation, e);
+  fs::create_directories(preparation, e);
+  const Construction c = fais_la_construction(rendu, preparation, limites);
+  ecrit_atomiquement(preparation / "construction.json", en_json(c).dump(2) + "\n");
+  installe(preparation, destination);
+  return lit_construction(resultats, rendu.identifiant).value_or(c);
+}
+
+std::vector<std::string> commande_du_programme(const Construction& c, const fs::path& resultats,
+                                               const std::string& identifiant) {
+  const std::string chemin =
+      fs::absolute(dossier_construction(resultats, identifiant) / "programme" / c.programme)
+          .lexically_normal()
+          .string();
+  if (c.interprete.empty()) return {chemin};
+  return {c.interprete, chemin};
+}

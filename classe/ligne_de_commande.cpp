@@ -1,0 +1,142 @@
+#include "ligne_de_commande.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+const char* const AIDE_CLASSE =
+    R"(Usage : brevano-classe note   [options] <rendus> <resultats>
+        brevano-classe bilan  <rendus> <resultats>
+        brevano-classe taches [options] <rendus> <resultats>
+        brevano-classe tache  <resultats> <N>
+
+note    construit et fait jouer chaque rendu de <rendus> (une entrée par élève,
+        nommée par son identifiant), chaque mode par brevano-duel --isole, et
+        écrit dans <resultats> : un dossier par élève (journal de construction,
+        rapport de chaque mode, results.json au format Gradescope), notes.csv et
+        classe.html. Relancée, la même commande reprend là où elle s'était
+        arrêtée : rien de fini n'est refait, sauf les rendus modifiés depuis.
+bilan   refait notes.csv, classe.html et les results.json à partir des résultats
+        déjà là, et liste les tâches qui manquent.
+taches  prépare la notation sans la lancer : écrit <resultats>/taches.txt, une
+        tâche (un rendu, un mode) par ligne, numérotées à partir de 0, et affiche
+        leur nombre.
+tache   fait la tâche N seule (pour Slurm, GNU parallel…) ; une tâche déjà faite
+        est sautée.
+
+Rendus reconnus : un fichier ou un dossier de sources C++ (.cpp, .cc), C (.c),
+Python (main.py, ou le seul .py), Java (la classe qui porte main) ; un dossier
+avec un exécutable « candidat », ou un fichier « commande » dont la ligne est
+la commande à lancer dans ce dossier.
+
+Options :
+  -j N                     exécutions à la fois (défaut : une par processeur permis) ;
+                           chacune tient un processeur que nulle autre n'a
+  --modes LISTE            modes notés, parmi 1 à 5 (défaut : 1,2,3,4,5)
+  --refaire                note tout à nouveau
+  --delai SECONDES         par exécution, horloge (défaut : 120)
+  --temps-calcul SECONDES  par exécution, processeur (défaut : 60)
+  --memoire MIO            par exécution (défaut : 512)
+  --processus N            tâches à la fois dans l'arbre du programme (défaut : 64)
+  --sortie-max MIO         octets écrits par le programme (défaut : 16)
+  -h, --help               affiche cette aide
+
+Construction : dans le même bac à sable que les exécutions, le dossier du rendu
+en écriture, 120 s et 1024 Mio au plus.
+
+États de sortie :
+  0     tout est noté
+  1     des tâches manquent (bilan), ou ont échoué sans résultat
+  2     ligne de commande incorrecte
+  3     dossier illisible ou inscriptible, ou confinement impossible sur cette machine
+  128+n interrompu par le signal n (130 pour Ctrl-C) ; relancer la même commande reprend
+)";
+
+namespace {
+
+bool positif(const std::string& texte) {
+  char* fin = nullptr;
+  const double v = std::strtod(texte.c_str(), &fin);
+  return !texte.empty() && *fin == '\0' && v > 0 && v < 1e9;
+}
+
+bool lit_modes(const std::string& liste, std::vector<int>* modes) {
+  modes->clear();
+  std::size_t debut = 0;
+  while (debut <= liste.size()) {
+    auto fin = liste.find(',', debut);
+    if (fin == std::string::npos) fin = liste.size();
+    const std::string m = liste.substr(debut, fin - debut);
+    if (m.size() != 1 || m[0] < '1' || m[0] > '5') return false;
+    if (std::find(modes->begin(), modes->end(), m[0] - '0') == modes->end())
+      modes->push_back(m[0] - '0');
+    debut = fin + 1;
+  }
+  std::sort(modes->begin(), modes->end());
+  return !modes->empty();
+}
+
+// Les limites par défaut d'une exécution, remplacées une à une par l'option
+// du même nom.
+std::vector<std::pair<std::string, std::string>> limites_par_defaut() {
+  return {{"--delai", "120"},
+          {"--temps-calcul", "60"},
+          {"--memoire", "512"},
+          {"--processus", "64"},
+          {"--sortie-max", "16"}};
+}
+
+}  // namespace
+
+std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::string* erreur) {
+  OptionsClasse o;
+  o.configuration.modes = {1, 2, 3, 4, 5};
+  o.configuration.limites = limites_par_defaut();
+  const std::vector<std::string> a(argv + 1, argv + argc);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const std::string& x = a[i];
+    const bool suivi = i + 1 < a.size();
+    if (x == "-h" || x == "--help") return std::nullopt;
+    if (x == "-j" && suivi) {
+      if (!positif(a[i + 1]) || a[i + 1].find_first_not_of("0123456789") != std::string::npos) {
+        *erreur = "-j attend un nombre entier positif";
+        return std::nullopt;
+      }
+      o.paralleles = std::atoi(a[++i].c_str());
+    } else if (x == "--modes" && suivi) {
+      if (!lit_modes(a[++i], &o.configuration.modes)) {
+        *erreur = "--modes attend une liste de modes de 1 à 5, séparés par des virgules (1,2,4)";
+        return std::nullopt;
+      }
+    } else if (x == "--refaire") {
+      o.refaire = true;
+    } else if (auto l = std::find_if(o.configuration.limites.begin(), o.configuration.limites.end(),
+                                     [&](const auto& p) { return p.first == x; });
+               l != o.configuration.limites.end()) {
+      if (!suivi || !positif(a[i + 1])) {
+        *erreur = x + " attend un nombre positif";
+        return std::nullopt;
+      }
+      l->second = a[++i];
+    } else if (!x.empty() && x[0] == '-') {
+      *erreur = "option inconnue : " + x;
+      return std::nullopt;
+    } else if (o.commande.empty()) {
+      o.commande = x;
+    } else {
+      o.chemins.push_back(x);
+    }
+  }
+  const bool avec_deux = o.commande == "note" || o.commande == "bilan" || o.commande == "taches";
+  if (o.commande == "tache" && o.chemins.size() == 2 && !o.chemins[1].empty() &&
+      o.chemins[1].find_first_not_of("0123456789") == std::string::npos && o.chemins[1].size() < 9) {
+    o.numero = std::atol(o.chemins[1].c_str());
+    o.chemins.pop_back();
+    return o;
+  }
+  if (avec_deux && o.chemins.size() == 2) return o;
+  *erreur = o.commande.empty() ? "commande manquante (note, bilan, taches ou tache)"
+            : avec_deux || o.commande == "tache"
+                ? "arguments incorrects pour « " + o.commande + " »"
+                : "commande inconnue : " + o.commande;
+  return std::nullopt;
+}

@@ -1,0 +1,31 @@
+// Ligne de commande de brevano-classe :
+//   brevano-classe note   [options] <rendus> <resultats>
+//   brevano-classe taches [options] <rendus> <resultats>
+//   brevano-classe tache  <resultats> <N>
+//   brevano-classe bilan  <rendus> <resultats>
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tache.h"
+
+struct OptionsClasse {
+  std::string commande;               // note, taches, tache, bilan
+  std::vector<std::string> chemins;   // <rendus> <resultats>, ou <resultats>
+  long numero = -1;                   // tache N
+  int paralleles = 0;                 // -j ; 0 : un par processeur permis
+  bool refaire = false;
+  Configuration configuration;        // modes et limites ; rendus rempli par main
+};
+
+extern const char* const AIDE_CLASSE;
+
+// États de sortie de brevano-classe.
+constexpr int CLASSE_INCOMPLETE = 1;   // des tâches manquent encore
+constexpr int CLASSE_USAGE = 2;
+constexpr int CLASSE_IMPOSSIBLE = 3;   // dossiers illisibles, confinement impossible
+
+// nullopt et erreur vide : l'aide est demandée.
+std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::string* erreur);

@@ -1,0 +1,84 @@
+// brevano-classe : note toute une classe avec brevano-duel.
+//   brevano-classe note [options] <rendus> <resultats>   (voir --help)
+#include <csignal>
+#include <iostream>
+
+#include "confinement.h"
+#include "ligne_de_commande.h"
+#include "notation.h"
+#include "preparation.h"
+#include "recapitulatif.h"
+
+namespace {
+
+int impossible(const std::string& raison) {
+  std::cerr << "brevano-classe : " << raison << '\n';
+  return CLASSE_IMPOSSIBLE;
+}
+
+int fais_une_tache(const fs::path& resultats, long numero) {
+  const auto configuration = lit_configuration(resultats);
+  const auto taches = lit_taches(resultats);
+  if (!configuration)
+    return impossible("pas de configuration.json dans « " + resultats.string() +
+                      " » : préparez d'abord la notation (brevano-classe taches)");
+  if (numero < 0 || static_cast<std::size_t>(numero) >= taches.size())
+    return impossible("pas de tâche " + std::to_string(numero) + " (il y en a " +
+                      std::to_string(taches.size()) + ", numérotées à partir de 0)");
+  std::string probleme;
+  const int etat = execute_tache(resultats, *configuration, taches[numero], &probleme);
+  if (!probleme.empty()) std::cerr << "brevano-classe : " << probleme << '\n';
+  return etat;
+}
+
+int fais_le_bilan(const fs::path& rendus, const fs::path& resultats) {
+  Configuration c;
+  c.modes = {1, 2, 3, 4, 5};
+  if (const auto lue = lit_configuration(resultats)) c.modes = lue->modes;
+  std::error_code e;
+  if (!fs::is_directory(rendus, e))
+    return impossible("le dossier des rendus « " + rendus.string() + " » est illisible");
+  const auto liste = liste_des_rendus(rendus, resultats);
+  for (const auto& r : liste) fs::create_directories(dossier_eleve(resultats, r.identifiant), e);
+  const Recapitulatif r = recapitule(resultats, liste, taches_de(liste, c.modes), c.modes);
+  if (!ecrit_fichiers_de_classe(resultats, r, c.modes, true))
+    return impossible("impossible d'écrire dans « " + resultats.string() + " »");
+  for (const auto& m : r.manquantes) std::cout << "manque " << m << '\n';
+  std::cerr << "brevano-classe : " << r.classe.size() << " rendus, "
+            << r.manquantes.size() << " tâches manquantes ; notes dans "
+            << (resultats / "notes.csv").string() << '\n';
+  return r.manquantes.empty() ? 0 : CLASSE_INCOMPLETE;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  std::string erreur;
+  auto options = lit_options_classe(argc, argv, &erreur);
+  if (!options) {
+    if (erreur.empty()) {
+      std::cout << AIDE_CLASSE;
+      return 0;
+    }
+    std::cerr << "brevano-classe : " << erreur << "\n\n" << AIDE_CLASSE;
+    return CLASSE_USAGE;
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  if (options->commande == "tache") return fais_une_tache(options->chemins[0], options->numero);
+
+  const fs::path rendus = options->chemins[0], resultats = options->chemins[1];
+  if (options->commande == "bilan") return fais_le_bilan(rendus, resultats);
+
+  if (const std::string refus = confinement_possible(); !refus.empty())
+    return impossible("confinement impossible : " + refus);
+  std::error_code e;
+  options->configuration.rendus = fs::absolute(rendus, e).lexically_normal();
+  const auto preparation = prepare(options->configuration, fs::absolute(resultats, e),
+                                   options->refaire, &erreur);
+  if (!preparation) return impossible(erreur);
+  if (options->commande == "taches") {
+    std::cout << preparation->taches.size() << '\n';
+    return 0;
+  }
+  return note_la_classe(*options, fs::absolute(resultats, e), *preparation);
+}

@@ -1,0 +1,171 @@
+#include "notation.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <map>
+#include <thread>
+
+#include "avancement.h"
+#include "recapitulatif.h"
+#include "tableau_de_bord.h"
+
+namespace {
+
+volatile std::sig_atomic_t interruption = 0;
+
+void note_l_interruption(int s) { interruption = s; }
+
+void guette_les_interruptions() {
+  struct sigaction a {};
+  a.sa_handler = note_l_interruption;
+  sigemptyset(&a.sa_mask);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &a, nullptr);
+}
+
+struct EnCours {
+  std::size_t numero;
+  fs::path erreurs;  // l'erreur standard de la tâche, lue à sa fin
+};
+
+// brevano-classe tache <resultats> <N>, ce même programme.
+pid_t lance_tache(const fs::path& resultats, std::size_t numero, const fs::path& erreurs) {
+  const std::string moi = fs::read_symlink("/proc/self/exe").string();
+  std::string arguments[] = {moi, "tache", resultats.string(), std::to_string(numero)};
+  char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(),
+                  arguments[3].data(), nullptr};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int rien = open("/dev/null", O_RDWR);
+    const int erreur = open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(rien, 0);
+    dup2(rien, 1);
+    dup2(erreur < 0 ? rien : erreur, 2);
+    execv(argv[0], argv);
+    _exit(127);
+  }
+  return pid;
+}
+
+std::string resultat_en_clair(const fs::path& resultats, const Rendu& rendu, const Tache& t,
+                              const std::vector<int>& modes) {
+  const Releve r = releve_de(resultats, rendu, modes);
+  const std::string qui = t.identifiant + ", mode " + std::to_string(t.mode) + " : ";
+  if (!r.construit) return qui + r.construction;
+  for (const auto& m : r.modes)
+    if (m.mode == t.mode && m.present) return qui + std::to_string(m.score) + " (" + m.en_clair + ")";
+  return qui + "pas de résultat";
+}
+
+std::string verdicts_de_la_classe(const Recapitulatif& r) {
+  std::map<std::string, int> comptes;
+  for (const auto& e : r.classe) {
+    if (!e.construit && e.complet) ++comptes[e.construction.substr(0, e.construction.find(" : "))];
+    for (const auto& m : e.modes)
+      if (m.present) ++comptes[m.en_clair];
+  }
+  std::string texte;
+  for (const auto& [verdict, n] : comptes)
+    texte += (texte.empty() ? "" : ", ") + verdict + " : " + std::to_string(n);
+  return texte;
+}
+
+}  // namespace
+
+int processeurs_permis() {
+  cpu_set_t permis;
+  return sched_getaffinity(0, sizeof permis, &permis) == 0 ? std::max(1, CPU_COUNT(&permis)) : 1;
+}
+
+int note_la_classe(const OptionsClasse& options, const fs::path& resultats, const Preparation& p) {
+  const auto& modes = options.configuration.modes;
+  std::map<std::string, const Rendu*> rendu_de;
+  for (const auto& r : p.rendus) rendu_de[r.identifiant] = &r;
+  std::vector<std::size_t> a_faire;
+  for (std::size_t n = 0; n < p.taches.size(); ++n)
+    if (!tache_faite(resultats, p.taches[n])) a_faire.push_back(n);
+
+  const int paralleles = options.paralleles > 0 ? options.paralleles : processeurs_permis();
+  TableauDeBord tableau(isatty(2) == 1, p.taches.size(), p.taches.size() - a_faire.size());
+  guette_les_interruptions();
+  std::map<pid_t, EnCours> en_cours;
+  std::size_t suivante = 0, echecs = 0;
+  auto dernier_bilan = std::chrono::steady_clock::now();
+  int transmis = 0;
+  while (true) {
+    while (!interruption && suivante < a_faire.size() &&
+           en_cours.size() < static_cast<std::size_t>(paralleles)) {
+      const std::size_t n = a_faire[suivante++];
+      const fs::path erreurs = dossier_en_cours(resultats / ("tache-" + std::to_string(n)));
+      const pid_t pid = lance_tache(resultats, n, erreurs);
+      if (pid > 0) en_cours[pid] = {n, erreurs};
+      else ++echecs;
+    }
+    if (en_cours.empty()) break;
+    if (interruption && transmis != interruption) {
+      transmis = interruption;
+      for (const auto& [pid, t] : en_cours) kill(pid, interruption);
+    }
+    int etat = 0;
+    const pid_t fini = waitpid(-1, &etat, WNOHANG);
+    if (fini <= 0) {
+      std::vector<std::string> noms;
+      for (const auto& [pid, t] : en_cours)
+        noms.push_back(p.taches[t.numero].identifiant + " mode " + std::to_string(p.taches[t.numero].mode));
+      tableau.montre(noms);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    const auto it = en_cours.find(fini);
+    if (it == en_cours.end()) continue;
+    const std::size_t numero = it->second.numero;
+    const Tache& t = p.taches[numero];
+    const std::string erreurs = lit_tout(it->second.erreurs);
+    std::error_code e;
+    fs::remove(it->second.erreurs, e);
+    en_cours.erase(it);
+    if (WIFEXITED(etat) && WEXITSTATUS(etat) == TACHE_FAITE) {
+      tableau.compte_une_de_plus();
+      tableau.annonce(resultat_en_clair(resultats, *rendu_de[t.identifiant], t, modes));
+    } else if (!interruption) {
+      ++echecs;
+      tableau.annonce("brevano-classe : la tâche " + std::to_string(numero) + " (" +
+                      t.identifiant + ", mode " + std::to_string(t.mode) + ") a échoué : " +
+                      erreurs.substr(0, 2000));
+    }
+    // Les fichiers de la classe suivent la notation, sans la ralentir.
+    if (std::chrono::steady_clock::now() - dernier_bilan > std::chrono::seconds(2)) {
+      ecrit_fichiers_de_classe(resultats, recapitule(resultats, p.rendus, p.taches, modes), modes,
+                               false);
+      dernier_bilan = std::chrono::steady_clock::now();
+    }
+  }
+  tableau.efface();
+
+  const Recapitulatif r = recapitule(resultats, p.rendus, p.taches, modes);
+  const bool ecrits = ecrit_fichiers_de_classe(resultats, r, modes, true);
+  std::cerr << "brevano-classe : " << accorde(static_cast<long long>(r.classe.size()), "rendu", "rendus", "aucun rendu")
+            << " ; " << verdicts_de_la_classe(r) << "\n";
+  if (interruption) {
+    std::cerr << "brevano-classe : notation interrompue ; "
+              << accorde(static_cast<long long>(r.manquantes.size()), "exécution reste", "exécutions restent", "")
+              << " à faire : relancez la même commande pour reprendre\n";
+    return 128 + interruption;
+  }
+  std::cerr << "brevano-classe : notes dans " << (resultats / "notes.csv").string() << ", page "
+            << (resultats / "classe.html").string() << "\n";
+  if (!ecrits) std::cerr << "brevano-classe : certains fichiers n'ont pas pu être écrits\n";
+  if (!r.manquantes.empty()) {
+    for (const auto& m : r.manquantes) std::cerr << "brevano-classe : manque " << m << '\n';
+    return CLASSE_INCOMPLETE;
+  }
+  return ecrits ? 0 : CLASSE_INCOMPLETE;
+}

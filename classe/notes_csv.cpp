@@ -1,0 +1,25 @@
+#include "notes_csv.h"
+
+std::string champ_csv(const std::string& texte) {
+  if (texte.find_first_of(",\"\r\n") == std::string::npos) return texte;
+  std::string champ = "\"";
+  for (char c : texte) {
+    if (c == '"') champ += '"';
+    champ += c;
+  }
+  return champ + '"';
+}
+
+// Les fins de ligne CRLF sont celles de la RFC 4180.
+std::string notes_csv(const std::vector<Releve>& classe, const std::vector<int>& modes) {
+  std::string texte = "identifiant";
+  for (int m : modes) texte += ",mode" + std::to_string(m);
+  texte += ",total,verdicts\r\n";
+  for (const Releve& r : classe) {
+    texte += champ_csv(r.identifiant);
+    for (const auto& m : r.modes)
+      texte += "," + (m.present || (!r.construit && r.complet) ? std::to_string(m.score) : "");
+    texte += "," + (r.complet ? std::to_string(r.total) : "") + "," + champ_csv(r.verdicts) + "\r\n";
+  }
+  return texte;
+}

@@ -1,0 +1,130 @@
+#include "page_classe.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr int BARRES = 10;
+
+const char* const STYLE = R"(
+body { font: 15px/1.4 system-ui, sans-serif; margin: 2em; color: #222; }
+table { border-collapse: collapse; }
+th, td { padding: .25em .7em; border-bottom: 1px solid #ddd; text-align: right; }
+th:first-child, td:first-child, td.verdicts { text-align: left; }
+th { cursor: pointer; background: #f3f3f3; user-select: none; }
+th[aria-sort=ascending]::after { content: " ▲"; }
+th[aria-sort=descending]::after { content: " ▼"; }
+tr.faute td.verdicts { color: #b00; }
+.histogrammes { display: flex; flex-wrap: wrap; gap: 2em; }
+figure { margin: 0; }
+svg rect { fill: #0066ff; }
+svg text { font-size: 10px; fill: #444; }
+)";
+
+// Un clic sur un en-tête trie par cette colonne ; un second, dans l'autre sens.
+const char* const SCRIPT = R"(
+document.querySelectorAll('#classe th').forEach((th, colonne) => {
+  th.addEventListener('click', () => {
+    const corps = document.querySelector('#classe tbody');
+    const sens = th.getAttribute('aria-sort') === 'ascending' ? -1 : 1;
+    document.querySelectorAll('#classe th').forEach(t => t.removeAttribute('aria-sort'));
+    th.setAttribute('aria-sort', sens > 0 ? 'ascending' : 'descending');
+    const valeur = tr => tr.children[colonne].dataset.valeur ?? tr.children[colonne].textContent;
+    const lignes = Array.from(corps.rows);
+    lignes.sort((a, b) => {
+      const x = valeur(a), y = valeur(b);
+      const nx = parseFloat(x), ny = parseFloat(y);
+      const c = !isNaN(nx) && !isNaN(ny) ? nx - ny : x.localeCompare(y, 'fr');
+      return sens * c;
+    });
+    lignes.forEach(l => corps.appendChild(l));
+  });
+});
+)";
+
+std::string histogramme(const std::vector<Releve>& classe, int mode) {
+  long long maximum = mode <= 3 ? 90601 : 990000;
+  int compte[BARRES] = {};
+  for (const auto& r : classe)
+    for (const auto& m : r.modes)
+      if (m.mode == mode && (m.present || r.complet))
+        ++compte[std::min<long long>(BARRES - 1, m.score * BARRES / maximum)];
+  const int haut = std::max(1, *std::max_element(compte, compte + BARRES));
+  std::string svg = "<svg width=\"320\" height=\"150\" role=\"img\">";
+  for (int i = 0; i < BARRES; ++i) {
+    const int h = compte[i] * 110 / haut, x = 10 + i * 30;
+    svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(120 - h) +
+           "\" width=\"26\" height=\"" + std::to_string(h) + "\"><title>" +
+           std::to_string(compte[i]) + "</title></rect>";
+    if (compte[i] > 0)
+      svg += "<text x=\"" + std::to_string(x + 8) + "\" y=\"" + std::to_string(116 - h) + "\">" +
+             std::to_string(compte[i]) + "</text>";
+  }
+  svg += "<text x=\"10\" y=\"135\">0</text><text x=\"250\" y=\"135\">" +
+         std::to_string(maximum) + "</text></svg>";
+  return "<figure><figcaption>" + echappe_html(nom_du_mode(mode)) + "</figcaption>" + svg +
+         "</figure>";
+}
+
+std::string comptes_des_verdicts(const std::vector<Releve>& classe) {
+  std::map<std::string, int> comptes;
+  for (const auto& r : classe) {
+    if (!r.construit && r.complet) {
+      ++comptes[r.construction.substr(0, r.construction.find(" : "))];
+      continue;
+    }
+    for (const auto& m : r.modes)
+      if (m.present) ++comptes[m.en_clair];
+  }
+  std::string liste = "<ul id=\"verdicts\">";
+  for (const auto& [verdict, n] : comptes)
+    liste += "<li>" + echappe_html(verdict) + " : " + std::to_string(n) + "</li>";
+  return liste + "</ul>";
+}
+
+std::string ligne(const Releve& r) {
+  std::string tr = std::string("<tr") + (r.verdicts == "terminé" ? "" : " class=\"faute\"") +
+                   "><td>" + echappe_html(r.identifiant) + "</td>";
+  for (const auto& m : r.modes) {
+    const bool connu = m.present || (!r.construit && r.complet);
+    tr += connu ? "<td>" + std::to_string(m.score) + "</td>" : "<td data-valeur=\"-1\"></td>";
+  }
+  tr += "<td>" + std::to_string(r.total) + "</td><td class=\"verdicts\">" +
+        echappe_html(r.verdicts) + "</td></tr>\n";
+  return tr;
+}
+
+}  // namespace
+
+std::string echappe_html(const std::string& texte) {
+  std::string sortie;
+  for (char c : texte) {
+    switch (c) {
+      case '&': sortie += "&amp;"; break;
+      case '<': sortie += "&lt;"; break;
+      case '>': sortie += "&gt;"; break;
+      case '"': sortie += "&quot;"; break;
+      case '\'': sortie += "&#39;"; break;
+      default: sortie += c;
+    }
+  }
+  return sortie;
+}
+
+std::string page_classe(const std::vector<Releve>& classe, const std::vector<int>& modes) {
+  std::string page =
+      "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>brevano : notes de la classe</title>\n<style>" +
+      std::string(STYLE) + "</style>\n</head>\n<body>\n<h1>Notes de la classe</h1>\n<p>" +
+      std::to_string(classe.size()) + (classe.size() > 1 ? " rendus" : " rendu") +
+      ". Cliquez sur un en-tête pour trier.</p>\n<table id=\"classe\">\n<thead><tr><th>identifiant</th>";
+  for (int m : modes) page += "<th>mode " + std::to_string(m) + "</th>";
+  page += "<th>total</th><th>verdicts</th></tr></thead>\n<tbody>\n";
+  for (const auto& r : classe) page += ligne(r);
+  page += "</tbody>\n</table>\n<h2>Verdicts</h2>\n" + comptes_des_verdicts(classe) +
+          "\n<h2>Scores par mode</h2>\n<div class=\"histogrammes\">";
+  for (int m : modes) page += histogramme(classe, m);
+  page += "</div>\n<script>" + std::string(SCRIPT) + "</script>\n</body>\n</html>\n";
+  return page;
+}

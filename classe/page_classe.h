@@ -1,0 +1,14 @@
+// classe.html : une page autonome (aucune requête réseau) avec le tableau
+// de la classe, triable par n'importe quelle colonne, le compte des
+// verdicts et l'histogramme des scores de chaque mode.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "releve.h"
+
+std::string page_classe(const std::vector<Releve>& classe, const std::vector<int>& modes);
+
+// Le texte échappé pour HTML (& < > " ').
+std::string echappe_html(const std::string& texte);

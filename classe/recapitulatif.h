@@ -1,0 +1,23 @@
+// Rassemble ce que les tâches ont déjà rendu en fichiers de la classe
+// (notes.csv, classe.html, le results.json de chaque élève) et dit ce qui
+// manque encore.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "releve.h"
+#include "tache.h"
+
+struct Recapitulatif {
+  std::vector<Releve> classe;
+  std::vector<std::string> manquantes;  // « tâche 7 : alice, mode 4 »
+};
+
+Recapitulatif recapitule(const fs::path& resultats, const std::vector<Rendu>& rendus,
+                         const std::vector<Tache>& taches, const std::vector<int>& modes);
+
+// notes.csv et classe.html ; avec les results.json de chaque élève si
+// demandé. Faux si un fichier n'a pas pu être écrit.
+bool ecrit_fichiers_de_classe(const fs::path& resultats, const Recapitulatif& r,
+                              const std::vector<int>& modes, bool results_json);

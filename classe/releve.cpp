@@ -1,0 +1,111 @@
+#include "releve.h"
+
+#include <nlohmann/json.hpp>
+
+#include "construction.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+bool est_un_questionnaire(int mode) { return mode >= 1 && mode <= 3; }
+
+std::string sans_prefixe(const std::string& bilan) {
+  const std::string prefixe = "brevano-duel : ";
+  std::string texte;
+  std::size_t debut = 0;
+  while (debut < bilan.size()) {
+    auto fin = bilan.find('\n', debut);
+    if (fin == std::string::npos) fin = bilan.size();
+    std::string ligne = bilan.substr(debut, fin - debut);
+    if (ligne.rfind(prefixe, 0) == 0) ligne.erase(0, prefixe.size());
+    texte += ligne + '\n';
+    debut = fin + 1;
+  }
+  return texte;
+}
+
+ResultatMode resultat(const fs::path& resultats, const std::string& identifiant, int mode) {
+  ResultatMode r;
+  r.mode = mode;
+  r.score_max = est_un_questionnaire(mode) ? 90601 : 990000;
+  const json j =
+      json::parse(lit_tout(dossier_mode(resultats, identifiant, mode) / "rapport.json"), nullptr, false);
+  if (!j.is_object()) return r;
+  r.present = true;
+  if (j.contains("score") && j["score"].is_number_integer()) r.score = j["score"].get<long long>();
+  r.verdict = j.value("verdict", "");
+  r.en_clair = verdict_en_clair(r.verdict);
+  r.bilan = sans_prefixe(j.value("bilan", ""));
+  if (j.contains("duree_s") && j["duree_s"].is_number()) r.duree_s = j["duree_s"].get<double>();
+  return r;
+}
+
+}  // namespace
+
+std::string nom_du_mode(int mode) {
+  switch (mode) {
+    case 1: return "Mode 1 : voisinage";
+    case 2: return "Mode 2 : distances";
+    case 3: return "Mode 3 : stations terminales";
+    case 4: return "Mode 4 : jeu, voleur qui fuit";
+    case 5: return "Mode 5 : jeu, voleur au hasard";
+  }
+  return "Mode " + std::to_string(mode);
+}
+
+std::string verdict_en_clair(const std::string& verdict) {
+  static const std::pair<const char*, const char*> TABLE[] = {
+      {"termine", "terminé"},
+      {"coup_interdit", "coup interdit"},
+      {"entree_illisible", "réponse illisible"},
+      {"echec_candidat", "échec du programme"},
+      {"delai", "délai dépassé"},
+      {"blocage", "échange bloqué"},
+      {"temps_calcul", "temps de calcul dépassé"},
+      {"memoire", "mémoire dépassée"},
+      {"processus", "trop de processus"},
+      {"sortie", "sortie trop longue"},
+      {"lancement", "lancement impossible"},
+      {"juge_anormal", "arrêt anormal du juge"},
+      {"interrompu", "interrompu"},
+  };
+  for (const auto& [cle, texte] : TABLE)
+    if (verdict == cle) return texte;
+  return verdict;
+}
+
+Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vector<int>& modes) {
+  Releve r;
+  r.identifiant = rendu.identifiant;
+  const auto construction = lit_construction(resultats, rendu.identifiant);
+  if (rendu.genre == Genre::inconnu) {
+    r.construction = rendu.refus;
+  } else if (construction) {
+    r.genre = construction->genre;
+    r.construit = construction->reussie;
+    r.construction = construction->verdict;
+  }
+  std::vector<std::string> fautes;
+  bool tout_present = true;
+  for (int mode : modes) {
+    ResultatMode m = r.construit ? resultat(resultats, rendu.identifiant, mode) : ResultatMode{};
+    m.mode = mode;
+    m.score_max = est_un_questionnaire(mode) ? 90601 : 990000;
+    r.total += m.score;
+    tout_present = tout_present && m.present;
+    if (m.present && m.verdict != "termine")
+      fautes.push_back("mode " + std::to_string(mode) + " : " + m.en_clair);
+    r.modes.push_back(m);
+  }
+  const bool echoue = rendu.genre == Genre::inconnu || (construction && !construction->reussie);
+  r.complet = echoue || (r.construit && tout_present);
+  if (echoue) {
+    r.verdicts = r.construction;
+  } else if (!fautes.empty()) {
+    for (const auto& f : fautes) r.verdicts += (r.verdicts.empty() ? "" : " ; ") + f;
+  } else {
+    r.verdicts = r.complet ? "terminé" : "incomplet";
+  }
+  return r;
+}

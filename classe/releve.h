@@ -1,0 +1,42 @@
+// Le relevé d'un élève, relu dans le dossier des résultats : sa
+// construction, le résultat de chaque mode noté, son total et ses verdicts
+// en français. Toutes les sorties de la classe (results.json, notes.csv,
+// classe.html) partent de là.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "disposition.h"
+#include "rendu.h"
+
+struct ResultatMode {
+  int mode = 0;
+  bool present = false;      // la tâche a rendu son rapport
+  long long score = 0;       // celui que le juge a écrit, 0 sans ligne de score
+  long long score_max = 0;   // 90601 pour un questionnaire, 990000 pour un jeu
+  std::string verdict;       // clé de brevano-duel : termine, delai…
+  std::string en_clair;      // « terminé », « délai dépassé »…
+  std::string bilan;         // le bilan de brevano-duel, sans préfixe
+  double duree_s = 0;
+};
+
+struct Releve {
+  std::string identifiant;
+  std::string genre;         // « C++ »… ; vide si non reconnu
+  bool construit = false;
+  std::string construction;  // verdict de la construction, ou le refus du rendu
+  std::vector<ResultatMode> modes;
+  long long total = 0;
+  std::string verdicts;      // « terminé », ou ce qui ne va pas, mode par mode
+  bool complet = false;      // plus rien à attendre pour cet élève
+};
+
+Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vector<int>& modes);
+
+// « Mode 1 : voisinage »…
+std::string nom_du_mode(int mode);
+
+// « délai dépassé » pour « delai »…
+std::string verdict_en_clair(const std::string& verdict);

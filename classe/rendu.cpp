@@ -1,0 +1,187 @@
+#include "rendu.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+namespace {
+
+const std::vector<std::string> CPP = {".cpp", ".cc"}, C = {".c"}, PYTHON = {".py"},
+                               JAVA = {".java"};
+
+bool nom_lisible(const std::string& nom) {
+  return !nom.empty() && std::none_of(nom.begin(), nom.end(), [](unsigned char c) {
+    return c < 0x20 || c == 0x7f;
+  });
+}
+
+bool parmi(const fs::path& p, const std::vector<std::string>& extensions) {
+  return std::find(extensions.begin(), extensions.end(), p.extension().string()) != extensions.end();
+}
+
+// Tous les fichiers ordinaires d'un dossier, sous-dossiers compris, sans
+// suivre de lien, en chemins relatifs triés.
+std::vector<std::string> fichiers(const fs::path& dossier) {
+  std::vector<std::string> liste;
+  std::error_code e;
+  for (auto it = fs::recursive_directory_iterator(dossier, e);
+       !e && it != fs::recursive_directory_iterator(); it.increment(e)) {
+    if (it->is_regular_file(e) && !it->is_symlink(e))
+      liste.push_back(fs::relative(it->path(), dossier, e).string());
+  }
+  std::sort(liste.begin(), liste.end());
+  return liste;
+}
+
+Genre genre_d_un_fichier(const fs::path& p) {
+  if (parmi(p, CPP)) return Genre::cpp;
+  if (parmi(p, C)) return Genre::c;
+  if (parmi(p, PYTHON)) return Genre::python;
+  if (parmi(p, JAVA)) return Genre::java;
+  return Genre::inconnu;
+}
+
+Rendu reconnait_dossier(Rendu r) {
+  const fs::path& d = r.chemin;
+  std::error_code e;
+  if (fs::is_regular_file(d / "commande", e)) {
+    r.genre = Genre::commande;
+    return r;
+  }
+  if (fs::is_regular_file(d / "candidat", e)) {
+    if (access((d / "candidat").c_str(), X_OK) == 0) {
+      r.genre = Genre::executable;
+    } else {
+      r.refus = "rendu non reconnu : « candidat » n'est pas exécutable (chmod +x candidat)";
+    }
+    return r;
+  }
+  const auto tous = fichiers(d);
+  if (tous.empty()) {
+    r.refus = "rendu non reconnu : dossier vide";
+    return r;
+  }
+  // Le langage le plus « construit » l'emporte : un projet C++ peut porter
+  // un script Python d'essai, pas l'inverse.
+  for (Genre g : {Genre::cpp, Genre::c, Genre::java, Genre::python}) {
+    if (std::any_of(tous.begin(), tous.end(),
+                    [&](const std::string& f) { return genre_d_un_fichier(f) == g; })) {
+      r.genre = g;
+      break;
+    }
+  }
+  if (r.genre == Genre::python && !fs::exists(d / "main.py", e) && sources(r, PYTHON).size() > 1)
+    r.refus = "rendu non reconnu : plusieurs fichiers .py et pas de main.py";
+  if (!r.refus.empty()) r.genre = Genre::inconnu;
+  if (r.genre == Genre::inconnu && r.refus.empty())
+    r.refus = "rendu non reconnu : ni sources C, C++, Python ou Java, ni « candidat », ni "
+              "« commande »";
+  return r;
+}
+
+// FNV-1a sur 64 bits : stable d'une machine et d'une version à l'autre.
+struct Fnv {
+  std::uint64_t h = 1469598103934665603ULL;
+  void ajoute(const char* octets, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      h ^= static_cast<unsigned char>(octets[i]);
+      h *= 1099511628211ULL;
+    }
+  }
+  void ajoute(const std::string& s) { ajoute(s.c_str(), s.size() + 1); }
+  void ajoute_fichier(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    char bloc[65536];
+    while (f.read(bloc, sizeof bloc) || f.gcount() > 0) ajoute(bloc, f.gcount());
+  }
+};
+
+}  // namespace
+
+Rendu reconnait(const fs::path& chemin) {
+  Rendu r;
+  r.chemin = chemin;
+  r.entree = chemin.filename().string();
+  std::error_code e;
+  const auto statut = fs::symlink_status(chemin, e);
+  if (fs::is_directory(statut)) {
+    r.identifiant = r.entree;
+    return reconnait_dossier(r);
+  }
+  r.identifiant = chemin.stem().string();
+  if (fs::is_regular_file(statut)) r.genre = genre_d_un_fichier(chemin);
+  if (r.genre == Genre::inconnu)
+    r.refus = "rendu non reconnu : « " + r.entree + " » n'est ni un dossier ni une source C, "
+              "C++, Python ou Java";
+  return r;
+}
+
+std::vector<Rendu> liste_des_rendus(const fs::path& rendus, const fs::path& resultats) {
+  std::error_code e;
+  const fs::path a_ignorer = fs::weakly_canonical(resultats, e);
+  std::vector<Rendu> liste;
+  for (const auto& entree : fs::directory_iterator(rendus, e)) {
+    const std::string nom = entree.path().filename().string();
+    if (nom[0] == '.' || fs::weakly_canonical(entree.path(), e) == a_ignorer) continue;
+    Rendu r = reconnait(entree.path());
+    if (!nom_lisible(nom)) {
+      r.identifiant = "rendu-" + empreinte(entree.path()).substr(0, 8);
+      r.genre = Genre::inconnu;
+      r.refus = "rendu non reconnu : son nom contient des caractères de contrôle";
+    }
+    liste.push_back(r);
+  }
+  std::sort(liste.begin(), liste.end(),
+            [](const Rendu& a, const Rendu& b) { return a.entree < b.entree; });
+  // Deux entrées pour un même identifiant (alice.py et alice/) : la seconde
+  // garde son nom complet, pour que rien ne s'écrase.
+  std::map<std::string, int> vus;
+  for (Rendu& r : liste)
+    if (vus[r.identifiant]++ > 0) r.identifiant = r.entree;
+  std::sort(liste.begin(), liste.end(),
+            [](const Rendu& a, const Rendu& b) { return a.identifiant < b.identifiant; });
+  return liste;
+}
+
+std::vector<std::string> sources(const Rendu& rendu, const std::vector<std::string>& extensions) {
+  std::error_code e;
+  if (!fs::is_directory(rendu.chemin, e)) return {rendu.entree};
+  std::vector<std::string> choisis;
+  for (const auto& f : fichiers(rendu.chemin))
+    if (parmi(f, extensions)) choisis.push_back(f);
+  return choisis;
+}
+
+std::string empreinte(const fs::path& chemin) {
+  Fnv fnv;
+  std::error_code e;
+  if (fs::is_directory(fs::symlink_status(chemin, e))) {
+    for (const auto& f : fichiers(chemin)) {
+      fnv.ajoute(f);
+      fnv.ajoute(access((chemin / f).c_str(), X_OK) == 0 ? "x" : "-");
+      fnv.ajoute_fichier(chemin / f);
+    }
+  } else {
+    fnv.ajoute_fichier(chemin);
+  }
+  char texte[17];
+  std::snprintf(texte, sizeof texte, "%016llx", static_cast<unsigned long long>(fnv.h));
+  return texte;
+}
+
+std::string nom_du_genre(Genre genre) {
+  switch (genre) {
+    case Genre::cpp: return "C++";
+    case Genre::c: return "C";
+    case Genre::python: return "Python";
+    case Genre::java: return "Java";
+    case Genre::executable: return "exécutable";
+    case Genre::commande: return "commande";
+    case Genre::inconnu: break;
+  }
+  return "inconnu";
+}

@@ -1,0 +1,38 @@
+// Les rendus des élèves : une entrée du dossier <rendus> par élève, nommée
+// par son identifiant (un fichier seul : son nom sans extension). On y
+// reconnaît un langage et la façon de le construire, ou on dit pourquoi non.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+enum class Genre { cpp, c, python, java, executable, commande, inconnu };
+
+struct Rendu {
+  std::string identifiant;
+  std::string entree;   // le nom de l'entrée dans <rendus>
+  fs::path chemin;      // l'entrée elle-même
+  Genre genre = Genre::inconnu;
+  std::string refus;    // pour un genre inconnu : « rendu non reconnu : … »
+};
+
+// Tous les rendus, dans l'ordre des identifiants. Les entrées cachées
+// (« .… ») et le dossier des résultats, s'il est dedans, sont ignorés.
+std::vector<Rendu> liste_des_rendus(const fs::path& rendus, const fs::path& resultats);
+
+// Le rendu d'une entrée de <rendus>.
+Rendu reconnait(const fs::path& chemin);
+
+// Les sources du rendu (chemins relatifs à sa racine, triés) d'une extension
+// parmi celles données ; un fichier seul donne son propre nom.
+std::vector<std::string> sources(const Rendu& rendu, const std::vector<std::string>& extensions);
+
+// Empreinte du contenu (noms, types et octets de tous les fichiers) : un
+// rendu modifié depuis sa note change d'empreinte.
+std::string empreinte(const fs::path& chemin);
+
+// « C++ », « Python »…
+std::string nom_du_genre(Genre genre);
