@@ -43,10 +43,13 @@ constexpr std::size_t SORTIE_GARDEE = 256 * 1024;
   _exit(127);
 }
 
-// Lit la sortie jusqu'à sa fin ou jusqu'au délai ; vrai si le délai a passé.
-bool lit_jusqu_a(int fd, std::chrono::steady_clock::time_point limite, std::string* sortie) {
+// Lit la sortie jusqu'à sa fin, au délai ou à l'interruption ; vrai si
+// la commande doit être arrêtée.
+bool lit_jusqu_a(int fd, std::chrono::steady_clock::time_point limite, bool (*interrompue)(),
+                 std::string* sortie) {
   char bloc[4096];
   for (;;) {
+    if (interrompue && interrompue()) return true;
     const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(
         limite - std::chrono::steady_clock::now());
     if (reste.count() <= 0) return true;
@@ -106,18 +109,22 @@ IssueConfinee execute_confine(const std::vector<std::string>& commande,
   close(filtre);
   const auto limite = std::chrono::steady_clock::now() +
                       std::chrono::milliseconds(std::llround(limites.delai_s * 1000));
-  const bool delai = pid > 0 && lit_jusqu_a(tube[0], limite, &issue.sortie);
+  const bool arret = pid > 0 && lit_jusqu_a(tube[0], limite, limites.interrompue, &issue.sortie);
+  issue.interrompue = arret && limites.interrompue && limites.interrompue();
+  const bool delai = arret && !issue.interrompue;
   close(tube[0]);
   if (pid < 0) {
     issue.probleme = "impossible de lancer bwrap";
     return issue;
   }
-  if (delai) kill(pid, SIGKILL);
+  if (arret) kill(pid, SIGKILL);
   int etat = 0;
   while (waitpid(pid, &etat, 0) < 0 && errno == EINTR) {
   }
   if (groupe) groupe->tue_tout();  // ce qui aurait échappé à l'espace de PID
-  if (delai) {
+  if (issue.interrompue) {
+    issue.probleme = "interrompue";
+  } else if (delai) {
     issue.probleme = "délai dépassé (" + std::to_string(std::lround(limites.delai_s)) + " s)";
   } else if (groupe && groupe->memoire_depassee()) {
     issue.probleme = "mémoire dépassée (" + std::to_string(limites.memoire_mio) + " Mio)";

@@ -12,10 +12,13 @@ struct LimitesConstruction {
   double delai_s = 120;
   long long memoire_mio = 1024;
   long long processus = 128;
+  // Consultée pendant la construction : vrai, et tout s'arrête aussitôt.
+  bool (*interrompue)() = nullptr;
 };
 
 struct IssueConfinee {
   bool reussie = false;    // lancée, terminée d'elle-même avec le statut 0
+  bool interrompue = false;
   std::string sortie;      // sortie et erreur mêlées, tronquées au besoin
   std::string probleme;    // vide si reussie : « délai dépassé (120 s) »…
 };

@@ -133,6 +133,7 @@ Construction fais_la_construction(const Rendu& r, const fs::path& preparation,
     journal += en_ligne(etape);
     const IssueConfinee issue = execute_confine(etape, programme, limites);
     journal += issue.sortie;
+    c.interrompue = issue.interrompue;
     if (!issue.reussie) probleme = etape[0] + " : " + issue.probleme;
   }
   if (probleme.empty() && !x.lanceur.empty() &&
@@ -173,6 +174,10 @@ Construction construit(const Rendu& rendu, const fs::path& resultats,
   fs::remove_all(preparation, e);
   fs::create_directories(preparation, e);
   const Construction c = fais_la_construction(rendu, preparation, limites);
+  if (c.interrompue) {
+    fs::remove_all(preparation, e);
+    return c;
+  }
   ecrit_atomiquement(preparation / "construction.json", en_json(c).dump(2) + "\n");
   installe(preparation, destination);
   return lit_construction(resultats, rendu.identifiant).value_or(c);

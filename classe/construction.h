@@ -13,6 +13,7 @@
 
 struct Construction {
   bool reussie = false;
+  bool interrompue = false;  // rien n'est mis en place : à refaire
   std::string genre;        // « C++ », « Python »…
   std::string verdict;      // en français : « construit », « échec de la construction : … »
   std::string interprete;   // vide : programme est un exécutable

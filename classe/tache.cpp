@@ -32,6 +32,8 @@ void transmet(int s) {
   if (duel_en_cours > 0) kill(duel_en_cours, s);
 }
 
+bool interrompue() { return signal_recu != 0; }
+
 void guette_les_signaux() {
   struct sigaction a {};
   a.sa_handler = transmet;
@@ -153,7 +155,9 @@ int execute_tache(const fs::path& resultats, const Configuration& c, const Tache
   Construction construction;
   {
     Verrou verrou(eleve / ".verrou");
-    construction = construit(rendu, resultats, {});
+    LimitesConstruction limites;
+    limites.interrompue = interrompue;
+    construction = construit(rendu, resultats, limites);
   }
   if (signal_recu) return 128 + signal_recu;
   if (construction.reussie) {

@@ -1,0 +1,175 @@
+// brevano-classe sur une petite classe faite par le test : les quatre
+// candidats de départ, un rendu qui ne compile pas, un qui plante, un muet,
+// un gourmand, un tricheur, un bavard, un fichier non reconnu et un dossier
+// vide. notes.csv est comparé ligne à ligne, chaque results.json relu selon
+// les champs de Gradescope ; une notation interrompue reprend sans rien
+// refaire et finit sur les mêmes notes ; -j 1 et -j 2 donnent le même fichier.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "outils/processus.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+void ecrit(const fs::path& chemin, const std::string& texte) {
+  fs::create_directories(chemin.parent_path());
+  std::ofstream(chemin) << texte;
+}
+
+// La classe : une entrée par élève, comme un enseignant la rassemble.
+void fais_la_classe(const fs::path& rendus) {
+  const fs::path exemples = EXEMPLES_DOSSIER;
+  fs::create_directories(rendus / "cpp-depart");
+  fs::copy_file(CANDIDAT_BRUT_CHEMIN, rendus / "cpp-depart" / "candidat");
+  fs::copy_file(exemples / "candidat.c", rendus / "c-depart.c");
+  fs::copy_file(exemples / "candidat.py", rendus / "python-depart.py");
+  ecrit(rendus / "java-depart" / "Candidat.java", lit_fichier(exemples / "Candidat.java"));
+  ecrit(rendus / "commande-depart" / "commande", "exec ./programme\n");
+  fs::copy_file(CANDIDAT_BRUT_CHEMIN, rendus / "commande-depart" / "programme");
+  ecrit(rendus / "compile-pas.cpp", "int main() { return }\n");
+  ecrit(rendus / "plante.c",
+        "#include <stdio.h>\n#include <stdlib.h>\n"
+        "int main(void) { char l[64]; fgets(l, sizeof l, stdin); abort(); }\n");
+  ecrit(rendus / "muet.py", "import sys\nsys.stdin.readline()\nsys.stdin.read()\n");
+  ecrit(rendus / "gourmand.c",
+        "#include <stdlib.h>\n#include <string.h>\n"
+        "int main(void) { for (;;) { char* p = malloc(1 << 20); if (p) memset(p, 1, 1 << 20); } }\n");
+  ecrit(rendus / "tricheur.py",
+        "import sys\nmode, n = map(int, sys.stdin.readline().split())\n"
+        "if mode <= 3:\n    for _ in range(n):\n        sys.stdin.readline()\n"
+        "        print(0, flush=True)\nelse:\n    print(0, 0, flush=True)\n"
+        "    sys.stdin.readline()\n    print(300, 300, flush=True)\n    sys.stdin.read()\n");
+  ecrit(rendus / "bavard.py",
+        "import sys\nsys.stdin.readline()\nprint('bonjour le juge', flush=True)\nsys.stdin.read()\n");
+  ecrit(rendus / "texte.txt", "mon programme est sur ma clé USB\n");
+  fs::create_directories(rendus / "vide");
+}
+
+// Les notes attendues des modes 1 et 4, mémoire plafonnée à 128 Mio, 8 s par
+// exécution (le muet bloque l'échange jusque-là).
+const std::string NOTES_ATTENDUES =
+    "identifiant,mode1,mode4,total,verdicts\r\n"
+    "bavard,89879,0,89879,mode 4 : réponse illisible\r\n"
+    "c-depart,90601,600900,691501,terminé\r\n"
+    "commande-depart,90601,901180,991781,terminé\r\n"
+    "compile-pas,0,0,0,échec de la construction : g++ : terminé avec le statut 1\r\n"
+    "cpp-depart,90601,901180,991781,terminé\r\n"
+    "gourmand,0,0,0,mode 1 : mémoire dépassée ; mode 4 : mémoire dépassée\r\n"
+    "java-depart,90601,600900,691501,terminé\r\n"
+    "muet,0,0,0,mode 1 : échange bloqué ; mode 4 : échange bloqué\r\n"
+    "plante,0,0,0,mode 1 : échec du programme ; mode 4 : échec du programme\r\n"
+    "python-depart,90601,600900,691501,terminé\r\n"
+    "texte,0,0,0,\"rendu non reconnu : « texte.txt » n'est ni un dossier ni une source C, C++, "
+    "Python ou Java\"\r\n"
+    "tricheur,89879,0,89879,mode 4 : coup interdit\r\n"
+    "vide,0,0,0,rendu non reconnu : dossier vide\r\n";
+
+class Classe : public ::testing::Test {
+ protected:
+  void SetUp() override { fais_la_classe(dossier_ / "rendus"); }
+
+  Resultat note(const std::string& resultats, const std::vector<std::string>& options) {
+    std::vector<std::string> c = {BREVANO_CLASSE_CHEMIN, "note", "--modes", "1,4", "--memoire", "128",
+                                  "--delai", "8"};
+    c.insert(c.end(), options.begin(), options.end());
+    c.insert(c.end(), {"rendus", resultats});
+    return execute(c, "", dossier_.chemin());
+  }
+  std::string notes(const std::string& resultats) const {
+    return lit_fichier(dossier_ / resultats / "notes.csv");
+  }
+  DossierTemporaire dossier_;
+};
+
+// Les dates des rapports déjà écrits : une exécution refaite en change une.
+std::map<std::string, fs::file_time_type> dates_des_rapports(const fs::path& resultats) {
+  std::map<std::string, fs::file_time_type> dates;
+  for (const auto& e : fs::recursive_directory_iterator(resultats))
+    if (e.path().filename() == "rapport.json")
+      dates[fs::relative(e.path(), resultats).string()] = e.last_write_time();
+  return dates;
+}
+
+}  // namespace
+
+TEST_F(Classe, NoteChaqueRenduEtEcritLesFichiersDeLaClasse) {
+  const Resultat r = note("resultats", {"-j", "2"});
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(notes("resultats"), NOTES_ATTENDUES) << r.erreur;
+  EXPECT_NE(lit_fichier(dossier_ / "resultats" / "compile-pas" / "construction" / "journal.txt")
+                .find("error: expected"),
+            std::string::npos)
+      << "les erreurs du compilateur sont gardées pour l'élève";
+
+  // results.json : les champs d'un correcteur automatique Gradescope.
+  for (const auto& eleve : fs::directory_iterator(dossier_ / "resultats")) {
+    if (!eleve.is_directory()) continue;
+    const json j = json::parse(lit_fichier(eleve.path() / "results.json"));
+    const std::string qui = eleve.path().filename().string();
+    ASSERT_TRUE(j["score"].is_number()) << qui;
+    EXPECT_TRUE(j["execution_time"].is_number()) << qui;
+    EXPECT_TRUE(j["output"].is_string()) << qui;
+    ASSERT_EQ(j["tests"].size(), 2u) << qui;
+    long long somme = 0;
+    for (const auto& t : j["tests"]) {
+      EXPECT_TRUE(t["name"].is_string()) << qui;
+      EXPECT_LE(t["score"].get<long long>(), t["max_score"].get<long long>()) << qui;
+      EXPECT_TRUE(t["status"] == "passed" || t["status"] == "failed") << qui;
+      EXPECT_EQ(t["visibility"], "visible") << qui;
+      somme += t["score"].get<long long>();
+    }
+    EXPECT_EQ(j["score"].get<long long>(), somme) << qui;
+  }
+  const json c = json::parse(lit_fichier(dossier_ / "resultats" / "c-depart" / "results.json"));
+  EXPECT_EQ(c["tests"][0]["max_score"], 90601);
+  EXPECT_EQ(c["tests"][0]["status"], "passed");
+  EXPECT_EQ(c["tests"][1]["max_score"], 990000);
+
+  const std::string page = lit_fichier(dossier_ / "resultats" / "classe.html");
+  EXPECT_EQ(page.find("http"), std::string::npos) << "la page ne doit rien chercher sur le réseau";
+  EXPECT_NE(page.find("<td>python-depart</td>"), std::string::npos);
+
+  // Même classe, une exécution à la fois : mêmes notes.
+  const Resultat seul = note("un-a-la-fois", {"-j", "1"});
+  EXPECT_EQ(seul.statut, 0) << seul.erreur;
+  EXPECT_EQ(notes("un-a-la-fois"), notes("resultats"));
+}
+
+TEST_F(Classe, UneNotationInterrompueReprendSansRienRefaire) {
+  const std::string commande = std::string(BREVANO_CLASSE_CHEMIN) +
+                               " note --modes 1,4 --memoire 128 --delai 8 -j 1 rendus resultats";
+  const Resultat coupee = execute(
+      {"/bin/sh", "-c", commande + " & p=$!; sleep 6; kill -INT $p; wait $p"}, "", dossier_.chemin());
+  EXPECT_EQ(coupee.statut, 130) << coupee.erreur;
+  EXPECT_NE(coupee.erreur.find("relancez la même commande pour reprendre"), std::string::npos)
+      << coupee.erreur;
+  EXPECT_NE(execute({"/usr/bin/pgrep", "-f", dossier_.chemin().string()}, "", "/").statut, 0)
+      << "un programme de la classe a survécu à l'interruption";
+  const auto avant = dates_des_rapports(dossier_ / "resultats");
+  ASSERT_FALSE(avant.empty()) << "rien n'était fini après 6 s";
+
+  const Resultat reprise = note("resultats", {"-j", "1"});
+  EXPECT_EQ(reprise.statut, 0) << reprise.erreur;
+  EXPECT_EQ(notes("resultats"), NOTES_ATTENDUES);
+  const auto apres = dates_des_rapports(dossier_ / "resultats");
+  for (const auto& [rapport, date] : avant)
+    EXPECT_EQ(apres.at(rapport), date) << rapport << " a été refait";
+
+  // Un rendu modifié est noté à nouveau, et lui seul.
+  std::ofstream(dossier_ / "rendus" / "c-depart.c", std::ios::app) << "/* corrigé */\n";
+  const Resultat modifiee = note("resultats", {});
+  EXPECT_EQ(modifiee.statut, 0) << modifiee.erreur;
+  for (const auto& [rapport, date] : dates_des_rapports(dossier_ / "resultats")) {
+    const bool refait = apres.at(rapport) != date;
+    EXPECT_EQ(refait, rapport.rfind("c-depart/", 0) == 0) << rapport;
+  }
+  EXPECT_EQ(notes("resultats"), NOTES_ATTENDUES);
+}
