@@ -11,8 +11,8 @@ const char* const STYLE = R"(
 body { font: 15px/1.4 system-ui, sans-serif; margin: 2em; color: #222; }
 table { border-collapse: collapse; }
 th, td { padding: .25em .7em; border-bottom: 1px solid #ddd; text-align: right; }
-th:first-child, td:first-child, td.verdicts { text-align: left; }
-th { cursor: pointer; background: #f3f3f3; user-select: none; }
+th:first-child, td:first-child, th:last-child, td.verdicts { text-align: left; }
+th { cursor: pointer; background: #f3f3f3; user-select: none; white-space: nowrap; }
 th[aria-sort=ascending]::after { content: " ▲"; }
 th[aria-sort=descending]::after { content: " ▼"; }
 tr.faute td.verdicts { color: #b00; }
@@ -53,7 +53,7 @@ std::string histogramme(const std::vector<Releve>& classe, int mode) {
   const int haut = std::max(1, *std::max_element(compte, compte + BARRES));
   std::string svg = "<svg width=\"320\" height=\"150\" role=\"img\">";
   for (int i = 0; i < BARRES; ++i) {
-    const int h = compte[i] * 110 / haut, x = 10 + i * 30;
+    const int h = compte[i] * 100 / haut, x = 10 + i * 30;
     svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(120 - h) +
            "\" width=\"26\" height=\"" + std::to_string(h) + "\"><title>" +
            std::to_string(compte[i]) + "</title></rect>";

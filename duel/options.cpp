@@ -25,7 +25,9 @@ Options :
   --processus N            tâches à la fois dans l'arbre du programme
   --sortie-max MIO         octets écrits par le programme (sorties et fichiers)
   --sans-epinglage         laisse le système placer les deux programmes ; par défaut ils
-                           partagent un même processeur, ce qui accélère chaque échange
+                           partagent un même processeur, ce qui accélère chaque échange,
+                           et que nulle autre exécution ne tient (verrou dans /run/lock) :
+                           si tous sont pris, brevano-duel attend qu'un se libère
   -h, --help               affiche cette aide
 
 Le journal du programme (son erreur standard) s'affiche préfixé de « [candidat] ».

@@ -173,3 +173,22 @@ TEST_F(Classe, UneNotationInterrompueReprendSansRienRefaire) {
   }
   EXPECT_EQ(notes("resultats"), NOTES_ATTENDUES);
 }
+
+// Les candidats de départ en C, Python et Java répondent juste aux
+// questionnaires 2 et 3 (le 1 et le jeu sont notés plus haut).
+TEST(Depart, LesCandidatsDeDepartRepondentJusteAuxQuestionnaires) {
+  DossierTemporaire d;
+  const fs::path exemples = EXEMPLES_DOSSIER;
+  fs::create_directories(d / "rendus" / "java");
+  fs::copy_file(exemples / "candidat.c", d / "rendus" / "c.c");
+  fs::copy_file(exemples / "candidat.py", d / "rendus" / "python.py");
+  fs::copy_file(exemples / "Candidat.java", d / "rendus" / "java" / "Candidat.java");
+  const Resultat r = execute({BREVANO_CLASSE_CHEMIN, "note", "--modes", "2,3", "rendus", "notes"},
+                             "", d.chemin());
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(lit_fichier(d / "notes" / "notes.csv"),
+            "identifiant,mode2,mode3,total,verdicts\r\n"
+            "c,90601,90601,181202,terminé\r\n"
+            "java,90601,90601,181202,terminé\r\n"
+            "python,90601,90601,181202,terminé\r\n");
+}
