@@ -40,7 +40,11 @@ int fais_le_bilan(const fs::path& rendus, const fs::path& resultats) {
     return impossible("le dossier des rendus « " + rendus.string() + " » est illisible");
   const auto liste = liste_des_rendus(rendus, resultats);
   for (const auto& r : liste) fs::create_directories(dossier_eleve(resultats, r.identifiant), e);
-  const Recapitulatif r = recapitule(resultats, liste, taches_de(liste, c.modes), c.modes);
+  // La liste écrite à la préparation fait foi : ses numéros sont ceux des
+  // tâches lancées.
+  std::vector<Tache> taches = lit_taches(resultats);
+  if (taches.empty()) taches = taches_de(liste, c.modes);
+  const Recapitulatif r = recapitule(resultats, liste, taches, c.modes);
   if (!ecrit_fichiers_de_classe(resultats, r, c.modes, true))
     return impossible("impossible d'écrire dans « " + resultats.string() + " »");
   for (const auto& m : r.manquantes) std::cout << "manque " << m << '\n';
@@ -69,8 +73,12 @@ int main(int argc, char* argv[]) {
   const fs::path rendus = options->chemins[0], resultats = options->chemins[1];
   if (options->commande == "bilan") return fais_le_bilan(rendus, resultats);
 
-  if (const std::string refus = confinement_possible(); !refus.empty())
-    return impossible("confinement impossible : " + refus);
+  // Préparer seulement (taches) ne lance rien : le confinement se vérifie là
+  // où les tâches tourneront.
+  if (options->commande == "note") {
+    if (const std::string refus = confinement_possible(); !refus.empty())
+      return impossible("confinement impossible : " + refus);
+  }
   std::error_code e;
   options->configuration.rendus = fs::absolute(rendus, e).lexically_normal();
   const auto preparation = prepare(options->configuration, fs::absolute(resultats, e),

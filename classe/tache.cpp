@@ -152,6 +152,7 @@ int execute_tache(const fs::path& resultats, const Configuration& c, const Tache
   const fs::path eleve = dossier_eleve(resultats, t.identifiant);
   std::error_code e;
   fs::create_directories(eleve, e);
+  nettoie_les_restes(eleve);  // ce qu'une tâche tuée de cette machine a laissé
   Construction construction;
   {
     Verrou verrou(eleve / ".verrou");

@@ -192,3 +192,44 @@ TEST(Depart, LesCandidatsDeDepartRepondentJusteAuxQuestionnaires) {
             "java,90601,90601,181202,terminé\r\n"
             "python,90601,90601,181202,terminé\r\n");
 }
+
+// La notation en tâches indépendantes : lancées par GNU parallel puis
+// rassemblées par bilan, elles donnent les notes de brevano-classe note. Une
+// tâche tuée en route manque au bilan ; relancée, elle complète la classe.
+TEST(Taches, GnuParallelEtUneTacheTueeDonnentLesMemesNotes) {
+  DossierTemporaire d;
+  const fs::path rendus = d / "rendus";
+  fs::create_directories(rendus / "cpp-depart");
+  fs::copy_file(CANDIDAT_BRUT_CHEMIN, rendus / "cpp-depart" / "candidat");
+  fs::copy_file(fs::path(EXEMPLES_DOSSIER) / "candidat.c", rendus / "c-depart.c");
+  ecrit(rendus / "compile-pas.cpp", "int main() { return }\n");
+  ecrit(rendus / "texte.txt", "\n");
+  const std::string classe = BREVANO_CLASSE_CHEMIN;
+  auto lance = [&](const std::string& script) {
+    return execute({"/bin/sh", "-c", script}, "", d.chemin());
+  };
+  const std::string options = " --modes 1,4 --delai 8 rendus ";
+  ASSERT_EQ(lance(classe + " note" + options + "reference").statut, 0);
+  const std::string attendues = lit_fichier(d / "reference" / "notes.csv");
+
+  const Resultat taches = lance(classe + " taches" + options + "par");
+  ASSERT_EQ(taches.statut, 0) << taches.erreur;
+  EXPECT_EQ(taches.sortie, "6\n");  // trois rendus reconnus, deux modes
+  const Resultat p = lance("/usr/bin/parallel -j 2 --joblog par/joblog " + classe +
+                           " tache par {} ::: $(seq 0 5)");
+  EXPECT_EQ(p.statut, 0) << p.erreur;
+  EXPECT_EQ(lance(classe + " bilan rendus par").statut, 0);
+  EXPECT_EQ(lit_fichier(d / "par" / "notes.csv"), attendues);
+
+  ASSERT_EQ(lance(classe + " taches" + options + "coupee").statut, 0);
+  lance(classe + " tache coupee 0 & p=$!; sleep 1.5; kill -KILL $p; wait $p");
+  const Resultat incomplet = lance(classe + " bilan rendus coupee");
+  EXPECT_EQ(incomplet.statut, 1);
+  EXPECT_NE(incomplet.sortie.find("manque tâche 0 : c-depart, mode 1"), std::string::npos)
+      << incomplet.sortie;
+  EXPECT_EQ(lance("/usr/bin/parallel -j 2 " + classe + " tache coupee {} ::: $(seq 0 5)").statut, 0);
+  EXPECT_EQ(lance(classe + " bilan rendus coupee").statut, 0);
+  EXPECT_EQ(lit_fichier(d / "coupee" / "notes.csv"), attendues);
+  EXPECT_NE(execute({"/usr/bin/pgrep", "-f", d.chemin().string()}, "", "/").statut, 0)
+      << "un programme de la tâche tuée a survécu";
+}

@@ -1,0 +1,99 @@
+// Banc de brevano-classe : une classe de 20 copies du candidat d'exemple,
+// modes 2 et 4. Débit avec -j 2 contre -j 1 (chaque exécution tient son
+// propre processeur), et surcoût du correcteur par exécution contre les mêmes
+// brevano-duel --isole lancés nus, l'un après l'autre. Mesures entrelacées.
+//   banc-classe [--repetitions N]
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "lancement.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int ELEVES = 20;
+const char* const MODES[] = {"2", "4"};
+
+fs::path ici() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+std::string programme(const char* nom) { return (ici() / nom).string(); }
+
+void fais_la_classe(const fs::path& rendus) {
+  for (int i = 0; i < ELEVES; ++i) {
+    const fs::path eleve = rendus / ("eleve" + std::to_string(100 + i));
+    fs::create_directories(eleve);
+    fs::copy_file(programme("candidat"), eleve / "candidat");
+  }
+}
+
+double note(const fs::path& dossier, const std::string& j) {
+  fs::remove_all(dossier / "resultats");
+  return chronometre({programme("brevano-classe"), "note", "-j", j, "--modes", "2,4",
+                      (dossier / "rendus").string(), (dossier / "resultats").string()});
+}
+
+// Les mêmes exécutions, mêmes limites que brevano-classe, sans lui.
+double nues(const fs::path& dossier) {
+  double total = 0;
+  for (int i = 0; i < ELEVES; ++i) {
+    const std::string candidat =
+        (dossier / "rendus" / ("eleve" + std::to_string(100 + i)) / "candidat").string();
+    for (const char* mode : MODES) {
+      total += chronometre({programme("brevano-duel"), "--isole", "--rapport",
+                            (dossier / "r.json").string(), "--journal",
+                            (dossier / "j.txt").string(), "--delai", "120", "--temps-calcul", "60",
+                            "--memoire", "512", "--processus", "64", "--sortie-max", "16", mode,
+                            "--", candidat});
+    }
+  }
+  return total;
+}
+
+double mediane(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  int repetitions = 3;
+  if (argc == 3 && std::string(argv[1]) == "--repetitions") repetitions = std::atoi(argv[2]);
+  if (repetitions < 1 || (argc != 1 && argc != 3)) {
+    std::fprintf(stderr, "usage : banc-classe [--repetitions N]\n");
+    return 2;
+  }
+  const fs::path dossier = fs::temp_directory_path() / ("banc-classe-" + std::to_string(getpid()));
+  fais_la_classe(dossier / "rendus");
+  std::map<std::string, std::vector<double>> t;
+  for (int r = 0; r < repetitions; ++r) {
+    std::fprintf(stderr, "\rrépétition %d/%d", r + 1, repetitions);
+    t["nues"].push_back(nues(dossier));
+    t["j1"].push_back(note(dossier, "1"));
+    t["j2"].push_back(note(dossier, "2"));
+  }
+  std::fprintf(stderr, "\r\033[K");
+  std::vector<double> debit, surcout;
+  for (int r = 0; r < repetitions; ++r) {
+    debit.push_back(t["j1"][r] / t["j2"][r]);
+    surcout.push_back(t["j1"][r] / t["nues"][r]);
+  }
+  const int executions = ELEVES * 2;
+  std::printf("%-58s %10s %14s\n", "cas (20 rendus, modes 2 et 4)", "médiane", "par exécution");
+  for (const auto& [nom, cle] : {std::pair{"brevano-duel --isole nus, l'un après l'autre", "nues"},
+                                 {"brevano-classe note -j 1", "j1"},
+                                 {"brevano-classe note -j 2", "j2"}}) {
+    const double m = mediane(t[cle]);
+    std::printf("%-58s %8.2f s %12.3f s\n", nom, m, m / executions);
+  }
+  std::printf("débit -j 2 / -j 1 : %.2f (objectif >= 1,8)\n", mediane(debit));
+  std::printf("surcoût du correcteur, -j 1 / nus : %.3f (objectif <= 1,05)\n", mediane(surcout));
+  fs::remove_all(dossier);
+  return 0;
+}
