@@ -6,7 +6,11 @@
 # <resultats> doit être sur le système de fichiers partagé de la grappe.
 # BREVANO_CLASSE : le brevano-classe à lancer (défaut : celui du PATH) ;
 # BREVANO_OPTIONS : ses options de notation (« --modes 1,2,4 --delai 60 ») ;
-# BREVANO_SIMULTANES : éléments du tableau à la fois (défaut : 64).
+# BREVANO_SIMULTANES : éléments du tableau à la fois (défaut : 64) ;
+# BREVANO_PAR_ELEMENT : tâches faites de suite par un élément. Par défaut,
+# autant qu'il en faut pour rester sous MaxArraySize, et jusqu'à 20 quand il
+# y a bien plus de tâches que d'éléments simultanés : lancer un élément coûte
+# à Slurm autant que juger une tâche (bench/banc_grappe.sh).
 # Relancé après un arrêt, il reprend : les tâches finies sont sautées.
 set -euo pipefail
 
@@ -32,10 +36,15 @@ if [ "$taches" -eq 0 ]; then
   exec "$classe" bilan "$rendus" "$resultats"
 fi
 
-# Au-delà de MaxArraySize, chaque élément fait plusieurs tâches de suite.
+# Au-delà de MaxArraySize, chaque élément fait plusieurs tâches de suite ;
+# de même quand les tâches dépassent de loin les éléments simultanés, ce qui
+# ne coûte aucun parallélisme.
 max=$(scontrol show config | awk '$1 == "MaxArraySize" { print $3 }')
 max=${max:-1001}
-par_element=$(( (taches + max - 1) / max ))
+par_element=$(( (taches + simultanes - 1) / simultanes ))
+[ "$par_element" -gt 20 ] && par_element=20
+[ $(( (taches + max - 1) / max )) -gt "$par_element" ] && par_element=$(( (taches + max - 1) / max ))
+[ -n "${BREVANO_PAR_ELEMENT:-}" ] && par_element=$BREVANO_PAR_ELEMENT
 elements=$(( (taches + par_element - 1) / par_element ))
 mkdir -p "$resultats/slurm"
 # Les chemins passent dans des scripts : cités pour le shell, quels qu'ils soient.
