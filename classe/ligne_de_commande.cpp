@@ -38,6 +38,7 @@ Options :
   --memoire MIO            par exécution (défaut : 512)
   --processus N            tâches à la fois dans l'arbre du programme (défaut : 64)
   --sortie-max MIO         octets écrits par le programme (défaut : 16)
+  --version                affiche la version
   -h, --help               affiche cette aide
 
 Construction : dans le même bac à sable que les exécutions, le dossier du rendu
@@ -96,6 +97,10 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
     const std::string& x = a[i];
     const bool suivi = i + 1 < a.size();
     if (x == "-h" || x == "--help") return std::nullopt;
+    if (x == "--version") {
+      o.commande = "version";
+      return o;
+    }
     if (x == "-j" && suivi) {
       if (!positif(a[i + 1]) || a[i + 1].find_first_not_of("0123456789") != std::string::npos) {
         *erreur = "-j attend un nombre entier positif";

@@ -67,6 +67,10 @@ int main(int argc, char* argv[]) {
     std::cerr << "brevano-classe : " << erreur << "\n\n" << AIDE_CLASSE;
     return CLASSE_USAGE;
   }
+  if (options->commande == "version") {
+    std::cout << "brevano-classe " BREVANO_VERSION "\n";
+    return 0;
+  }
   std::signal(SIGPIPE, SIG_IGN);
   if (options->commande == "tache") return fais_une_tache(options->chemins[0], options->numero);
 

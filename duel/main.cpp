@@ -88,6 +88,10 @@ int main(int argc, char* argv[]) {
     std::cerr << "brevano-duel : " << erreur << "\n\n" << AIDE;
     return SORTIE_USAGE;
   }
+  if (options->version) {
+    std::cout << "brevano-duel " BREVANO_VERSION "\n";
+    return 0;
+  }
   // Un programme qui ne lit plus ne doit pas tuer brevano-duel.
   std::signal(SIGPIPE, SIG_IGN);
 

@@ -28,6 +28,7 @@ Options :
                            partagent un même processeur, ce qui accélère chaque échange,
                            et que nulle autre exécution ne tient (verrou dans /run/lock) :
                            si tous sont pris, brevano-duel attend qu'un se libère
+  --version                affiche la version
   -h, --help               affiche cette aide
 
 Le journal du programme (son erreur standard) s'affiche préfixé de « [candidat] ».
@@ -103,6 +104,10 @@ std::optional<Options> lit_options(int argc, char* argv[], std::string* erreur) 
     if (a == "-h" || a == "--help") {
       erreur->clear();
       return std::nullopt;
+    }
+    if (a == "--version") {
+      options.version = true;
+      return options;
     }
     if (a == "--sans-epinglage") {
       options.epinglage = false;

@@ -16,6 +16,7 @@ struct Options {
   bool isole = false;
   Limites limites;
   bool epinglage = true;
+  bool version = false;       // --version : rien d'autre à faire
   std::vector<std::string> arguments_juge;  // mode, puis numéro de partie éventuel
   std::vector<std::string> candidat;        // programme et ses arguments
 };

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 paquets=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
          valgrind strace graphviz chromium pkg-config libseccomp-dev nlohmann-json3-dev bubblewrap
-         python3 gcc default-jdk-headless util-linux procps parallel slurm-wlm munge)
+         python3 gcc default-jdk-headless util-linux procps parallel slurm-wlm munge
+         pandoc dpkg-dev lintian man-db)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")
