@@ -33,9 +33,9 @@ extrait=$(mktemp -d)
 trap 'rm -rf "$extrait"' EXIT
 dpkg-deb -x "$deb" "$extrait"
 for programme in brevano-duel brevano-classe; do
-  page=$(zcat "$extrait/usr/share/man/man1/$programme.1.gz")
+  page=$(zcat "$extrait/usr/share/man/man1/$programme.1.gz" | sed 's/\\-/-/g')
   for option in $("$extrait/usr/bin/$programme" --help | grep -oE '^ +(-[a-z], )?--?[a-z-]+' | grep -oE -- '--?[a-z-]+$'); do
-    grep -qF -- "${option//-/\\-}" <<< "$page" || echec "$option de $programme --help manque à sa page de manuel"
+    grep -qF -- "$option" <<< "$page" || echec "$option de $programme --help manque à sa page de manuel"
   done
 done
 
