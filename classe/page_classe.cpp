@@ -1,6 +1,7 @@
 #include "page_classe.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace {
@@ -83,12 +84,35 @@ std::string comptes_des_verdicts(const std::vector<Releve>& classe) {
   return liste + "</ul>";
 }
 
+// Un chemin relatif dans un lien : tout octet hors des lettres, chiffres et
+// « -._/ » est encodé, un identifiant d'élève pouvant tout contenir.
+std::string adresse(const std::string& chemin) {
+  static const char* const HEX = "0123456789ABCDEF";
+  std::string a;
+  for (unsigned char c : chemin) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '/') {
+      a += static_cast<char>(c);
+    } else {
+      a += '%';
+      a += HEX[c >> 4];
+      a += HEX[c & 15];
+    }
+  }
+  return a;
+}
+
 std::string ligne(const Releve& r) {
   std::string tr = std::string("<tr") + (r.verdicts == "terminé" ? "" : " class=\"faute\"") +
                    "><td>" + echappe_html(r.identifiant) + "</td>";
   for (const auto& m : r.modes) {
     const bool connu = m.present || (!r.construit && r.complet);
-    tr += connu ? "<td>" + std::to_string(m.score) + "</td>" : "<td data-valeur=\"-1\"></td>";
+    const std::string score = std::to_string(m.score);
+    const std::string lien = "<a href=\"" +
+                             adresse(r.identifiant + "/mode" + std::to_string(m.mode) + "/revue.html") +
+                             "\" title=\"revoir les parties\">" + score + "</a>";
+    tr += !connu  ? "<td data-valeur=\"-1\"></td>"
+          : m.revue ? "<td data-valeur=\"" + score + "\">" + lien + "</td>"
+                    : "<td>" + score + "</td>";
   }
   tr += "<td>" + std::to_string(r.total) + "</td><td class=\"verdicts\">" +
         echappe_html(r.verdicts) + "</td></tr>\n";

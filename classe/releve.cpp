@@ -38,6 +38,8 @@ ResultatMode resultat(const fs::path& resultats, const std::string& identifiant,
   r.en_clair = verdict_en_clair(r.verdict);
   r.bilan = sans_prefixe(j.value("bilan", ""));
   if (j.contains("duree_s") && j["duree_s"].is_number()) r.duree_s = j["duree_s"].get<double>();
+  std::error_code e;
+  r.revue = fs::exists(dossier_mode(resultats, identifiant, mode) / "revue.html", e);
   return r;
 }
 

@@ -20,6 +20,7 @@ struct ResultatMode {
   std::string en_clair;      // « terminé », « délai dépassé »…
   std::string bilan;         // le bilan de brevano-duel, sans préfixe
   double duree_s = 0;
+  bool revue = false;        // une page revue.html à côté du rapport
 };
 
 struct Releve {

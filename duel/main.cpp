@@ -1,6 +1,8 @@
 // brevano-duel : fait jouer un programme contre le juge brevano.
 //   brevano-duel [options] <mode> [<no_partie>] -- <programme> [arguments…]
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -20,12 +22,39 @@
 #include "processus.h"
 #include "rapport_json.h"
 
+extern char** environ;
+
 namespace {
 
-std::string juge_a_cote() {
+std::string a_cote(const char* programme) {
   std::error_code e;
   const auto moi = std::filesystem::read_symlink("/proc/self/exe", e);
-  return (e ? std::filesystem::path(".") : moi.parent_path()) / "brevano";
+  return (e ? std::filesystem::path(".") : moi.parent_path()) / programme;
+}
+
+// La transcription d'une revue sans --transcription : un fichier à nous,
+// supprimé une fois la page faite.
+std::string transcription_temporaire() {
+  char modele[] = "/tmp/brevano-transcription-XXXXXX";
+  const int fd = mkstemp(modele);
+  if (fd < 0) return "";
+  close(fd);
+  return modele;
+}
+
+// brevano-revue, posé à côté de brevano-duel, fait la page.
+void fais_la_revue(const std::string& transcription, const std::string& page) {
+  const std::string revue = a_cote("brevano-revue");
+  const char* argv[] = {revue.c_str(), transcription.c_str(), page.c_str(), nullptr};
+  pid_t pid;
+  int etat = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
+      waitpid(pid, &etat, 0) < 0 || !WIFEXITED(etat) || WEXITSTATUS(etat) > 1) {
+    std::cerr << "brevano-duel : la page de revue « " << page << " » n'a pas pu être faite ("
+              << revue << ")\n";
+    return;
+  }
+  std::cerr << "brevano-duel : revue dans « " << page << " »\n";
 }
 
 // Modes 0 à 3 : export et questionnaires ; tout autre mode est un jeu.
@@ -79,7 +108,7 @@ void signale_l_attente() {
 
 int main(int argc, char* argv[]) {
   std::string erreur;
-  const auto options = lit_options(argc, argv, &erreur);
+  auto options = lit_options(argc, argv, &erreur);
   if (!options) {
     if (erreur.empty()) {
       std::cout << AIDE;
@@ -100,6 +129,11 @@ int main(int argc, char* argv[]) {
                   -1};
   if (!options->journal.empty() && (sorties.journal_juge = ouvre_en_ecriture(options->journal)) < 0)
     return SORTIE_USAGE;
+  const bool transcription_a_nous = !options->revue.empty() && options->transcription.empty();
+  if (transcription_a_nous && (options->transcription = transcription_temporaire()).empty()) {
+    std::cerr << "brevano-duel : impossible de créer la transcription de la revue dans /tmp\n";
+    return SORTIE_USAGE;
+  }
   if (!options->transcription.empty() &&
       (sorties.transcription = ouvre_en_ecriture(options->transcription)) < 0)
     return SORTIE_USAGE;
@@ -134,7 +168,7 @@ int main(int argc, char* argv[]) {
   }
 
   sorties.interruptions = installe_interruptions();
-  std::vector<std::string> juge{options->juge.empty() ? juge_a_cote() : options->juge};
+  std::vector<std::string> juge{options->juge.empty() ? a_cote("brevano") : options->juge};
   juge.insert(juge.end(), options->arguments_juge.begin(), options->arguments_juge.end());
   auto duel = lance_duel(juge, encadrement, sorties.transcription >= 0,
                          processeur ? processeur->numero() : -1, &erreur);
@@ -146,5 +180,10 @@ int main(int argc, char* argv[]) {
   std::cerr << bilan.texte;
   if (!options->rapport.empty() && !ecrit_rapport(options->rapport, contexte, &fins, bilan))
     std::cerr << "brevano-duel : impossible d'écrire le rapport « " << options->rapport << " »\n";
+  if (!options->revue.empty()) {
+    close(sorties.transcription);
+    fais_la_revue(options->transcription, options->revue);
+    if (transcription_a_nous) unlink(options->transcription.c_str());
+  }
   return bilan.statut;
 }

@@ -15,6 +15,9 @@ Options :
   --transcription FICHIER  enregistre tout l'échange, une ligne par ligne du protocole :
                            « > » ce que le juge a envoyé, « < » ce que le programme a
                            répondu ; l'échange passe alors par un relais, un peu plus lent
+  --revue PAGE             enregistre l'échange et en fait une page HTML de revue
+                           (brevano-revue) : chaque partie pas à pas, ou les réponses
+                           fausses d'un questionnaire ; hors ligne
   --rapport FICHIER        écrit le rapport de l'exécution en JSON
   --isole                  confine le programme (bubblewrap) : ni réseau, ni fichiers de
                            l'utilisateur ; le système et le dossier du programme en
@@ -70,6 +73,7 @@ bool range_valeur(Options& o, const std::string& option, const std::string& v,
   if (option == "--juge") o.juge = v;
   else if (option == "--journal") o.journal = v;
   else if (option == "--transcription") o.transcription = v;
+  else if (option == "--revue") o.revue = v;
   else if (option == "--rapport") o.rapport = v;
   else if ((option == "--delai" || option == "--temps-calcul") && lit_decimal(v, &d))
     (option == "--delai" ? o.limites.delai : o.limites.temps_calcul) = d;
@@ -87,7 +91,7 @@ bool range_valeur(Options& o, const std::string& option, const std::string& v,
 }
 
 bool attend_une_valeur(const std::string& a) {
-  for (const char* o : {"--juge", "--journal", "--transcription", "--rapport", "--delai",
+  for (const char* o : {"--juge", "--journal", "--transcription", "--revue", "--rapport", "--delai",
                         "--temps-calcul", "--memoire", "--processus", "--sortie-max"})
     if (a == o) return true;
   return false;

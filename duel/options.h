@@ -12,6 +12,7 @@ struct Options {
   std::string juge;           // vide : le brevano posé à côté de brevano-duel
   std::string journal;        // vide : le journal du juge sur notre erreur standard
   std::string transcription;  // vide : pas de relais, pas de transcription
+  std::string revue;          // vide : pas de page de revue
   std::string rapport;        // vide : pas de rapport JSON
   bool isole = false;
   Limites limites;

@@ -1,0 +1,57 @@
+// brevano-revue : la page de revue d'une transcription de brevano-duel.
+//   brevano-revue <transcription> <page.html>
+// Une transcription abîmée donne une page jusqu'où elle se lit, et une
+// ligne sur l'erreur standard qui dit où elle s'arrête et pourquoi.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "page_revue.h"
+#include "rejeu.h"
+#include "tables.h"
+
+int main(int argc, char* argv[]) {
+  const std::string arguments = argc > 1 ? argv[1] : "";
+  if (arguments == "--version") {
+    std::cout << "brevano-revue " BREVANO_VERSION "\n";
+    return 0;
+  }
+  const bool aide = argc == 2 && (arguments == "-h" || arguments == "--help");
+  if (argc != 3 || aide) {
+    (aide ? std::cout : std::cerr)
+        << "Usage : brevano-revue <transcription> <page.html>\n\n"
+           "Écrit une page HTML autonome (aucune requête réseau) qui rejoue la transcription\n"
+           "écrite par brevano-duel --transcription : chaque partie pas à pas sur la carte, ou\n"
+           "les réponses fausses d'un questionnaire.\n\n"
+           "États de sortie :\n"
+           "  0  page écrite d'une transcription complète\n"
+           "  1  page écrite jusqu'où la transcription se lit (la raison sur l'erreur standard)\n"
+           "  2  ligne de commande incorrecte, transcription illisible ou page impossible à écrire\n";
+    return aide ? 0 : 2;
+  }
+  std::ifstream entree(argv[1], std::ios::binary);
+  if (!entree) {
+    std::cerr << "brevano-revue : impossible de lire « " << argv[1] << " »\n";
+    return 2;
+  }
+  compute_distances();
+  determine_terminals();
+  const Transcription t = lit_transcription(entree);
+  const Rejeu r = rejoue(t);
+  const std::string page = page_revue(r);
+  const std::string temporaire = std::string(argv[2]) + ".tmp";
+  {
+    std::ofstream sortie(temporaire, std::ios::binary | std::ios::trunc);
+    sortie << page;
+    if (!sortie.flush() || std::rename(temporaire.c_str(), argv[2]) != 0) {
+      std::remove(temporaire.c_str());
+      std::cerr << "brevano-revue : impossible d'écrire « " << argv[2] << " »\n";
+      return 2;
+    }
+  }
+  const std::string probleme = !t.probleme.empty() ? t.probleme : r.arret;
+  if (probleme.empty()) return 0;
+  std::cerr << "brevano-revue : la transcription s'arrête : " << probleme
+            << " ; la page montre ce qui précède\n";
+  return 1;
+}

@@ -1,0 +1,267 @@
+#include "page_revue.h"
+
+#include <nlohmann/json.hpp>
+
+#include "reseau.h"
+#include "stations.h"
+#include "tables.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+const char* const STYLE = R"(
+body { font: 14px/1.4 system-ui, sans-serif; margin: 0; color: #222; }
+header { padding: .6em 1.2em; border-bottom: 1px solid #ddd; }
+h1 { font-size: 1.3em; margin: 0 0 .2em; }
+.arret { color: #b00; }
+main { display: flex; gap: 1em; padding: 1em; align-items: flex-start; }
+#carte { width: 62vw; max-width: 900px; height: auto; border: 1px solid #ddd; background: #fcfcfc; }
+#carte line { stroke: #bbb; stroke-width: 1.2; }
+#carte line.chemin { stroke: #f80; stroke-width: 3; }
+#carte circle.station { fill: #666; }
+#carte circle.station.bout { fill: #f80; }
+#carte polyline { fill: none; stroke-width: 2.5; opacity: .7; }
+aside { flex: 1; min-width: 18em; }
+#parties { max-height: 45vh; overflow: auto; padding-left: 0; list-style: none; margin: .5em 0; }
+#parties li { cursor: pointer; padding: .1em .4em; }
+#parties li.courante { background: #e6efff; }
+#parties li[data-issue=perdue] { color: #b00; }
+table { border-collapse: collapse; }
+td, th { padding: .15em .5em; border-bottom: 1px solid #eee; text-align: right; }
+tr.choisie { background: #fff1e0; }
+#histogramme rect { fill: #0066ff; }
+#histogramme text { font-size: 9px; fill: #444; }
+kbd { border: 1px solid #aaa; border-radius: 3px; padding: 0 .3em; font-size: .9em; }
+)";
+
+const char* const SCRIPT = R"JS(
+'use strict';
+const D = JSON.parse(document.getElementById('donnees').textContent);
+const NS = 'http://www.w3.org/2000/svg';
+const carte = document.getElementById('carte');
+const el = (nom, attrs, parent) => {
+  const e = document.createElementNS(NS, nom);
+  for (const [k, v] of Object.entries(attrs)) e.setAttribute(k, v);
+  if (parent) parent.appendChild(e);
+  return e;
+};
+
+// Projection : longitude et latitude en coordonnées de la carte.
+const lat = D.stations.map(s => s[1]), lon = D.stations.map(s => s[2]);
+const minLon = Math.min(...lon), maxLon = Math.max(...lon), minLat = Math.min(...lat), maxLat = Math.max(...lat);
+const kx = Math.cos((minLat + maxLat) / 2 * Math.PI / 180);
+const echelle = 960 / Math.max((maxLon - minLon) * kx, maxLat - minLat);
+const X = s => 20 + (lon[s] - minLon) * kx * echelle, Y = s => 20 + (maxLat - lat[s]) * echelle;
+carte.setAttribute('viewBox', `0 0 ${Math.ceil(40 + (maxLon - minLon) * kx * echelle)} ${Math.ceil(40 + (maxLat - minLat) * echelle)}`);
+const fond = el('g', {}, carte), chemins = el('g', {}, carte);
+const voisins = D.stations.map(() => []);
+for (const [a, b] of D.aretes) {
+  el('line', { x1: X(a), y1: Y(a), x2: X(b), y2: Y(b), 'data-a': a, 'data-b': b }, fond);
+  voisins[a].push(b); voisins[b].push(a);
+}
+D.stations.forEach((s, i) => {
+  const c = el('circle', { cx: X(i), cy: Y(i), r: 3, class: 'station', 'data-station': i }, fond);
+  el('title', {}, c).textContent = `${i} : ${s[0]}`;
+});
+
+function largeur(depart) {
+  const d = D.stations.map(() => -1), file = [depart];
+  d[depart] = 0;
+  for (let i = 0; i < file.length; i++) for (const v of voisins[file[i]]) if (d[v] < 0) { d[v] = d[file[i]] + 1; file.push(v); }
+  return d;
+}
+const nom = s => (s >= 0 && s < D.stations.length) ? `${s} (${D.stations[s][0]})` : String(s);
+
+if (D.jeu) jeu(); else questionnaire();
+
+function jeu() {
+  const COULEURS = ['#FF0000', '#0066FF', '#00FF00'], IDS = ['voleur', 'gendarme1', 'gendarme2'];
+  const traces = COULEURS.map(c => el('polyline', { stroke: c, points: '' }, chemins));
+  const marques = IDS.map((id, i) => el('circle', { id, r: i ? 6 : 8, fill: COULEURS[i], stroke: '#000', 'stroke-width': 1, 'data-station': '' }, carte));
+  const liste = document.getElementById('parties');
+  D.parties.forEach((p, i) => {
+    const li = document.createElement('li');
+    li.dataset.partie = i + 1;
+    li.dataset.issue = p.prise ? p.prise : 'perdue';
+    li.textContent = `partie ${i + 1} : ` + (p.prise ? `prise à la ronde ${p.prise}` : (p.finie ? 'perdue' : 'inachevée'));
+    li.addEventListener('click', () => montre(i + 1, 1));
+    liste.appendChild(li);
+  });
+  let partie = 1, ronde = 1, minuterie = null;
+  const rondes = k => D.parties[k - 1].r.length / 3;
+  function montre(k, r) {
+    if (!D.parties.length) return;
+    partie = Math.min(Math.max(1, k), D.parties.length);
+    ronde = Math.min(Math.max(1, r), rondes(partie));
+    const r3 = D.parties[partie - 1].r;
+    // Le voleur de chaque ronde ; avant qu'on le connaisse, il n'est nulle part.
+    const stations = [[], [], []];
+    for (let i = 0; i < ronde; i++) {
+      stations[1].push(r3[3 * i]); stations[2].push(r3[3 * i + 1]);
+      if (r3[3 * i + 2] >= 0) stations[0].push(r3[3 * i + 2]);
+    }
+    stations.forEach((s, i) => {
+      traces[i].setAttribute('points', s.map(v => `${X(v)},${Y(v)}`).join(' '));
+      const ici = s.length ? s[s.length - 1] : -1;
+      marques[i].setAttribute('data-station', ici >= 0 ? ici : '');
+      marques[i].setAttribute('visibility', ici >= 0 ? 'visible' : 'hidden');
+      if (ici >= 0) { marques[i].setAttribute('cx', X(ici)); marques[i].setAttribute('cy', Y(ici)); }
+    });
+    const p = D.parties[partie - 1];
+    document.getElementById('position').textContent =
+      `partie ${partie} sur ${D.parties.length}, ronde ${ronde} sur ${rondes(partie)}` +
+      (p.prise && ronde === p.prise ? ' : voleur pris' : '') +
+      ` — voleur ${nom(stations[0].at(-1) ?? -1)}, gendarmes ${nom(stations[1].at(-1))} et ${nom(stations[2].at(-1))}`;
+    for (const li of liste.children) li.classList.toggle('courante', Number(li.dataset.partie) === partie);
+    history.replaceState(null, '', `#partie=${partie}&ronde=${ronde}`);
+  }
+  function visibles() { return [...liste.children].filter(li => !li.hidden).map(li => Number(li.dataset.partie)); }
+  function voisine(sens) {
+    const v = visibles(), i = v.indexOf(partie);
+    if (!v.length) return;
+    montre(i < 0 ? v[0] : v[Math.min(Math.max(0, i + sens), v.length - 1)], 1);
+  }
+  function joue() {
+    if (minuterie) { clearInterval(minuterie); minuterie = null; return; }
+    minuterie = setInterval(() => {
+      if (ronde >= rondes(partie)) { clearInterval(minuterie); minuterie = null; return; }
+      montre(partie, ronde + 1);
+    }, 300);
+  }
+  document.addEventListener('keydown', e => {
+    const actions = { ArrowLeft: () => montre(partie, ronde - 1), ArrowRight: () => montre(partie, ronde + 1),
+      ArrowUp: () => voisine(-1), ArrowDown: () => voisine(1), ' ': joue };
+    if (actions[e.key]) { e.preventDefault(); actions[e.key](); }
+  });
+  document.getElementById('perdues').addEventListener('change', e => {
+    for (const li of liste.children) li.hidden = e.target.checked && li.dataset.issue !== 'perdue';
+  });
+  document.getElementById('tri').addEventListener('change', e => {
+    const cle = li => e.target.value === 'prise' ? (li.dataset.issue === 'perdue' ? 1000 : Number(li.dataset.issue)) : 0;
+    [...liste.children].sort((a, b) => cle(a) - cle(b) || a.dataset.partie - b.dataset.partie).forEach(li => liste.appendChild(li));
+  });
+  // Histogramme des rondes de prise, par dizaines, et des parties perdues.
+  const h = document.getElementById('histogramme'), compte = new Array(11).fill(0);
+  for (const p of D.parties) compte[p.prise ? Math.floor((p.prise - 1) / 10) : 10]++;
+  const haut = Math.max(1, ...compte);
+  compte.forEach((n, i) => {
+    const hb = n * 80 / haut;
+    el('title', {}, el('rect', { x: 5 + i * 26, y: 90 - hb, width: 22, height: hb }, h)).textContent =
+      i < 10 ? `${n} prises aux rondes ${10 * i + 1} à ${10 * i + 10}` : `${n} perdues`;
+    el('text', { x: 5 + i * 26, y: 102 }, h).textContent = i < 10 ? String(10 * i + 1) : 'perd.';
+  });
+  function depuisLAdresse() {
+    const m = /partie=(\d+)(?:&ronde=(\d+))?/.exec(location.hash);
+    montre(m ? Number(m[1]) : 1, m && m[2] ? Number(m[2]) : 1);
+  }
+  window.addEventListener('hashchange', depuisLAdresse);
+  depuisLAdresse();
+}
+
+function questionnaire() {
+  const corps = document.querySelector('#erreurs tbody');
+  D.erreurs.forEach(e => {
+    const tr = document.createElement('tr');
+    const question = D.mode === 3 ? nom(e.a) : `${nom(e.a)} → ${nom(e.b)}`;
+    const recu = D.mode === 2 ? `${e.x} ${e.y}` : String(e.x);
+    const attendu = D.mode === 2 ? `${e.d}, puis ${e.h.join(' ou ')}` : String(e.attendu);
+    for (const t of [e.q, question, recu, attendu]) tr.appendChild(document.createElement('td')).textContent = t;
+    if (D.mode === 2) tr.addEventListener('click', () => dessine(e, tr));
+    corps.appendChild(tr);
+  });
+  // Les plus courts chemins de a à b : les liaisons u–v avec da[u] + 1 + db[v] = da[b].
+  function dessine(e, tr) {
+    for (const t of corps.children) t.classList.toggle('choisie', t === tr);
+    const da = largeur(e.a), db = largeur(e.b);
+    for (const l of fond.querySelectorAll('line')) {
+      const a = Number(l.dataset.a), b = Number(l.dataset.b);
+      l.classList.toggle('chemin', da[a] + 1 + db[b] === da[e.b] || da[b] + 1 + db[a] === da[e.b]);
+    }
+    for (const c of fond.querySelectorAll('circle')) c.classList.toggle('bout', [e.a, e.b].includes(Number(c.dataset.station)));
+  }
+}
+)JS";
+
+json donnees(const Rejeu& r) {
+  json stations = json::array(), aretes = json::array();
+  for (int s = 0; s < NB_STATIONS; ++s) {
+    stations.push_back({nom_station[s], latitude[s], longitude[s]});
+    for (int v : graph[s])
+      if (s < v) aretes.push_back({s, v});
+  }
+  json d = {{"mode", r.mode}, {"jeu", r.jeu}, {"stations", stations}, {"aretes", aretes}};
+  if (r.jeu) {
+    json parties = json::array();
+    for (const auto& p : r.parties) {
+      json rondes = json::array();
+      for (const auto& n : p.rondes) rondes.insert(rondes.end(), {n.g1, n.g2, n.voleur});
+      parties.push_back({{"prise", p.prise}, {"finie", p.finie}, {"r", rondes}});
+    }
+    d["parties"] = parties;
+    return d;
+  }
+  json erreurs = json::array();
+  for (const auto& e : r.erreurs) {
+    json x = {{"q", e.question}, {"a", e.a}, {"b", e.b}, {"x", e.recu1}, {"y", e.recu2}};
+    if (r.mode == 1) x["attendu"] = dist[e.a][e.b] == 1 ? 1 : 0;
+    if (r.mode == 3) x["attendu"] = term[e.a] ? 1 : 0;
+    if (r.mode == 2) {
+      x["d"] = dist[e.a][e.b];
+      x["h"] = suivantes_justes(e.a, e.b);
+    }
+    erreurs.push_back(x);
+  }
+  d["erreurs"] = erreurs;
+  return d;
+}
+
+std::string texte(const std::string& s) {
+  std::string e;
+  for (char c : s) {
+    if (c == '<') e += "&lt;";
+    else if (c == '>') e += "&gt;";
+    else if (c == '&') e += "&amp;";
+    else e += c;
+  }
+  return e;
+}
+
+std::string resume(const Rejeu& r) {
+  if (!r.jeu)
+    return "score " + std::to_string(r.score) + " sur " + std::to_string(r.questions * (r.mode == 3 ? 301 : 1)) +
+           " : " + std::to_string(r.nb_erreurs) + (r.nb_erreurs > 1 ? " réponses fausses" : " réponse fausse") +
+           " sur " + std::to_string(r.questions) + " questions" +
+           (r.nb_erreurs > static_cast<long>(r.erreurs.size()) ? " (les 1000 premières ci-dessous)" : "");
+  long perdues = 0;
+  for (const auto& p : r.parties) perdues += p.prise == 0;
+  return "score " + std::to_string(r.score) + " : " + std::to_string(r.parties.size()) + " parties, " +
+         std::to_string(r.parties.size() - perdues) + " gagnées, " + std::to_string(perdues) + " perdues";
+}
+
+}  // namespace
+
+std::string page_revue(const Rejeu& r) {
+  std::string data = donnees(r).dump();
+  // Dans un <script>, « </ » fermerait l'élément : « <\/ » est le même JSON.
+  for (std::size_t i = 0; (i = data.find("</", i)) != std::string::npos; i += 3) data.replace(i, 2, "<\\/");
+  std::string page = "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
+                     "<title>brevano : revue du mode " + std::to_string(r.mode) + "</title>\n<style>" +
+                     STYLE + "</style>\n</head>\n<body>\n<header>\n<h1>Revue du mode " +
+                     std::to_string(r.mode) + "</h1>\n<p id=\"resume\">" + texte(resume(r)) + "</p>\n";
+  if (!r.arret.empty()) page += "<p id=\"arret\" class=\"arret\">Arrêt : " + texte(r.arret) + "</p>\n";
+  page += "</header>\n<main>\n<svg id=\"carte\"></svg>\n<aside>\n";
+  if (r.jeu) {
+    page += "<p id=\"position\"></p>\n<p><kbd>←</kbd> <kbd>→</kbd> rondes, <kbd>↑</kbd> <kbd>↓</kbd> "
+            "parties, <kbd>espace</kbd> lecture et pause</p>\n<p><label><input type=\"checkbox\" "
+            "id=\"perdues\"> perdues seulement</label> <select id=\"tri\"><option value=\"numero\">"
+            "par numéro</option><option value=\"prise\">par ronde de prise</option></select></p>\n"
+            "<ol id=\"parties\"></ol>\n<svg id=\"histogramme\" width=\"300\" height=\"106\"></svg>\n";
+  } else {
+    page += "<table id=\"erreurs\"><thead><tr><th>n°</th><th>question</th><th>reçu</th>"
+            "<th>attendu</th></tr></thead><tbody></tbody></table>\n";
+  }
+  page += "</aside>\n</main>\n<script id=\"donnees\" type=\"application/json\">" + data +
+          "</script>\n<script>" + SCRIPT + "</script>\n</body>\n</html>\n";
+  return page;
+}

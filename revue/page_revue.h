@@ -1,0 +1,17 @@
+// La page de revue : un seul fichier HTML, CSS, JavaScript et données
+// compris, qui ne demande rien au réseau. Pour un jeu, la carte du réseau,
+// chaque partie pas à pas (flèches, espace, #partie=K&ronde=R) et la liste
+// des parties ; pour un questionnaire, les réponses fausses, et pour le
+// mode 2 les plus courts chemins de chacune sur la carte.
+//
+// DOM stable, pour les tests et les scripts : #voleur, #gendarme1,
+// #gendarme2 (attribut data-station), et dans #parties un élément par partie
+// avec data-partie (son numéro) et data-issue (ronde de la prise, ou
+// « perdue »).
+#pragma once
+
+#include <string>
+
+#include "rejeu.h"
+
+std::string page_revue(const Rejeu& r);
