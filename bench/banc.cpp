@@ -81,7 +81,9 @@ struct Cas {
 };
 
 // Le candidat d'exemple, tel quel puis confiné avec toutes les limites :
-// le coût de --isole sur une série complète, et au démarrage.
+// le coût de --isole sur une série complète, et au démarrage ; celui de
+// l'enregistrement de l'échange (--transcription, --revue), fait dans le
+// processus du juge, et celui du relais qu'il remplace (juge donné par --juge).
 void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel) {
   const Commande limites = {"--isole", "--memoire", "256", "--temps-calcul", "600", "--processus",
                             "64", "--sortie-max", "64", "--delai", "600"};
@@ -98,6 +100,14 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel) {
     cas.push_back({ref, echanges, [=] { return chronometre(libre); }, ref});
     cas.push_back({"exemple, mode " + mode + " : --isole et toutes les limites", echanges,
                    [=] { return chronometre(isole); }, ref});
+    const std::string transcription = (fs::temp_directory_path() / "banc-transcription.txt").string();
+    const Commande enregistre = avec({"--transcription", transcription}, mode, exemple);
+    const Commande relais =
+        avec({"--juge", programme("brevano"), "--transcription", transcription}, mode, exemple);
+    cas.push_back({"exemple, mode " + mode + " : --transcription", echanges,
+                   [=] { return chronometre(enregistre); }, ref});
+    cas.push_back({"exemple, mode " + mode + " : --transcription par le relais", echanges,
+                   [=] { return chronometre(relais); }, ref});
   }
   const std::string ref = "démarrage : brevano-duel 0 -- true";
   const Commande libre = avec({}, "0", "/bin/true"), isole = avec(limites, "0", "/bin/true");

@@ -134,9 +134,20 @@ int main(int argc, char* argv[]) {
     std::cerr << "brevano-duel : impossible de créer la transcription de la revue dans /tmp\n";
     return SORTIE_USAGE;
   }
-  if (!options->transcription.empty() &&
-      (sorties.transcription = ouvre_en_ecriture(options->transcription)) < 0)
-    return SORTIE_USAGE;
+  // L'échange s'enregistre dans le processus du juge (brevano-enregistreur)
+  // quand c'est notre juge ; un juge donné par --juge passe par le relais.
+  const std::string enregistreur = a_cote("brevano-enregistreur");
+  const bool enregistre_dans_le_juge = !options->transcription.empty() &&
+                                       options->juge.empty() &&
+                                       access(enregistreur.c_str(), X_OK) == 0;
+  if (!options->transcription.empty()) {
+    if ((sorties.transcription = ouvre_en_ecriture(options->transcription)) < 0)
+      return SORTIE_USAGE;
+    if (enregistre_dans_le_juge) {
+      close(sorties.transcription);
+      sorties.transcription = -1;
+    }
+  }
 
   const Limites& limites = options->limites;
   Contexte contexte{mode, std::nullopt, limites, {}};
@@ -169,6 +180,7 @@ int main(int argc, char* argv[]) {
 
   sorties.interruptions = installe_interruptions();
   std::vector<std::string> juge{options->juge.empty() ? a_cote("brevano") : options->juge};
+  if (enregistre_dans_le_juge) juge = {enregistreur, options->transcription};
   juge.insert(juge.end(), options->arguments_juge.begin(), options->arguments_juge.end());
   auto duel = lance_duel(juge, encadrement, sorties.transcription >= 0,
                          processeur ? processeur->numero() : -1, &erreur);
@@ -181,7 +193,7 @@ int main(int argc, char* argv[]) {
   if (!options->rapport.empty() && !ecrit_rapport(options->rapport, contexte, &fins, bilan))
     std::cerr << "brevano-duel : impossible d'écrire le rapport « " << options->rapport << " »\n";
   if (!options->revue.empty()) {
-    close(sorties.transcription);
+    if (sorties.transcription >= 0) close(sorties.transcription);
     fais_la_revue(options->transcription, options->revue);
     if (transcription_a_nous) unlink(options->transcription.c_str());
   }

@@ -1,4 +1,4 @@
-# Complétion bash de brevano, brevano-duel et brevano-classe : les modes, les
+# Complétion bash de brevano, brevano-duel, brevano-classe et brevano-revue : les modes, les
 # sous-commandes, les options, et des fichiers là où une option en attend.
 # Installé sous le nom de chaque programme, que bash-completion le charge à
 # la demande pour l'un ou l'autre.
@@ -53,3 +53,4 @@ _brevano_classe() {
 complete -F _brevano brevano
 complete -o filenames -F _brevano_duel brevano-duel
 complete -o filenames -F _brevano_classe brevano-classe
+complete -f brevano-revue

@@ -19,6 +19,7 @@ grep -q '^ Depends:.*libc6' <<< "$info" || echec "dépendances des bibliothèque
 grep -q '^ Recommends:.*default-jdk-headless' <<< "$info" || echec "recommandations absentes"
 contenu=$(dpkg-deb --contents "$deb" | awk '{ print $6 }')
 for fichier in ./usr/bin/brevano ./usr/bin/brevano-duel ./usr/bin/brevano-classe \
+    ./usr/bin/brevano-revue ./usr/bin/brevano-enregistreur ./usr/share/man/man1/brevano-revue.1.gz \
     ./usr/share/man/man1/brevano.1.gz ./usr/share/man/man1/brevano-duel.1.gz \
     ./usr/share/man/man1/brevano-classe.1.gz \
     ./usr/share/bash-completion/completions/brevano-duel \
@@ -32,7 +33,7 @@ done
 extrait=$(mktemp -d)
 trap 'rm -rf "$extrait"' EXIT
 dpkg-deb -x "$deb" "$extrait"
-for programme in brevano-duel brevano-classe; do
+for programme in brevano-duel brevano-classe brevano-revue; do
   page=$(zcat "$extrait/usr/share/man/man1/$programme.1.gz" | sed 's/\\-/-/g')
   for option in $("$extrait/usr/bin/$programme" --help | grep -oE '^ +(-[a-z], )?--?[a-z-]+' | grep -oE -- '--?[a-z-]+$'); do
     grep -qF -- "$option" <<< "$page" || echec "$option de $programme --help manque à sa page de manuel"
