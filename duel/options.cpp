@@ -14,7 +14,8 @@ Options :
   --journal FICHIER        écrit le journal du juge dans FICHIER plutôt qu'à l'écran
   --transcription FICHIER  enregistre tout l'échange, une ligne par ligne du protocole :
                            « > » ce que le juge a envoyé, « < » ce que le programme a
-                           répondu ; l'échange passe alors par un relais, un peu plus lent
+                           répondu ; c'est le juge qui enregistre, sans rien ralentir
+                           (avec --juge, l'échange passe par un relais, plus lent)
   --revue PAGE             enregistre l'échange et en fait une page HTML de revue
                            (brevano-revue) : chaque partie pas à pas, ou les réponses
                            fausses d'un questionnaire ; hors ligne
