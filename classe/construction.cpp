@@ -28,7 +28,7 @@ std::string classe_principale(const fs::path& dossier, const std::vector<std::st
   static const std::regex main_(R"(static\s+(final\s+)?void\s+main\s*\()");
   static const std::regex paquetage(R"((^|\n)\s*package\s+([A-Za-z0-9_.]+)\s*;)");
   for (const auto& f : fichiers) {
-    const std::string texte = lit_tout(dossier / f);
+    const std::string texte = lit_fichier(dossier / f);
     if (!std::regex_search(texte, main_)) continue;
     std::smatch m;
     const std::string nom = fs::path(f).stem().string();
@@ -152,7 +152,7 @@ Construction fais_la_construction(const Rendu& r, const fs::path& preparation,
 
 std::optional<Construction> lit_construction(const fs::path& resultats,
                                              const std::string& identifiant) {
-  const json j = json::parse(lit_tout(dossier_construction(resultats, identifiant) /
+  const json j = json::parse(lit_fichier(dossier_construction(resultats, identifiant) /
                                       "construction.json"),
                              nullptr, false);
   if (!j.is_object()) return std::nullopt;

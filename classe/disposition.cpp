@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -80,12 +78,6 @@ bool ecrit_atomiquement(const fs::path& chemin, const std::string& contenu) {
   return ok;
 }
 
-std::string lit_tout(const fs::path& chemin) {
-  std::ifstream entree(chemin, std::ios::binary);
-  std::ostringstream tout;
-  tout << entree.rdbuf();
-  return tout.str();
-}
 
 Verrou::Verrou(const fs::path& fichier)
     : fd_(open(fichier.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "fichiers.h"  // lit_fichier
+
 namespace fs = std::filesystem;
 
 fs::path dossier_eleve(const fs::path& resultats, const std::string& identifiant);
@@ -31,9 +33,6 @@ void nettoie_les_restes(const fs::path& dossier);
 
 // Écrit le fichier d'un coup : on ne trouve jamais qu'un fichier entier.
 bool ecrit_atomiquement(const fs::path& chemin, const std::string& contenu);
-
-// Tout le contenu, ou vide.
-std::string lit_tout(const fs::path& chemin);
 
 // Verrou exclusif (flock) sur un fichier, tenu jusqu'à la destruction :
 // sérialise ce que plusieurs tâches d'un même élève font à son dossier.

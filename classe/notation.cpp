@@ -66,14 +66,8 @@ std::string resultat_en_clair(const fs::path& resultats, const Rendu& rendu, con
 }
 
 std::string verdicts_de_la_classe(const Recapitulatif& r) {
-  std::map<std::string, int> comptes;
-  for (const auto& e : r.classe) {
-    if (!e.construit && e.complet) ++comptes[e.construction.substr(0, e.construction.find(" : "))];
-    for (const auto& m : e.modes)
-      if (m.present) ++comptes[m.en_clair];
-  }
   std::string texte;
-  for (const auto& [verdict, n] : comptes)
+  for (const auto& [verdict, n] : compte_des_verdicts(r.classe))
     texte += (texte.empty() ? "" : ", ") + verdict + " : " + std::to_string(n);
   return texte;
 }
@@ -128,7 +122,7 @@ int note_la_classe(const OptionsClasse& options, const fs::path& resultats, cons
     if (it == en_cours.end()) continue;
     const std::size_t numero = it->second.numero;
     const Tache& t = p.taches[numero];
-    const std::string erreurs = lit_tout(it->second.erreurs);
+    const std::string erreurs = lit_fichier(it->second.erreurs);
     std::error_code e;
     fs::remove(it->second.erreurs, e);
     en_cours.erase(it);

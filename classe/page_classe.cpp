@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 
 namespace {
 
@@ -68,18 +67,9 @@ std::string histogramme(const std::vector<Releve>& classe, int mode) {
          "</figure>";
 }
 
-std::string comptes_des_verdicts(const std::vector<Releve>& classe) {
-  std::map<std::string, int> comptes;
-  for (const auto& r : classe) {
-    if (!r.construit && r.complet) {
-      ++comptes[r.construction.substr(0, r.construction.find(" : "))];
-      continue;
-    }
-    for (const auto& m : r.modes)
-      if (m.present) ++comptes[m.en_clair];
-  }
+std::string liste_des_verdicts(const std::vector<Releve>& classe) {
   std::string liste = "<ul id=\"verdicts\">";
-  for (const auto& [verdict, n] : comptes)
+  for (const auto& [verdict, n] : compte_des_verdicts(classe))
     liste += "<li>" + echappe_html(verdict) + " : " + std::to_string(n) + "</li>";
   return liste + "</ul>";
 }
@@ -146,7 +136,7 @@ std::string page_classe(const std::vector<Releve>& classe, const std::vector<int
   for (int m : modes) page += "<th>mode " + std::to_string(m) + "</th>";
   page += "<th>total</th><th>verdicts</th></tr></thead>\n<tbody>\n";
   for (const auto& r : classe) page += ligne(r);
-  page += "</tbody>\n</table>\n<h2>Verdicts</h2>\n" + comptes_des_verdicts(classe) +
+  page += "</tbody>\n</table>\n<h2>Verdicts</h2>\n" + liste_des_verdicts(classe) +
           "\n<h2>Scores par mode</h2>\n<div class=\"histogrammes\">";
   for (int m : modes) page += histogramme(classe, m);
   page += "</div>\n<script>" + std::string(SCRIPT) + "</script>\n</body>\n</html>\n";

@@ -10,7 +10,7 @@ void accorde_au_rendu(const fs::path& resultats, const Rendu& r, bool refaire) {
   const fs::path eleve = dossier_eleve(resultats, r.identifiant);
   const std::string actuelle = empreinte(r.chemin);
   std::error_code e;
-  if (refaire || lit_tout(eleve / "empreinte") != actuelle + "\n") {
+  if (refaire || lit_fichier(eleve / "empreinte") != actuelle + "\n") {
     // Renommé d'abord : une coupure en plein effacement ne laisse pas un
     // dossier à moitié vide qui passerait pour noté.
     const fs::path corbeille = dossier_en_cours(eleve);

@@ -30,7 +30,7 @@ ResultatMode resultat(const fs::path& resultats, const std::string& identifiant,
   r.mode = mode;
   r.score_max = est_un_questionnaire(mode) ? 90601 : 990000;
   const json j =
-      json::parse(lit_tout(dossier_mode(resultats, identifiant, mode) / "rapport.json"), nullptr, false);
+      json::parse(lit_fichier(dossier_mode(resultats, identifiant, mode) / "rapport.json"), nullptr, false);
   if (!j.is_object()) return r;
   r.present = true;
   if (j.contains("score") && j["score"].is_number_integer()) r.score = j["score"].get<long long>();
@@ -110,4 +110,17 @@ Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vecto
     r.verdicts = r.complet ? "terminé" : "incomplet";
   }
   return r;
+}
+
+std::map<std::string, int> compte_des_verdicts(const std::vector<Releve>& classe) {
+  std::map<std::string, int> comptes;
+  for (const auto& r : classe) {
+    if (!r.construit && r.complet) {
+      ++comptes[r.construction.substr(0, r.construction.find(" : "))];
+      continue;
+    }
+    for (const auto& m : r.modes)
+      if (m.present) ++comptes[m.en_clair];
+  }
+  return comptes;
 }

@@ -4,6 +4,7 @@
 // classe.html) partent de là.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ struct Releve {
 };
 
 Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vector<int>& modes);
+
+// Combien de fois chaque verdict en clair, exécutions et rendus refusés
+// ou non construits compris (« terminé » : 40, « coup interdit » : 2…).
+std::map<std::string, int> compte_des_verdicts(const std::vector<Releve>& classe);
 
 // « Mode 1 : voisinage »…
 std::string nom_du_mode(int mode);

@@ -48,7 +48,7 @@ std::string a_cote_de_moi(const std::string& nom) {
 }
 
 void garde_la_fin(const fs::path& journal) {
-  std::istringstream texte(lit_tout(journal));
+  std::istringstream texte(lit_fichier(journal));
   std::deque<std::string> fin;
   for (std::string ligne; std::getline(texte, ligne);) {
     fin.push_back(ligne);
@@ -106,7 +106,7 @@ bool ecrit_configuration(const fs::path& resultats, const Configuration& c) {
 }
 
 std::optional<Configuration> lit_configuration(const fs::path& resultats) {
-  const json j = json::parse(lit_tout(resultats / "configuration.json"), nullptr, false);
+  const json j = json::parse(lit_fichier(resultats / "configuration.json"), nullptr, false);
   if (!j.is_object()) return std::nullopt;
   try {
     Configuration c;
@@ -128,7 +128,7 @@ bool ecrit_taches(const fs::path& resultats, const std::vector<Tache>& taches) {
 }
 
 std::vector<Tache> lit_taches(const fs::path& resultats) {
-  std::istringstream texte(lit_tout(resultats / "taches.txt"));
+  std::istringstream texte(lit_fichier(resultats / "taches.txt"));
   std::vector<Tache> taches;
   for (std::string ligne; std::getline(texte, ligne);) {
     const auto a = ligne.find('\t'), b = ligne.find('\t', a == std::string::npos ? a : a + 1);
@@ -170,11 +170,11 @@ int execute_tache(const fs::path& resultats, const Configuration& c, const Tache
     fs::create_directories(preparation, e);
     const int etat = lance_brevano_duel(preparation, c, t.mode,
                                         commande_du_programme(construction, resultats, t.identifiant));
-    const json rapport = json::parse(lit_tout(preparation / "rapport.json"), nullptr, false);
+    const json rapport = json::parse(lit_fichier(preparation / "rapport.json"), nullptr, false);
     const bool interrompue = signal_recu || (WIFSIGNALED(etat)) ||
                              (rapport.is_object() && rapport.value("verdict", "") == "interrompu");
     if (interrompue || !rapport.is_object()) {
-      *probleme = "brevano-duel n'a pas écrit de rapport : " + lit_tout(preparation / "bilan.txt");
+      *probleme = "brevano-duel n'a pas écrit de rapport : " + lit_fichier(preparation / "bilan.txt");
       fs::remove_all(preparation, e);
       return interrompue ? 128 + (signal_recu ? signal_recu : SIGTERM) : TACHE_ECHEC;
     }
