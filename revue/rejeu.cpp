@@ -12,7 +12,7 @@ constexpr int RONDES = 100;
 constexpr std::size_t ERREURS_GARDEES = 1000;
 constexpr int RIEN_LU = -1;
 
-bool station(int s) { return s >= 0 && s < NB_STATIONS; }
+bool station(long s) { return s >= 0 && s < NB_STATIONS; }
 
 // Un entier seul sur la ligne, comme le juge les écrit.
 bool entier(const std::string& texte, long* valeur) {
@@ -55,9 +55,14 @@ void rejoue_le_jeu(const Transcription& t, Rejeu& r) {
         break;
       }
       long reponse = 0;
-      if (j >= t.juge.size() || !entier(t.juge[j], &reponse)) {
+      if (j >= t.juge.size()) {
         partie.rondes.push_back({g1, g2, -1});
         r.arret = lieu(p, n) + " : la transcription s'arrête avant la réponse du juge";
+        break;
+      }
+      if (!entier(t.juge[j], &reponse) || (reponse != -1 && reponse != -2 && !station(reponse))) {
+        partie.rondes.push_back({g1, g2, -1});
+        r.arret = lieu(p, n) + " : réponse du juge illisible : « " + t.juge[j].substr(0, 40) + " »";
         break;
       }
       ++j;

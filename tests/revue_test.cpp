@@ -104,6 +104,9 @@ TEST_F(Revue, UneTranscriptionCoupeeOuAbimeeDonneUnePageEtDitPourquoi) {
       {"> 4 1000\n< 17 8\n> 120\n< 200 8\n",
        "brevano-revue : la transcription s'arrête : partie 1, ronde 2 : coup interdit (200 8) ; la "
        "page montre ce qui précède\n"},
+      {"> 4 1000\n< 17 8\n> 1111\n< 17 8\n> -1\n",
+       "brevano-revue : la transcription s'arrête : partie 1, ronde 1 : réponse du juge illisible : "
+       "« 1111 » ; la page montre ce qui précède\n"},
       {"> 3 301\n> 0\n< 1\nbruit\n> 1\n",
        "brevano-revue : la transcription s'arrête : ligne 4 illisible (ni « > » ni « < ») : "
        "« bruit » ; la page montre ce qui précède\n"},
