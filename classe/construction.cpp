@@ -156,13 +156,17 @@ std::optional<Construction> lit_construction(const fs::path& resultats,
                                       "construction.json"),
                              nullptr, false);
   if (!j.is_object()) return std::nullopt;
-  Construction c;
-  c.reussie = j.value("reussie", false);
-  c.genre = j.value("genre", "");
-  c.verdict = j.value("verdict", "");
-  c.interprete = j.value("interprete", "");
-  c.programme = j.value("programme", "");
-  return c;
+  try {
+    Construction c;
+    c.reussie = j.value("reussie", false);
+    c.genre = j.value("genre", "");
+    c.verdict = j.value("verdict", "");
+    c.interprete = j.value("interprete", "");
+    c.programme = j.value("programme", "");
+    return c;
+  } catch (const json::exception&) {
+    return std::nullopt;  // abîmé : la construction sera refaite
+  }
 }
 
 Construction construit(const Rendu& rendu, const fs::path& resultats,

@@ -37,7 +37,9 @@ struct EnCours {
 
 // brevano-classe tache <resultats> <N>, ce même programme.
 pid_t lance_tache(const fs::path& resultats, std::size_t numero, const fs::path& erreurs) {
-  const std::string moi = fs::read_symlink("/proc/self/exe").string();
+  std::error_code e;
+  const std::string moi = fs::read_symlink("/proc/self/exe", e).string();
+  if (e) return -1;
   std::string arguments[] = {moi, "tache", resultats.string(), std::to_string(numero)};
   char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(),
                   arguments[3].data(), nullptr};

@@ -32,12 +32,18 @@ ResultatMode resultat(const fs::path& resultats, const std::string& identifiant,
   const json j =
       json::parse(lit_fichier(dossier_mode(resultats, identifiant, mode) / "rapport.json"), nullptr, false);
   if (!j.is_object()) return r;
+  // Un rapport d'une autre main (type inattendu) compte comme absent.
+  const ResultatMode absent = r;
+  try {
+    if (j.contains("score") && j["score"].is_number_integer()) r.score = j["score"].get<long long>();
+    r.verdict = j.value("verdict", "");
+    r.bilan = sans_prefixe(j.value("bilan", ""));
+    if (j.contains("duree_s") && j["duree_s"].is_number()) r.duree_s = j["duree_s"].get<double>();
+  } catch (const json::exception&) {
+    return absent;
+  }
   r.present = true;
-  if (j.contains("score") && j["score"].is_number_integer()) r.score = j["score"].get<long long>();
-  r.verdict = j.value("verdict", "");
   r.en_clair = verdict_en_clair(r.verdict);
-  r.bilan = sans_prefixe(j.value("bilan", ""));
-  if (j.contains("duree_s") && j["duree_s"].is_number()) r.duree_s = j["duree_s"].get<double>();
   std::error_code e;
   r.revue = fs::exists(dossier_mode(resultats, identifiant, mode) / "revue.html", e);
   return r;

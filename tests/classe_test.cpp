@@ -232,4 +232,12 @@ TEST(Taches, GnuParallelEtUneTacheTueeDonnentLesMemesNotes) {
   EXPECT_EQ(lit_fichier(d / "coupee" / "notes.csv"), attendues);
   EXPECT_NE(execute({"/usr/bin/pgrep", "-f", d.chemin().string()}, "", "/").statut, 0)
       << "un programme de la tâche tuée a survécu";
+
+  // Des résultats abîmés à la main ne font pas tomber le bilan.
+  ecrit(d / "coupee" / "c-depart" / "mode1" / "rapport.json", "{\"verdict\": 5, \"score\": \"x\"}");
+  ecrit(d / "coupee" / "cpp-depart" / "construction" / "construction.json", "[1, 2");
+  ecrit(d / "coupee" / "configuration.json", "{\"modes\": \"1\"}");
+  const Resultat abime = lance(classe + " bilan rendus coupee");
+  EXPECT_LT(abime.statut, 2) << abime.erreur;
+  EXPECT_NE(lit_fichier(d / "coupee" / "notes.csv").find("c-depart,"), std::string::npos);
 }
