@@ -171,6 +171,7 @@ int main(int argc, char* argv[]) {
     std::cerr << "brevano-duel : " << raison << '\n';
     if (!options->rapport.empty())
       ecrit_rapport(options->rapport, contexte, nullptr, {"", "lancement", SORTIE_LANCEMENT});
+    if (transcription_a_nous) unlink(options->transcription.c_str());
     return SORTIE_LANCEMENT;
   };
   if (options->isole) {
