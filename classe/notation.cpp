@@ -1,7 +1,6 @@
 #include "notation.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "avancement.h"
+#include "processeur.h"
 #include "recapitulatif.h"
 #include "tableau_de_bord.h"
 
@@ -76,11 +76,6 @@ std::string verdicts_de_la_classe(const Recapitulatif& r) {
 
 }  // namespace
 
-int processeurs_permis() {
-  cpu_set_t permis;
-  return sched_getaffinity(0, sizeof permis, &permis) == 0 ? std::max(1, CPU_COUNT(&permis)) : 1;
-}
-
 int note_la_classe(const OptionsClasse& options, const fs::path& resultats, const Preparation& p) {
   const auto& modes = options.configuration.modes;
   std::map<std::string, const Rendu*> rendu_de;
@@ -89,7 +84,8 @@ int note_la_classe(const OptionsClasse& options, const fs::path& resultats, cons
   for (std::size_t n = 0; n < p.taches.size(); ++n)
     if (!tache_faite(resultats, p.taches[n])) a_faire.push_back(n);
 
-  const int paralleles = options.paralleles > 0 ? options.paralleles : processeurs_permis();
+  const int paralleles = options.paralleles > 0 ? options.paralleles
+                                               : std::max<int>(1, processeurs_permis().size());
   TableauDeBord tableau(isatty(2) == 1, p.taches.size(), p.taches.size() - a_faire.size());
   guette_les_interruptions();
   std::map<pid_t, EnCours> en_cours;

@@ -10,6 +10,3 @@
 
 // Renvoie l'état de sortie de brevano-classe note.
 int note_la_classe(const OptionsClasse& options, const fs::path& resultats, const Preparation& p);
-
-// Le nombre de processeurs que ce processus peut utiliser.
-int processeurs_permis();

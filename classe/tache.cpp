@@ -41,12 +41,6 @@ void guette_les_signaux() {
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &a, nullptr);
 }
 
-std::string a_cote_de_moi(const std::string& nom) {
-  std::error_code e;
-  const auto moi = fs::read_symlink("/proc/self/exe", e);
-  return ((e ? fs::path(".") : moi.parent_path()) / nom).string();
-}
-
 void garde_la_fin(const fs::path& journal) {
   std::istringstream texte(lit_fichier(journal));
   std::deque<std::string> fin;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,12 @@ std::string lit_fichier(const std::string& chemin) {
   std::stringstream texte;
   texte << f.rdbuf();
   return texte.str();
+}
+
+std::string a_cote_de_moi(const std::string& nom) {
+  std::error_code e;
+  const auto moi = std::filesystem::read_symlink("/proc/self/exe", e);
+  return ((e ? std::filesystem::path(".") : moi.parent_path()) / nom).string();
 }
 
 void ecrit_tout(int fd, const std::string& texte) {

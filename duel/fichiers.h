@@ -7,6 +7,10 @@
 // Tout le contenu, ou vide si le fichier est illisible.
 std::string lit_fichier(const std::string& chemin);
 
+// Le programme de ce nom posé à côté de celui qui tourne (brevano-duel
+// trouve ainsi le juge, brevano-classe brevano-duel).
+std::string a_cote_de_moi(const std::string& nom);
+
 // Écrit tout le texte ; s'arrête sans bruit si le lecteur est parti (sa fin
 // dira pourquoi).
 void ecrit_tout(int fd, const std::string& texte);

@@ -14,6 +14,7 @@
 #include "bac_a_sable.h"
 #include "bilan.h"
 #include "echange.h"
+#include "fichiers.h"
 #include "filtre_appels.h"
 #include "groupe.h"
 #include "interruption.h"
@@ -25,12 +26,6 @@
 extern char** environ;
 
 namespace {
-
-std::string a_cote(const char* programme) {
-  std::error_code e;
-  const auto moi = std::filesystem::read_symlink("/proc/self/exe", e);
-  return (e ? std::filesystem::path(".") : moi.parent_path()) / programme;
-}
 
 // La transcription d'une revue sans --transcription : un fichier à nous,
 // supprimé une fois la page faite.
@@ -44,7 +39,7 @@ std::string transcription_temporaire() {
 
 // brevano-revue, posé à côté de brevano-duel, fait la page.
 void fais_la_revue(const std::string& transcription, const std::string& page) {
-  const std::string revue = a_cote("brevano-revue");
+  const std::string revue = a_cote_de_moi("brevano-revue");
   const char* argv[] = {revue.c_str(), transcription.c_str(), page.c_str(), nullptr};
   pid_t pid;
   int etat = 0;
@@ -136,7 +131,7 @@ int main(int argc, char* argv[]) {
   }
   // L'échange s'enregistre dans le processus du juge (brevano-enregistreur)
   // quand c'est notre juge ; un juge donné par --juge passe par le relais.
-  const std::string enregistreur = a_cote("brevano-enregistreur");
+  const std::string enregistreur = a_cote_de_moi("brevano-enregistreur");
   const bool enregistre_dans_le_juge = !options->transcription.empty() &&
                                        options->juge.empty() &&
                                        access(enregistreur.c_str(), X_OK) == 0;
@@ -180,7 +175,7 @@ int main(int argc, char* argv[]) {
   }
 
   sorties.interruptions = installe_interruptions();
-  std::vector<std::string> juge{options->juge.empty() ? a_cote("brevano") : options->juge};
+  std::vector<std::string> juge{options->juge.empty() ? a_cote_de_moi("brevano") : options->juge};
   if (enregistre_dans_le_juge) juge = {enregistreur, options->transcription};
   juge.insert(juge.end(), options->arguments_juge.begin(), options->arguments_juge.end());
   auto duel = lance_duel(juge, encadrement, sorties.transcription >= 0,

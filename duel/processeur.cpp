@@ -12,15 +12,6 @@
 
 namespace {
 
-std::vector<int> processeurs_permis() {
-  cpu_set_t permis;
-  std::vector<int> liste;
-  if (sched_getaffinity(0, sizeof permis, &permis) != 0) return liste;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-    if (CPU_ISSET(cpu, &permis)) liste.push_back(cpu);
-  return liste;
-}
-
 // Le fichier est partagé entre utilisateurs : on l'ouvre en lecture s'il
 // existe (flock n'en demande pas plus, et un dossier à sticky bit refuse
 // O_CREAT sur le fichier d'un autre), et jamais à travers un lien.
@@ -36,6 +27,15 @@ int ouvre_verrou(int cpu) {
 }
 
 }  // namespace
+
+std::vector<int> processeurs_permis() {
+  cpu_set_t permis;
+  std::vector<int> liste;
+  if (sched_getaffinity(0, sizeof permis, &permis) != 0) return liste;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &permis)) liste.push_back(cpu);
+  return liste;
+}
 
 std::string dossier_des_verrous() {
   struct stat s;

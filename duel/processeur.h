@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class Processeur {
  public:
@@ -27,6 +28,9 @@ class Processeur {
   int numero_;
   int verrou_;  // -1 : pas de verrou
 };
+
+// Les processeurs que ce processus peut utiliser, par numéro.
+std::vector<int> processeurs_permis();
 
 // Où vivent les fichiers de verrou : /run/lock, ou /tmp à défaut.
 std::string dossier_des_verrous();
