@@ -1,6 +1,6 @@
 #include "construction.h"
 
-#include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -13,7 +13,7 @@ namespace {
 // Ce qu'il faut lancer dans le bac à sable pour construire, et ce que la
 // construction produit ; un refus explique pourquoi on ne peut pas.
 struct Recette {
-  std::vector<std::vector<std::string>> etapes;
+  std::vector<std::string> etape;  // vide : rien à construire
   std::string interprete, programme, refus;
   std::string lanceur;  // script à écrire dans le dossier (Java)
 };
@@ -41,18 +41,20 @@ Recette recette(const Rendu& r, const fs::path& dossier) {
   Recette x;
   switch (r.genre) {
     case Genre::cpp:
-      x.etapes = {avec({"g++", "-std=c++20", "-O2", "-o", "candidat"}, sources(r, {".cpp", ".cc"}))};
+      x.etape = avec({"g++", "-std=c++20", "-O2", "-o", "candidat"}, sources(r, {".cpp", ".cc"}));
       x.programme = "candidat";
       break;
     case Genre::c:
-      x.etapes = {avec(avec({"gcc", "-O2", "-o", "candidat"}, sources(r, {".c"})), {"-lm"})};
+      x.etape = avec(avec({"gcc", "-O2", "-o", "candidat"}, sources(r, {".c"})), {"-lm"});
       x.programme = "candidat";
       break;
     case Genre::python: {
       const auto py = sources(r, {".py"});
       x.programme = std::find(py.begin(), py.end(), "main.py") != py.end() ? "main.py" : py.at(0);
       x.interprete = "python3";
-      x.etapes = {{"python3", "-m", "py_compile", x.programme}};
+      // -I : les modules d'un rendu (un py_compile.py…) ne remplacent pas
+      // ceux de Python pendant la construction.
+      x.etape = {"python3", "-I", "-m", "py_compile", x.programme};
       break;
     }
     case Genre::java: {
@@ -61,7 +63,8 @@ Recette recette(const Rendu& r, const fs::path& dossier) {
       static const std::regex nom_sur(R"([A-Za-z_$][A-Za-z0-9_$.]*)");
       if (principale.empty()) x.refus = "aucune classe Java n'a de méthode main";
       else if (!std::regex_match(principale, nom_sur)) x.refus = "nom de classe illisible";
-      x.etapes = {avec({"javac", "-encoding", "UTF-8", "-d", "."}, java)};
+      // -proc:none : aucun processeur d'annotations du rendu ne tourne.
+      x.etape = avec({"javac", "-proc:none", "-encoding", "UTF-8", "-d", "."}, java);
       x.interprete = "sh";
       x.programme = "brevano-lance.sh";
       x.lanceur = "#!/bin/sh\n# Écrit par brevano-classe : lance la classe qui porte main.\n"
@@ -72,7 +75,7 @@ Recette recette(const Rendu& r, const fs::path& dossier) {
       x.programme = "candidat";
       break;
     case Genre::commande: {
-      std::ifstream f(dossier / "commande");
+      std::istringstream f(lit_fichier(dossier / "commande"));
       std::string ligne;
       std::getline(f, ligne);
       if (ligne.find_first_not_of(" \t\r") == std::string::npos)
@@ -102,47 +105,36 @@ json en_json(const Construction& c) {
           {"programme", c.programme}};
 }
 
-// Copie le rendu sans suivre de lien : un lien vers les fichiers de
-// l'enseignant reste un lien, que le bac à sable ne laisse pas suivre.
-bool copie_les_sources(const Rendu& r, const fs::path& programme) {
-  std::error_code e;
-  fs::create_directories(programme, e);
-  const auto options = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
-  if (fs::is_directory(r.chemin, e)) fs::copy(r.chemin, programme, options, e);
-  else fs::copy(r.chemin, programme / r.entree, options, e);
-  return !e;
-}
-
 Construction fais_la_construction(const Rendu& r, const fs::path& preparation,
                                   const LimitesConstruction& limites) {
   Construction c;
   c.genre = nom_du_genre(r.genre);
   const fs::path programme = preparation / "programme";
-  std::string journal;
-  if (!copie_les_sources(r, programme)) {
-    c.verdict = "échec de la construction : sources illisibles";
-    ecrit_atomiquement(preparation / "journal.txt", c.verdict + "\n");
-    return c;
-  }
-  const Recette x = recette(r, programme);
+  std::error_code e;
+  fs::create_directory(programme, e);
+  // Les sources sont lues à leur place, sans suivre de lien (lit_fichier) ;
+  // un rendu d'un seul fichier est lu dans son dossier.
+  const bool dossier = fs::is_directory(fs::symlink_status(r.chemin, e));
+  const Recette x = recette(r, dossier ? r.chemin : r.chemin.parent_path());
   c.interprete = x.interprete;
   c.programme = x.programme;
+  std::string journal;
   std::string probleme = x.refus;
-  for (const auto& etape : x.etapes) {
-    if (!probleme.empty()) break;
-    journal += en_ligne(etape);
-    const IssueConfinee issue = execute_confine(etape, programme, limites);
+  if (probleme.empty()) {
+    if (!x.etape.empty()) journal += en_ligne(x.etape);
+    const IssueConfinee issue = construit_confine(x.etape, r.chemin, programme, limites);
     journal += issue.sortie;
     c.interrompue = issue.interrompue;
-    if (!issue.reussie) probleme = etape[0] + " : " + issue.probleme;
+    if (issue.trop_gros) probleme = "rendu trop gros";
+    else if (!issue.reussie) probleme = (x.etape.empty() ? "copie" : x.etape[0]) + " : " + issue.probleme;
   }
   if (probleme.empty() && !x.lanceur.empty() &&
       !ecrit_atomiquement(programme / x.programme, x.lanceur))
     probleme = "impossible d'écrire le lanceur";
   c.reussie = probleme.empty();
-  c.verdict = c.reussie ? "construit (" + c.genre + ")"
-              : r.genre == Genre::inconnu ? probleme
-                                          : "échec de la construction : " + probleme;
+  c.verdict = c.reussie                   ? "construit (" + c.genre + ")"
+              : r.genre == Genre::inconnu || probleme == "rendu trop gros" ? probleme
+                                                 : "échec de la construction : " + probleme;
   journal += c.verdict + "\n";
   ecrit_atomiquement(preparation / "journal.txt", journal);
   return c;

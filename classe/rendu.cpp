@@ -48,12 +48,15 @@ Genre genre_d_un_fichier(const fs::path& p) {
 Rendu reconnait_dossier(Rendu r) {
   const fs::path& d = r.chemin;
   std::error_code e;
-  if (fs::is_regular_file(d / "commande", e)) {
+  // « commande » et « candidat » ne comptent que s'ils sont des fichiers
+  // ordinaires du rendu : un lien vers un fichier de l'enseignant n'est
+  // ni suivi ni lancé.
+  if (fs::is_regular_file(fs::symlink_status(d / "commande", e))) {
     r.genre = Genre::commande;
     return r;
   }
-  if (fs::is_regular_file(d / "candidat", e)) {
-    if (access((d / "candidat").c_str(), X_OK) == 0) {
+  if (const auto candidat = fs::symlink_status(d / "candidat", e); fs::is_regular_file(candidat)) {
+    if ((candidat.permissions() & fs::perms::owner_exec) != fs::perms::none) {
       r.genre = Genre::executable;
     } else {
       r.refus = "rendu non reconnu : « candidat » n'est pas exécutable (chmod +x candidat)";

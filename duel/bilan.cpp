@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "avancement.h"
+#include "fin_en_clair.h"
 #include "processus.h"
 
 namespace {
@@ -123,9 +124,13 @@ std::string ressources(const Ressources& r) {
 // Les protections en place, et les limites tenues par un moyen plus faible.
 std::vector<std::string> protections(const Protections& p, const Limites& l) {
   std::vector<std::string> lignes;
-  if (p.isole) {
+  if (p.palier == "bubblewrap") {
     lignes.push_back("confinement : bubblewrap (espaces de noms, réseau coupé, fichiers de "
                      "l'utilisateur invisibles), filtre seccomp");
+  } else if (p.isole) {
+    lignes.push_back("confinement réduit, sans espaces de noms : identité du bac à sable, "
+                     "filtre seccomp (réseau coupé), limites, dossier privé ; le système de "
+                     "fichiers reste visible selon ses droits");
   }
   if (l.memoire && p.memoire == "RLIMIT_AS") {
     lignes.push_back("limite de mémoire appliquée par RLIMIT_AS, faute de groupe de contrôle : "

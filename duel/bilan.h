@@ -24,6 +24,7 @@ struct Bilan {
 // Ce qui, des protections et des limites, est réellement en place.
 struct Protections {
   bool isole = false;
+  std::string palier;     // « bubblewrap », « sans_espaces_de_noms » ; vide sans --isole
   bool espace_pid = false;
   std::string memoire;    // « cgroup v1 », « RLIMIT_AS »… ; vide : aucune limite
   std::string processus;  // « cgroup v1 »… ; vide : aucune limite

@@ -11,11 +11,10 @@
 #include <filesystem>
 #include <iostream>
 
-#include "bac_a_sable.h"
+#include "cage.h"
 #include "bilan.h"
 #include "echange.h"
 #include "fichiers.h"
-#include "filtre_appels.h"
 #include "groupe.h"
 #include "interruption.h"
 #include "options.h"
@@ -64,34 +63,11 @@ int ouvre_en_ecriture(const std::string& chemin) {
   return fd;
 }
 
-// Le /tmp privé du candidat confiné : sous la limite de mémoire, que ses
-// fichiers ne puissent pas l'épuiser à eux seuls.
-long long taille_du_tmp(const Limites& l) {
-  const long long defaut = 256;
-  return (l.memoire ? std::min(defaut, std::max(1LL, *l.memoire / 2)) : defaut) * MIO;
-}
-
-// Enveloppe le candidat dans bubblewrap ; vide si tout va bien, sinon la
-// raison pour laquelle le confinement est impossible, et le remède.
-std::string confine(Encadrement& e, const Limites& l) {
-  const auto bwrap = cherche_bwrap();
-  if (!bwrap) {
-    return "confinement impossible : bubblewrap (bwrap) est introuvable ; installez-le "
-           "(apt install bubblewrap)";
-  }
-  if (const std::string refus = essaie_bwrap(*bwrap); !refus.empty()) {
-    return "confinement impossible : bwrap refuse de créer ses espaces de noms (« " + refus +
-           " ») ; autorisez les espaces de noms utilisateur (sysctl "
-           "kernel.unprivileged_userns_clone=1, ou user.max_user_namespaces > 0)";
-  }
-  if (const std::string r = verifie_programme_isole(e.commande[0]); !r.empty())
-    return "impossible de lancer « " + e.commande[0] + " » : " + r;
-  e.fd_filtre = filtre_appels_compile();
-  if (e.fd_filtre < 0) return "confinement impossible : le filtre seccomp n'a pas pu être construit";
-  e.commande = commande_isolee(
-      {*bwrap, dossier_du_programme(e.commande), taille_du_tmp(l), e.fd_filtre}, e.commande);
-  e.sous_bwrap = true;
-  return "";
+// Sous --isole, une limite oubliée ne laisse pas la machine ouverte.
+void limites_par_defaut_du_bac(Limites& l) {
+  if (!l.memoire) l.memoire = ISOLE_MEMOIRE_MIO;
+  if (!l.processus) l.processus = ISOLE_PROCESSUS;
+  if (!l.sortie) l.sortie = ISOLE_SORTIE_MIO;
 }
 
 void signale_l_attente() {
@@ -144,6 +120,7 @@ int main(int argc, char* argv[]) {
     }
   }
 
+  if (options->isole) limites_par_defaut_du_bac(options->limites);
   const Limites& limites = options->limites;
   Contexte contexte{mode, std::nullopt, limites, {}};
   if (options->arguments_juge.size() > 1) contexte.no_partie = options->arguments_juge[1];
@@ -160,7 +137,7 @@ int main(int argc, char* argv[]) {
   if (groupe) p.processus = p.temps_calcul = groupe->version();
   if (limites.memoire) p.memoire = groupe ? groupe->version() : "RLIMIT_AS";
 
-  Encadrement encadrement{options->candidat, false, -1, groupe ? &*groupe : nullptr, limites,
+  Encadrement encadrement{options->candidat, nullptr, groupe ? &*groupe : nullptr, limites,
                           limites.memoire && !groupe};
   auto echec_du_lancement = [&](const std::string& raison) {
     std::cerr << "brevano-duel : " << raison << '\n';
@@ -169,9 +146,19 @@ int main(int argc, char* argv[]) {
     if (transcription_a_nous) unlink(options->transcription.c_str());
     return SORTIE_LANCEMENT;
   };
+  std::string raison;
+  const std::optional<Cage> cage =
+      options->isole ? Cage::prepare({options->candidat, dossier_du_programme(options->candidat),
+                                      false, limites, processeur ? processeur->numero() : -1},
+                                     &raison)
+                     : std::nullopt;
   if (options->isole) {
-    if (const std::string raison = confine(encadrement, limites); !raison.empty())
-      return echec_du_lancement(raison);
+    if (!cage) return echec_du_lancement(raison);
+    encadrement.cage = &*cage;
+    p.palier = nom_du_palier(cage->palier());
+    if (cage->palier() != Palier::bubblewrap)
+      std::cerr << "brevano-duel : les espaces de noms sont refusés ici : confinement réduit "
+                   "(identité du bac à sable, filtre seccomp, limites, dossier privé)\n";
   }
 
   sorties.interruptions = installe_interruptions();

@@ -21,8 +21,11 @@ Options :
                            fausses d'un questionnaire ; hors ligne
   --rapport FICHIER        écrit le rapport de l'exécution en JSON
   --isole                  confine le programme (bubblewrap) : ni réseau, ni fichiers de
-                           l'utilisateur ; le système et le dossier du programme en
-                           lecture seule, un /tmp privé ; appels système filtrés (seccomp)
+                           l'utilisateur ; le système en lecture seule, une copie du
+                           dossier du programme en /boite, /tmp et /dev/shm privés ;
+                           appels système filtrés (seccomp) ; lancé par root, le programme
+                           prend un uid sans droits (61000 et suivants) ; par défaut
+                           --memoire 1024 --processus 64 --sortie-max 64
   --delai SECONDES         arrête tout si l'exécution dure plus longtemps (défaut : aucun)
   --temps-calcul SECONDES  temps de processeur de tout l'arbre du programme
   --memoire MIO            mémoire de tout l'arbre du programme, échange compris

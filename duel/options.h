@@ -22,6 +22,11 @@ struct Options {
   std::vector<std::string> candidat;        // programme et ses arguments
 };
 
+// Les limites que --isole pose quand on n'en donne pas d'autre.
+constexpr long long ISOLE_MEMOIRE_MIO = 1024;
+constexpr long long ISOLE_PROCESSUS = 64;
+constexpr long long ISOLE_SORTIE_MIO = 64;
+
 extern const char* const AIDE;
 
 // Renvoie les options, ou une erreur en clair dans *erreur (l'aide demandée

@@ -14,9 +14,14 @@
 #include <initializer_list>
 #include <cstring>
 
+#include "cage.h"
+#include "descripteurs.h"
 #include "groupe.h"
 
 namespace {
+
+// Où l'enfant garde le tube qui rapporte un exec manqué.
+constexpr int FD_RAPPORT = 3;
 
 struct Tube {
   int lecture = -1, ecriture = -1;
@@ -47,45 +52,46 @@ struct Flux {
   int entree, sortie, erreur;
 };
 
-void limite(int ressource, rlim_t valeur) {
-  const rlimit r{valeur, valeur};
-  setrlimit(ressource, &r);
-}
-
-// Dans l'enfant, juste avant exec : les flux, les signaux rendus à leur
-// action par défaut (brevano-duel ignore SIGPIPE et attrape SIGINT), un
-// groupe de processus à soi (le Ctrl-C du terminal va à brevano-duel, qui
-// arrête tout proprement) et les limites.
-void prepare_enfant(const Flux& f, const Encadrement* e) {
-  dup2(f.entree, 0);
-  dup2(f.sortie, 1);
-  dup2(f.erreur, 2);
+// Dans l'enfant, juste avant exec : les flux (rien d'autre d'ouvert que le
+// tube de rapport, fermé par exec), les signaux rendus à leur action par
+// défaut (brevano-duel ignore SIGPIPE et attrape SIGINT), un groupe de
+// processus à soi (le Ctrl-C du terminal va à brevano-duel, qui arrête tout
+// proprement) et les limites.
+void prepare_enfant(const Flux& f, int rapport, const Encadrement* e) {
+  const int sources[] = {f.entree, f.sortie, f.erreur, rapport};
+  const int cibles[] = {0, 1, 2, FD_RAPPORT};
+  place_les_descripteurs(sources, cibles, 4);
+  fcntl(FD_RAPPORT, F_SETFD, FD_CLOEXEC);  // fermé par un exec réussi
+  ferme_les_descripteurs_a_partir_de(FD_RAPPORT + 1);
   for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(s, SIG_DFL);
   sigset_t aucun;
   sigemptyset(&aucun);
   sigprocmask(SIG_SETMASK, &aucun, nullptr);
   setpgid(0, 0);
   if (e == nullptr) return;
-  limite(RLIMIT_CORE, 0);
-  limite(RLIMIT_NOFILE, 1024);
-  const Limites& l = e->limites;
-  // Le temps de calcul de tout l'arbre est surveillé par brevano-duel ; par
-  // processus, RLIMIT_CPU en est le filet.
-  if (l.temps_calcul) limite(RLIMIT_CPU, static_cast<rlim_t>(std::ceil(*l.temps_calcul)) + 1);
-  if (l.sortie) limite(RLIMIT_FSIZE, static_cast<rlim_t>(*l.sortie * MIO));
-  if (l.memoire && e->memoire_par_rlimit) limite(RLIMIT_AS, static_cast<rlim_t>(*l.memoire * MIO));
-  if (e->fd_filtre >= 0) fcntl(e->fd_filtre, F_SETFD, 0);  // pour bwrap --seccomp
+  pose_les_limites(e->limites,
+                   e->limites.memoire && e->memoire_par_rlimit ? *e->limites.memoire * MIO : 0);
 }
 
 // exec, ou l'errno écrit sur rapport puis fin.
-[[noreturn]] void execute(const std::vector<std::string>& commande, int rapport) {
+[[noreturn]] void execute(const std::vector<std::string>& commande) {
   std::vector<char*> argv;
   for (const auto& a : commande) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   execvp(argv[0], argv.data());
   const int e = errno;
-  (void)!write(rapport, &e, sizeof e);
+  (void)!write(FD_RAPPORT, &e, sizeof e);
   _exit(127);
+}
+
+// Dans l'enfant : le candidat lancé, dans sa cage ou non.
+[[noreturn]] void lance_le_candidat(const Encadrement& e, const Flux& f, int rapport) {
+  if (e.cage) {
+    setpgid(0, 0);
+    e.cage->entre(f.entree, f.sortie, f.erreur, rapport, e.memoire_par_rlimit);
+  }
+  prepare_enfant(f, rapport, &e);
+  execute(e.commande);
 }
 
 // Ferme tout sauf garde : l'init du candidat n'exécute rien, il ne doit
@@ -118,10 +124,7 @@ void ecrit_proc(const char* chemin, const std::string& texte) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   setpgid(0, 0);
   const pid_t enfant = fork();
-  if (enfant == 0) {
-    prepare_enfant(f, &e);
-    execute(e.commande, rapport);
-  }
+  if (enfant == 0) lance_le_candidat(e, f, rapport);
   ferme_tout_sauf(etat);
   for (;;) {
     int statut;
@@ -146,12 +149,17 @@ struct Lance {
 
 // Le candidat : sous son init quand on peut créer un espace de PID, sinon
 // directement (l'arbre tient alors par le groupe de contrôle, s'il existe).
+// bubblewrap a son propre init.
 Lance lance_candidat(const Encadrement& e, const Flux& f, int rapport) {
-  if (!e.sous_bwrap) {
+  const bool sous_bwrap = e.cage && e.cage->palier() == Palier::bubblewrap;
+  if (!sous_bwrap) {
     Tube etat = tube();
     const uid_t uid = geteuid();
     const gid_t gid = getegid();
     for (const int espaces : {CLONE_NEWPID, CLONE_NEWPID | CLONE_NEWUSER}) {
+      // L'identité du bac à sable se prend depuis root : pas d'espace
+      // utilisateur, qui la rendrait impossible.
+      if ((espaces & CLONE_NEWUSER) && e.cage) continue;
       const pid_t pid = clone_espace(espaces);
       if (pid == 0) {
         if (e.groupe) e.groupe->rejoint();
@@ -169,18 +177,17 @@ Lance lance_candidat(const Encadrement& e, const Flux& f, int rapport) {
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (e.groupe) e.groupe->rejoint();
-    prepare_enfant(f, &e);
-    execute(e.commande, rapport);
+    lance_le_candidat(e, f, rapport);
   }
-  return {pid, -1, e.sous_bwrap};
+  return {pid, -1, sous_bwrap};
 }
 
 pid_t lance_juge(const std::vector<std::string>& commande, const Flux& f, int rapport) {
   const pid_t pid = fork();
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    prepare_enfant(f, nullptr);
-    execute(commande, rapport);
+    prepare_enfant(f, rapport, nullptr);
+    execute(commande);
   }
   return pid;
 }
@@ -251,7 +258,7 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
       d.candidat = l.pid;
       d.etat_candidat = l.etat;
       d.espace_pid = l.espace_pid;
-      d.sous_bwrap = candidat.sous_bwrap;
+      d.sous_bwrap = candidat.cage && candidat.cage->palier() == Palier::bubblewrap;
       raison = issue_du_lancement(rapport);
       if (!raison.empty()) {
         *erreur = "impossible de lancer « " + candidat.commande[0] + " » : " + raison;
@@ -264,7 +271,6 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
       d.juge = -1;
     }
   }
-  if (candidat.fd_filtre >= 0) fcntl(candidat.fd_filtre, F_SETFD, FD_CLOEXEC);
   ferme(vers_candidat.lecture);
   ferme(vers_juge.lecture);
   ferme(depuis_juge.ecriture);
@@ -289,14 +295,4 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
     ferme(*fd);
   arrete(d.juge);
   return std::nullopt;
-}
-
-std::string fin_en_clair(int etat) {
-  if (WIFEXITED(etat)) {
-    return "terminé avec le statut " + std::to_string(WEXITSTATUS(etat));
-  }
-  const int signal = WTERMSIG(etat);
-  const char* nom = sigabbrev_np(signal);
-  return "tué par le signal " + std::to_string(signal) +
-         (nom ? " (SIG" + std::string(nom) + ")" : "");
 }

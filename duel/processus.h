@@ -16,6 +16,7 @@
 
 #include "limites.h"
 
+class Cage;
 class Groupe;
 
 // Descripteurs côté brevano-duel ; -1 quand le tube n'existe pas.
@@ -34,9 +35,8 @@ struct Duel {
 
 // Comment lancer le candidat.
 struct Encadrement {
-  std::vector<std::string> commande;  // déjà enveloppée par bwrap avec --isole
-  bool sous_bwrap = false;
-  int fd_filtre = -1;                 // hérité par bwrap
+  std::vector<std::string> commande;
+  const Cage* cage = nullptr;         // --isole : la commande y est lancée
   const Groupe* groupe = nullptr;     // rejoint avant exec
   Limites limites;                    // posées par setrlimit
   bool memoire_par_rlimit = false;    // RLIMIT_AS, faute de groupe
@@ -49,5 +49,3 @@ struct Encadrement {
 std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encadrement& candidat,
                                bool relais, int processeur, std::string* erreur);
 
-// « terminé avec le statut 0 », « tué par le signal 11 (SIGSEGV) »…
-std::string fin_en_clair(int etat);

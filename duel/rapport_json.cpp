@@ -30,11 +30,13 @@ json limites(const Limites& l) {
 
 json protections(const Protections& p) {
   auto ou_aucune = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
+  const bool bwrap = p.palier == "bubblewrap";
   return {{"isole", p.isole},
+          {"palier", ou_aucune(p.palier)},
           {"espace_pid", p.espace_pid},
           {"espaces_de_noms",
-           p.isole ? json::array({"utilisateur", "pid", "reseau", "montage", "ipc", "uts", "cgroup"})
-                   : p.espace_pid ? json::array({"pid"}) : json::array()},
+           bwrap ? json::array({"utilisateur", "pid", "reseau", "montage", "ipc", "uts", "cgroup"})
+                 : p.espace_pid ? json::array({"pid"}) : json::array()},
           {"reseau_coupe", p.isole},
           {"seccomp", p.isole},
           {"memoire", ou_aucune(p.memoire)},

@@ -1,5 +1,6 @@
 #include "filtre_appels.h"
 
+#include <sched.h>
 #include <seccomp.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -44,14 +45,40 @@ bool reseau_local_seulement(scmp_filter_ctx filtre) {
   return true;
 }
 
+// Aucun nouvel espace utilisateur, même sans bubblewrap : clone avec
+// CLONE_NEWUSER est refusé, et clone3, dont le filtre ne peut pas lire les
+// drapeaux, se dit absent (la bibliothèque C se rabat alors sur clone).
+bool sans_espace_utilisateur(scmp_filter_ctx filtre) {
+  const scmp_arg_cmp nouvel_utilisateur{0, SCMP_CMP_MASKED_EQ, CLONE_NEWUSER, CLONE_NEWUSER};
+  return seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1,
+                          nouvel_utilisateur) == 0 &&
+         seccomp_rule_add(filtre, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
+}
+
+// Le filtre, ou nullptr.
+scmp_filter_ctx construit() {
+  scmp_filter_ctx filtre = seccomp_init(SCMP_ACT_ALLOW);
+  if (filtre == nullptr) return nullptr;
+  bool ok = reseau_local_seulement(filtre) && sans_espace_utilisateur(filtre);
+  for (const char* nom : INTERDITS) ok = ok && refuse(filtre, nom);
+  if (ok) return filtre;
+  seccomp_release(filtre);
+  return nullptr;
+}
+
 }  // namespace
 
+bool filtre_appels_charge() {
+  scmp_filter_ctx filtre = construit();
+  const bool ok = filtre != nullptr && seccomp_load(filtre) == 0;
+  if (filtre) seccomp_release(filtre);
+  return ok;
+}
+
 int filtre_appels_compile() {
-  scmp_filter_ctx filtre = seccomp_init(SCMP_ACT_ALLOW);
+  scmp_filter_ctx filtre = construit();
   if (filtre == nullptr) return -1;
-  bool ok = reseau_local_seulement(filtre);
-  for (const char* nom : INTERDITS) ok = ok && refuse(filtre, nom);
-  int fd = ok ? memfd_create("brevano-seccomp", MFD_CLOEXEC) : -1;
+  int fd = memfd_create("brevano-seccomp", MFD_CLOEXEC);
   if (fd >= 0 && (seccomp_export_bpf(filtre, fd) != 0 || lseek(fd, 0, SEEK_SET) != 0)) {
     close(fd);
     fd = -1;

@@ -1,10 +1,11 @@
 // Lecture d'un petit fichier du noyau (/proc, cgroup) et écriture complète
-// sur un descripteur, partagées par les morceaux de brevano-duel.
+// sur un descripteur, partagées par brevano-duel et brevano-classe.
 #pragma once
 
 #include <string>
 
-// Tout le contenu, ou vide si le fichier est illisible.
+// Tout le contenu d'un fichier ordinaire, ou vide s'il est illisible, si
+// c'est un lien (jamais suivi) ou un fichier spécial (jamais bloquant).
 std::string lit_fichier(const std::string& chemin);
 
 // Le programme de ce nom posé à côté de celui qui tourne (brevano-duel

@@ -1,17 +1,27 @@
 #include "fichiers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 std::string lit_fichier(const std::string& chemin) {
-  std::ifstream f(chemin);
-  std::stringstream texte;
-  texte << f.rdbuf();
-  return texte.str();
+  const int fd = open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "";
+  std::string texte;
+  struct stat s;
+  if (fstat(fd, &s) == 0 && S_ISREG(s.st_mode)) {
+    char bloc[65536];
+    for (ssize_t n; (n = read(fd, bloc, sizeof bloc)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      texte.append(bloc, static_cast<std::size_t>(n));
+    }
+  }
+  close(fd);
+  return texte;
 }
 
 std::string a_cote_de_moi(const std::string& nom) {

@@ -1,0 +1,120 @@
+#include "bac_a_sable.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "descripteurs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> cherche_dans(const std::string& nom, const std::string& chemins) {
+  std::size_t debut = 0;
+  while (debut <= chemins.size()) {
+    auto fin = chemins.find(':', debut);
+    if (fin == std::string::npos) fin = chemins.size();
+    const std::string candidat = chemins.substr(debut, fin - debut) + "/" + nom;
+    if (access(candidat.c_str(), X_OK) == 0) return candidat;
+    debut = fin + 1;
+  }
+  return std::nullopt;
+}
+
+// /bin, /lib… sont des liens vers /usr sur les Debian récentes : on les
+// recrée comme liens plutôt que de monter deux fois la même chose.
+void systeme_en_lecture_seule(std::vector<std::string>& c) {
+  c.insert(c.end(), {"--ro-bind", "/usr", "/usr", "--ro-bind", "/etc", "/etc"});
+  for (const char* d : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+    std::error_code e;
+    const auto statut = fs::symlink_status(d, e);
+    if (e) continue;
+    if (fs::is_symlink(statut)) {
+      c.insert(c.end(), {"--symlink", fs::read_symlink(d, e).string(), d});
+    } else if (fs::is_directory(statut)) {
+      c.insert(c.end(), {"--ro-bind", d, d});
+    }
+  }
+  // Les comptes du système restent lisibles, pas leurs mots de passe (et
+  // l'identité du bac à sable ne possède de toute façon aucun fichier de root).
+  for (const char* secret : {"/etc/shadow", "/etc/gshadow", "/etc/shadow-", "/etc/gshadow-"}) {
+    if (fs::exists(secret)) c.insert(c.end(), {"--ro-bind", "/dev/null", secret});
+  }
+}
+
+std::vector<char*> pointeurs(const std::vector<std::string>& textes) {
+  std::vector<char*> p;
+  for (const auto& t : textes) p.push_back(const_cast<char*>(t.c_str()));
+  p.push_back(nullptr);
+  return p;
+}
+
+}  // namespace
+
+std::vector<std::string> environnement_minimal(const std::string& dossier_temporaire) {
+  return {std::string("PATH=") + PATH_ISOLE, "HOME=" + dossier_temporaire,
+          "TMPDIR=" + dossier_temporaire, "LANG=C.UTF-8"};
+}
+
+std::optional<std::string> cherche_dans_le_bac(const std::string& nom) {
+  return cherche_dans(nom, PATH_ISOLE);
+}
+
+std::optional<std::string> cherche_bwrap() {
+  const char* path = std::getenv("PATH");
+  if (auto trouve = cherche_dans("bwrap", path ? path : "")) return trouve;
+  return cherche_dans_le_bac("bwrap");
+}
+
+std::string essaie_bwrap(const std::string& bwrap, const Identite& identite) {
+  int tube[2];
+  if (pipe2(tube, O_CLOEXEC) != 0) return "impossible de créer un tube";
+  const std::vector<std::string> argv = {bwrap, "--unshare-all", "--unshare-user",
+                                         "--die-with-parent", "--ro-bind", "/", "/", "true"};
+  const std::vector<std::string> env = environnement_minimal("/tmp");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int rien = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    dup2(rien, 0);
+    dup2(tube[1], 1);
+    dup2(tube[1], 2);
+    ferme_les_descripteurs_a_partir_de(3);
+    if (prend_identite(identite)) execve(argv[0].c_str(), pointeurs(argv).data(), pointeurs(env).data());
+    _exit(127);
+  }
+  close(tube[1]);
+  std::string dit;
+  char bloc[512];
+  for (ssize_t n; pid > 0 && (n = read(tube[0], bloc, sizeof bloc)) > 0;) dit.append(bloc, n);
+  close(tube[0]);
+  if (pid < 0) return "impossible de lancer bwrap";
+  int etat = 0;
+  waitpid(pid, &etat, 0);
+  if (WIFEXITED(etat) && WEXITSTATUS(etat) == 0) return "";
+  while (!dit.empty() && dit.back() == '\n') dit.pop_back();
+  return dit.empty() ? "bwrap a échoué" : dit;
+}
+
+std::vector<std::string> commande_isolee(const BacASable& bac,
+                                         const std::vector<std::string>& programme) {
+  std::vector<std::string> c = {bac.bwrap,          "--unshare-all", "--unshare-user",
+                                "--die-with-parent", "--new-session", "--disable-userns",
+                                "--cap-drop",        "ALL"};
+  systeme_en_lecture_seule(c);
+  c.insert(c.end(), {"--proc", "/proc", "--dev", "/dev",
+                     "--size", std::to_string(bac.memoire.shm), "--tmpfs", "/dev/shm",
+                     "--size", std::to_string(bac.memoire.tmp), "--tmpfs", "/tmp",
+                     bac.inscriptible ? "--bind" : "--ro-bind", bac.boite, DOSSIER_DANS_LE_BAC,
+                     "--chdir", DOSSIER_DANS_LE_BAC,
+                     "--seccomp", std::to_string(FD_FILTRE), "--",
+                     "/bin/sh", "-c",
+                     "exec 0<&" + std::to_string(FD_ENTREE) + " 1>&" + std::to_string(FD_SORTIE) +
+                         " " + std::to_string(FD_ENTREE) + "<&- " + std::to_string(FD_SORTIE) +
+                         ">&-; exec \"$0\" \"$@\""});
+  c.insert(c.end(), programme.begin(), programme.end());
+  return c;
+}

@@ -1,0 +1,215 @@
+#include "boite.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+constexpr int LECTURE_SANS_LIEN = O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int DOSSIER_SANS_LIEN = LECTURE_SANS_LIEN | O_DIRECTORY;
+
+class Descripteur {
+ public:
+  explicit Descripteur(int fd) : fd_(fd) {}
+  ~Descripteur() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descripteur(const Descripteur&) = delete;
+  Descripteur& operator=(const Descripteur&) = delete;
+  int fd() const { return fd_; }
+  bool ouvert() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// Un parcours de copie (ou de simple mesure quand il n'y a pas de
+// destination) et ses comptes.
+struct Parcours {
+  Plafond plafond;
+  const Identite* proprietaire;
+  Copie copie;
+};
+
+// Les droits d'une copie : lisible, exécutable si l'original l'était pour
+// son propriétaire ; jamais setuid, setgid ni sticky.
+mode_t droits(const struct stat& s) {
+  return S_ISDIR(s.st_mode) || (s.st_mode & S_IXUSR) ? 0755 : 0644;
+}
+
+void donne(int fd, const Parcours& p) {
+  if (p.proprietaire && p.proprietaire->change)
+    (void)!fchown(fd, p.proprietaire->uid, p.proprietaire->gid);
+}
+
+bool ecrit_tout(int fd, const char* octets, std::size_t taille) {
+  while (taille > 0) {
+    const ssize_t n = write(fd, octets, taille);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    octets += n;
+    taille -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool copie_fichier(int source_dossier, int destination, const char* nom, Parcours& p) {
+  const Descripteur source(openat(source_dossier, nom, LECTURE_SANS_LIEN | O_NONBLOCK));
+  struct stat s;
+  if (!source.ouvert() || fstat(source.fd(), &s) != 0) return false;
+  if (!S_ISREG(s.st_mode)) return true;  // remplacé entre-temps : ignoré
+  // La taille annoncée compte, même creuse : un fichier de 1 Go vide est
+  // refusé avant d'être lu.
+  p.copie.octets += static_cast<std::uintmax_t>(s.st_size);
+  if (p.copie.octets > p.plafond.octets) {
+    p.copie.trop_gros = true;
+    return false;
+  }
+  if (destination < 0) return true;
+  const Descripteur copie(openat(destination, nom,
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!copie.ouvert()) return false;
+  char bloc[65536];
+  std::uintmax_t lus = 0;
+  for (;;) {
+    const ssize_t n = read(source.fd(), bloc, sizeof bloc);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    lus += static_cast<std::uintmax_t>(n);
+    if (lus > static_cast<std::uintmax_t>(s.st_size)) {  // grossit pendant la copie
+      p.copie.trop_gros = true;
+      return false;
+    }
+    if (!ecrit_tout(copie.fd(), bloc, static_cast<std::size_t>(n))) return false;
+  }
+  donne(copie.fd(), p);
+  return fchmod(copie.fd(), droits(s)) == 0;
+}
+
+bool copie_dossier(int source, int destination, Parcours& p);
+
+bool copie_entree(int source, int destination, const char* nom, Parcours& p) {
+  struct stat s;
+  if (fstatat(source, nom, &s, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISDIR(s.st_mode) && !S_ISREG(s.st_mode)) return true;  // ni lien ni fichier spécial
+  if (++p.copie.entrees > p.plafond.entrees) {
+    p.copie.trop_gros = true;
+    return false;
+  }
+  if (S_ISREG(s.st_mode)) return copie_fichier(source, destination, nom, p);
+  const Descripteur sous_source(openat(source, nom, DOSSIER_SANS_LIEN));
+  if (!sous_source.ouvert()) return false;
+  if (destination < 0) return copie_dossier(sous_source.fd(), -1, p);
+  if (mkdirat(destination, nom, 0700) != 0) return false;
+  const Descripteur sous_copie(openat(destination, nom, DOSSIER_SANS_LIEN));
+  if (!sous_copie.ouvert() || !copie_dossier(sous_source.fd(), sous_copie.fd(), p)) return false;
+  donne(sous_copie.fd(), p);
+  return fchmod(sous_copie.fd(), droits(s)) == 0;
+}
+
+bool copie_dossier(int source, int destination, Parcours& p) {
+  DIR* d = fdopendir(dup(source));
+  if (d == nullptr) return false;
+  bool ok = true;
+  while (ok) {
+    errno = 0;
+    const dirent* e = readdir(d);
+    if (e == nullptr) {
+      ok = errno == 0;
+      break;
+    }
+    const std::string nom = e->d_name;
+    if (nom == "." || nom == "..") continue;
+    ok = copie_entree(source, destination, e->d_name, p);
+  }
+  closedir(d);
+  return ok;
+}
+
+Copie parcourt(const fs::path& source, const fs::path* destination, const Plafond& plafond,
+               const Identite* proprietaire) {
+  Parcours p{plafond, proprietaire, {}};
+  const Descripteur copie(destination ? open(destination->c_str(), DOSSIER_SANS_LIEN) : -1);
+  if (destination && !copie.ouvert()) return p.copie;
+  struct stat s;
+  if (lstat(source.c_str(), &s) != 0) return p.copie;
+  if (S_ISREG(s.st_mode)) {
+    const Descripteur parent(open(source.parent_path().empty() ? "." : source.parent_path().c_str(),
+                                  DOSSIER_SANS_LIEN));
+    const std::string nom = source.filename().string();
+    p.copie.reussie = parent.ouvert() && copie_entree(parent.fd(), copie.fd(), nom.c_str(), p);
+    return p.copie;
+  }
+  const Descripteur dossier(open(source.c_str(), DOSSIER_SANS_LIEN));
+  p.copie.reussie = dossier.ouvert() && copie_dossier(dossier.fd(), copie.fd(), p);
+  return p.copie;
+}
+
+void supprime_contenu(int dossier) {
+  DIR* d = fdopendir(dup(dossier));
+  if (d == nullptr) return;
+  while (const dirent* e = readdir(d)) {
+    const std::string nom = e->d_name;
+    if (nom == "." || nom == "..") continue;
+    if (unlinkat(dossier, e->d_name, 0) == 0) continue;
+    fchmodat(dossier, e->d_name, 0700, 0);  // un dossier rendu illisible
+    const Descripteur sous(openat(dossier, e->d_name, DOSSIER_SANS_LIEN));
+    if (sous.ouvert()) supprime_contenu(sous.fd());
+    unlinkat(dossier, e->d_name, AT_REMOVEDIR);
+  }
+  closedir(d);
+}
+
+}  // namespace
+
+Copie copie_arbre(const fs::path& source, const fs::path& destination, const Plafond& plafond,
+                  const Identite* proprietaire) {
+  return parcourt(source, &destination, plafond, proprietaire);
+}
+
+Copie mesure_arbre(const fs::path& dossier, const Plafond& plafond) {
+  return parcourt(dossier, nullptr, plafond, nullptr);
+}
+
+void supprime_arbre(const fs::path& chemin) {
+  if (unlink(chemin.c_str()) == 0) return;
+  chmod(chemin.c_str(), 0700);
+  {
+    const Descripteur dossier(open(chemin.c_str(), DOSSIER_SANS_LIEN));
+    if (!dossier.ouvert()) return;
+    supprime_contenu(dossier.fd());
+  }
+  rmdir(chemin.c_str());
+}
+
+std::string plafond_en_clair(const Plafond& plafond) {
+  return std::to_string(plafond.octets / MIO) + " Mio ou " + std::to_string(plafond.entrees) +
+         " entrées";
+}
+
+std::optional<Boite> Boite::cree(const Identite& identite, std::string* erreur) {
+  std::error_code e;
+  std::string modele = (fs::temp_directory_path(e) / "brevano-boite-XXXXXX").string();
+  if (e || mkdtemp(modele.data()) == nullptr) {
+    *erreur = "impossible de créer la boîte du programme dans le dossier temporaire";
+    return std::nullopt;
+  }
+  if (identite.change && chown(modele.c_str(), identite.uid, identite.gid) != 0) {
+    rmdir(modele.c_str());
+    *erreur = "impossible de donner la boîte du programme à l'identité du bac à sable";
+    return std::nullopt;
+  }
+  return Boite(modele);
+}
+
+Boite::~Boite() {
+  if (!chemin_.empty()) supprime_arbre(chemin_);
+}
+
+Boite::Boite(Boite&& autre) noexcept : chemin_(std::move(autre.chemin_)) { autre.chemin_.clear(); }

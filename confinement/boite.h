@@ -1,0 +1,68 @@
+// La boîte : la copie privée des fichiers d'un programme, seule chose de
+// l'utilisateur que le bac à sable voit. On n'y copie que des dossiers et
+// des fichiers ordinaires (ni lien, ni tube, ni socket, ni périphérique),
+// sans bit setuid ni setgid, sous un plafond de taille et d'entrées. La
+// même copie, dans l'autre sens, rapporte ce qu'une construction a produit.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "identite.h"
+#include "limites.h"
+
+namespace fs = std::filesystem;
+
+struct Plafond {
+  std::uintmax_t octets;
+  std::size_t entrees;
+};
+
+// Assez pour tout programme d'élève, trop peu pour un dossier personnel.
+constexpr Plafond PLAFOND_BOITE{64 * MIO, 4096};
+
+struct Copie {
+  bool reussie = false;
+  bool trop_gros = false;  // plafond dépassé : rien de plus n'a été copié
+  std::uintmax_t octets = 0;
+  std::size_t entrees = 0;
+};
+
+// Copie source (un dossier : son contenu ; un fichier ordinaire : lui seul,
+// sous son nom) dans le dossier destination, qui existe. Aucun lien n'est
+// suivi, ni dans la source ni dans la destination, où tout est créé avec
+// O_EXCL. Avec proprietaire, les copies lui sont données (chown).
+Copie copie_arbre(const fs::path& source, const fs::path& destination, const Plafond& plafond,
+                  const Identite* proprietaire = nullptr);
+
+// Ce que pèse un arbre, sans suivre de lien ; s'arrête au plafond.
+Copie mesure_arbre(const fs::path& dossier, const Plafond& plafond);
+
+// Supprime un arbre sans suivre de lien, même si son contenu a été rendu
+// illisible (droits rétablis en chemin).
+void supprime_arbre(const fs::path& chemin);
+
+// « 64 Mio ou 4096 entrées »
+std::string plafond_en_clair(const Plafond& plafond);
+
+class Boite {
+ public:
+  // Un dossier neuf, 0700, dans le dossier temporaire, donné à l'identité
+  // du bac à sable pour qu'elle puisse y entrer.
+  static std::optional<Boite> cree(const Identite& identite, std::string* erreur);
+  ~Boite();
+  Boite(Boite&& autre) noexcept;
+  Boite(const Boite&) = delete;
+  Boite& operator=(const Boite&) = delete;
+  Boite& operator=(Boite&&) = delete;
+
+  const fs::path& chemin() const { return chemin_; }
+
+ private:
+  explicit Boite(fs::path chemin) : chemin_(std::move(chemin)) {}
+  fs::path chemin_;
+};

@@ -1,0 +1,203 @@
+#include "cage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include "bac_a_sable.h"
+#include "descripteurs.h"
+#include "filtre_appels.h"
+
+namespace {
+
+std::vector<char*> pointeurs(const std::vector<std::string>& textes) {
+  std::vector<char*> p;
+  for (const auto& t : textes) p.push_back(const_cast<char*>(t.c_str()));
+  p.push_back(nullptr);
+  return p;
+}
+
+// Le dossier personnel de qui lance, la racine, un dossier partagé (/tmp…) :
+// jamais copiés en entier, le programme doit avoir un dossier à lui.
+std::string refus_du_dossier(const fs::path& dossier) {
+  std::error_code e;
+  const fs::path vrai = fs::weakly_canonical(dossier, e);
+  const char* maison = std::getenv("HOME");
+  struct stat s;
+  const bool partage = stat(vrai.c_str(), &s) == 0 && S_ISDIR(s.st_mode) && (s.st_mode & S_IWOTH);
+  if (vrai == "/" || (maison && *maison && vrai == fs::weakly_canonical(maison, e)) || partage)
+    return "le dossier du programme est « " + vrai.string() +
+           " », qui n'est pas à lui seul ; mettez le programme dans un dossier à lui";
+  return "";
+}
+
+// Les arguments qui désignent un fichier du dossier copié sont réécrits
+// vers sa copie dans la boîte, vue en base.
+std::vector<std::string> vers_la_boite(const std::vector<std::string>& commande,
+                                       const fs::path& dossier, const std::string& base) {
+  std::error_code e;
+  const fs::path racine = fs::weakly_canonical(dossier, e);
+  std::vector<std::string> reecrite;
+  for (const auto& a : commande) {
+    const bool chemin = a.find('/') != std::string::npos || &a != &commande.front();
+    const fs::path vrai = fs::weakly_canonical(fs::absolute(a, e), e);
+    const fs::path relatif = vrai.lexically_relative(racine);
+    const bool dedans = chemin && fs::exists(fs::symlink_status(a, e)) && !relatif.empty() &&
+                        *relatif.begin() != "..";
+    reecrite.push_back(dedans ? (fs::path(base) / relatif).lexically_normal().string() : a);
+  }
+  return reecrite;
+}
+
+// Ce qui, dans la commande, est lancé directement par le palier sans
+// espaces de noms : un nom nu est cherché dans le PATH du bac à sable.
+std::optional<std::string> programme_a_lancer(const std::string& programme) {
+  if (programme.find('/') != std::string::npos) return programme;
+  return cherche_dans_le_bac(programme);
+}
+
+// Vide si le programme est trouvable et exécutable, sinon la raison.
+std::string verifie_programme(const std::string& programme) {
+  if (programme.find('/') == std::string::npos)
+    return cherche_dans_le_bac(programme) ? "" : "introuvable dans le bac à sable";
+  struct stat s;
+  if (stat(programme.c_str(), &s) != 0) return "introuvable";
+  if (!S_ISREG(s.st_mode) || access(programme.c_str(), X_OK) != 0)
+    return "non exécutable (permission refusée)";
+  return "";
+}
+
+}  // namespace
+
+const char* nom_du_palier(Palier palier) {
+  return palier == Palier::bubblewrap ? "bubblewrap" : "sans_espaces_de_noms";
+}
+
+std::optional<Palier> palier_possible(const Identite& identite, std::string* raison) {
+  const auto bwrap = cherche_bwrap();
+  if (!bwrap) {
+    *raison = "confinement impossible : bubblewrap (bwrap) est introuvable ; installez-le "
+              "(apt install bubblewrap)";
+    return std::nullopt;
+  }
+  const std::string refus = essaie_bwrap(*bwrap, identite);
+  if (refus.empty()) return Palier::bubblewrap;
+  if (geteuid() == 0) return Palier::sans_espaces_de_noms;
+  *raison = "confinement impossible : bwrap refuse de créer ses espaces de noms (« " + refus +
+            " ») ; autorisez les espaces de noms utilisateur (sysctl "
+            "kernel.unprivileged_userns_clone=1, ou user.max_user_namespaces > 0), ou lancez "
+            "en root, qui confine sans espaces de noms";
+  return std::nullopt;
+}
+
+fs::path dossier_du_programme(const std::vector<std::string>& commande) {
+  std::error_code e;
+  for (const auto& a : commande) {
+    if (a.find('/') == std::string::npos && &a == &commande.front()) continue;  // cherché dans PATH
+    if (fs::is_regular_file(a, e)) return fs::weakly_canonical(fs::absolute(a), e).parent_path();
+  }
+  return fs::current_path(e);
+}
+
+std::optional<Cage> Cage::prepare(const DemandeDeCage& d, std::string* raison, bool* trop_gros) {
+  const Identite identite = identite_du_bac(d.case_du_bac);
+  const auto palier = palier_possible(identite, raison);
+  if (!palier) return std::nullopt;
+  if (std::string refus = refus_du_dossier(d.dossier); !refus.empty()) {
+    *raison = refus;
+    return std::nullopt;
+  }
+  auto boite = Boite::cree(identite, raison);
+  if (!boite) return std::nullopt;
+  const Copie copie = copie_arbre(d.dossier, boite->chemin(), d.plafond,
+                                  d.inscriptible ? &identite : nullptr);
+  if (trop_gros) *trop_gros = copie.trop_gros;
+  if (!copie.reussie) {
+    *raison = copie.trop_gros ? "le dossier du programme est trop gros : « " + d.dossier.string() +
+                                    " » dépasse " + plafond_en_clair(d.plafond) +
+                                    " ; mettez le programme dans un dossier à lui"
+                              : "le dossier du programme « " + d.dossier.string() +
+                                    " » n'a pas pu être copié";
+    return std::nullopt;
+  }
+  if (std::string r = verifie_programme(d.commande[0]); !r.empty()) {
+    *raison = "impossible de lancer « " + d.commande[0] + " » : " + r;
+    return std::nullopt;
+  }
+  Cage cage(*palier, identite, std::move(*boite));
+  cage.limites_ = d.limites;
+  const Memoire memoire = partage_de_la_memoire(d.limites);
+  if (*palier == Palier::bubblewrap) {
+    cage.filtre_ = filtre_appels_compile();
+    if (cage.filtre_ < 0) {
+      *raison = "confinement impossible : le filtre seccomp n'a pas pu être construit";
+      return std::nullopt;
+    }
+    cage.argv_ = commande_isolee(
+        {*cherche_bwrap(), cage.boite().string(), d.inscriptible, memoire},
+        vers_la_boite(d.commande, d.dossier, DOSSIER_DANS_LE_BAC));
+    cage.environnement_ = environnement_minimal("/tmp");
+    return cage;
+  }
+  cage.argv_ = vers_la_boite(d.commande, d.dossier, cage.boite().string());
+  const auto programme = programme_a_lancer(cage.argv_[0]);
+  if (!programme) {
+    *raison = "impossible de lancer « " + d.commande[0] + " » : introuvable dans le bac à sable";
+    return std::nullopt;
+  }
+  cage.argv_.insert(cage.argv_.begin(), *programme);  // le chemin, puis argv[0] tel quel
+  cage.environnement_ = environnement_minimal(cage.boite().string());
+  return cage;
+}
+
+void Cage::entre(int entree, int sortie, int erreur, int rapport, bool memoire_par_rlimit) const {
+  int e = 0;
+  // Les signaux rendus à leur action par défaut : qui lance ignore SIGPIPE.
+  for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+  sigset_t aucun;
+  sigemptyset(&aucun);
+  sigprocmask(SIG_SETMASK, &aucun, nullptr);
+  const int rien = open("/dev/null", O_RDWR | O_CLOEXEC);
+  const bool bwrap = palier_ == Palier::bubblewrap;
+  const int pour_bwrap[] = {rien, rien, erreur, filtre_, entree, sortie, rapport};
+  const int cibles_bwrap[] = {0, 1, 2, FD_FILTRE, FD_ENTREE, FD_SORTIE, FD_SORTIE + 1};
+  const int pour_direct[] = {entree, sortie, erreur, rapport};
+  const int cibles_direct[] = {0, 1, 2, 3};
+  const bool place = bwrap ? place_les_descripteurs(pour_bwrap, cibles_bwrap, 7)
+                           : place_les_descripteurs(pour_direct, cibles_direct, 4);
+  const int rapport_place = bwrap ? FD_SORTIE + 1 : 3;
+  if (place) {
+    fcntl(rapport_place, F_SETFD, FD_CLOEXEC);
+    ferme_les_descripteurs_a_partir_de(rapport_place + 1);
+    const Memoire memoire = partage_de_la_memoire(limites_);
+    pose_les_limites(limites_, memoire_par_rlimit ? memoire.espace_adresse : 0);
+    const bool dossier = bwrap || chdir(boite().c_str()) == 0;
+    if (dossier && prend_identite(identite_) &&
+        (bwrap || filtre_appels_charge())) {
+      const auto argv = pointeurs(argv_);
+      execve(argv[0], argv.data() + (bwrap ? 0 : 1), pointeurs(environnement_).data());
+    }
+  }
+  e = errno;
+  (void)!write(place ? rapport_place : rapport, &e, sizeof e);
+  _exit(127);
+}
+
+Cage::~Cage() {
+  if (filtre_ >= 0) close(filtre_);
+}
+
+Cage::Cage(Cage&& autre) noexcept
+    : palier_(autre.palier_),
+      identite_(autre.identite_),
+      boite_(std::move(autre.boite_)),
+      limites_(autre.limites_),
+      argv_(std::move(autre.argv_)),
+      environnement_(std::move(autre.environnement_)),
+      filtre_(autre.filtre_) {
+  autre.filtre_ = -1;
+}
