@@ -174,7 +174,7 @@ Construction construit(const Rendu& rendu, const fs::path& resultats,
     fs::remove_all(preparation, e);
     return c;
   }
-  ecrit_atomiquement(preparation / "construction.json", en_json(c).dump(2) + "\n");
+  ecrit_atomiquement(preparation / "construction.json", en_json(c).dump(2, ' ', false, json::error_handler_t::replace) + "\n");
   installe(preparation, destination);
   return lit_construction(resultats, rendu.identifiant).value_or(c);
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -59,11 +60,16 @@ void nettoie_les_restes(const fs::path& dossier) {
 }
 
 // fsync avant rename : après une coupure de courant, l'ancien fichier ou le
-// nouveau, entier, jamais un fichier vide.
+// nouveau, entier, jamais un fichier vide. Le fichier temporaire a un nom
+// imprévisible, créé avec O_EXCL et sans suivre de lien : rien de ce qu'un
+// rendu aurait posé d'avance dans le dossier n'est ouvert à sa place.
 bool ecrit_atomiquement(const fs::path& chemin, const std::string& contenu) {
-  const fs::path temporaire = dossier_en_cours(chemin);
-  const int fd = open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string temporaire = (chemin.parent_path() / (EN_COURS + chemin.filename().string() + "-" +
+                                                    machine() + "-" + std::to_string(getpid()) +
+                                                    "-XXXXXX")).string();
+  const int fd = mkostemp(temporaire.data(), O_CLOEXEC);
   if (fd < 0) return false;
+  fchmod(fd, 0644);
   bool ok = true;
   for (std::size_t fait = 0; ok && fait < contenu.size();) {
     const ssize_t n = write(fd, contenu.data() + fait, contenu.size() - fait);
@@ -77,7 +83,6 @@ bool ecrit_atomiquement(const fs::path& chemin, const std::string& contenu) {
   if (!ok) unlink(temporaire.c_str());
   return ok;
 }
-
 
 Verrou::Verrou(const fs::path& fichier)
     : fd_(open(fichier.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)) {

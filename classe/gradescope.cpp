@@ -46,7 +46,7 @@ std::string results_json(const Releve& r) {
                   {"visibility", "visible"},
                   {"stdout_visibility", "visible"},
                   {"tests", tests}};
-  return j.dump(2) + "\n";
+  return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 bool ecrit_results_json(const fs::path& resultats, const Releve& r) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <thread>
 
+#include "descripteurs.h"
 #include "avancement.h"
 #include "processeur.h"
 #include "recapitulatif.h"
@@ -46,11 +47,12 @@ pid_t lance_tache(const fs::path& resultats, std::size_t numero, const fs::path&
   const pid_t pid = fork();
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    const int rien = open("/dev/null", O_RDWR);
-    const int erreur = open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int rien = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const int erreur = open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     dup2(rien, 0);
     dup2(rien, 1);
     dup2(erreur < 0 ? rien : erreur, 2);
+    ferme_les_descripteurs_a_partir_de(3);  // rien d'autre n'est hérité
     execv(argv[0], argv);
     _exit(127);
   }

@@ -1,6 +1,11 @@
 #include "notes_csv.h"
 
-std::string champ_csv(const std::string& texte) {
+std::string champ_csv(const std::string& brut) {
+  // Une cellule qui commencerait par =, +, -, @, une tabulation ou un
+  // retour chariot serait une formule pour un tableur : une apostrophe
+  // devant en fait du texte (recommandation de l'OWASP).
+  const bool formule = !brut.empty() && std::string("=+-@\t\r").find(brut[0]) != std::string::npos;
+  const std::string texte = formule ? "'" + brut : brut;
   if (texte.find_first_of(",\"\r\n") == std::string::npos) return texte;
   std::string champ = "\"";
   for (char c : texte) {

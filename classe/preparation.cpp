@@ -41,6 +41,9 @@ std::optional<Preparation> prepare(const Configuration& configuration, const fs:
     return std::nullopt;
   }
   fs::create_directories(resultats, e);
+  // Les résultats (programmes construits, journaux, notes) ne regardent
+  // que l'enseignant : nul autre utilisateur de la machine n'y entre.
+  fs::permissions(resultats, fs::perms::owner_all, e);
   if (e || access(resultats.c_str(), W_OK) != 0) {
     *erreur = "impossible d'écrire dans « " + resultats.string() + " »";
     return std::nullopt;

@@ -1,5 +1,7 @@
 #include "rendu.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,38 @@ bool nom_lisible(const std::string& nom) {
   return !nom.empty() && std::none_of(nom.begin(), nom.end(), [](unsigned char c) {
     return c < 0x20 || c == 0x7f;
   });
+}
+
+// Un nom qui n'est pas de l'UTF-8 valide : ses octets fautifs deviennent
+// « %XX », l'élève est noté sous ce nom-là.
+std::string en_utf8(const std::string& nom) {
+  std::string sur;
+  for (std::size_t i = 0; i < nom.size();) {
+    const auto c = static_cast<unsigned char>(nom[i]);
+    const std::size_t longueur = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+    bool valide = longueur > 0 && i + longueur <= nom.size();
+    for (std::size_t k = 1; valide && k < longueur; ++k)
+      valide = (static_cast<unsigned char>(nom[i + k]) & 0xc0) == 0x80;
+    if (valide) {
+      sur.append(nom, i, longueur);
+      i += longueur;
+    } else {
+      char texte[4];
+      std::snprintf(texte, sizeof texte, "%%%02X", c);
+      sur += texte;
+      ++i;
+    }
+  }
+  return sur;
+}
+
+// Les fichiers de brevano-classe à la racine des résultats : aucun élève ne
+// prend leur nom.
+bool nom_reserve(const std::string& identifiant) {
+  for (const char* nom : {"notes.csv", "classe.html", "configuration.json", "taches.txt",
+                          "slurm", "journaux"})
+    if (identifiant == nom) return true;
+  return identifiant.rfind(".", 0) == 0;
 }
 
 bool parmi(const fs::path& p, const std::vector<std::string>& extensions) {
@@ -96,10 +130,15 @@ struct Fnv {
     }
   }
   void ajoute(const std::string& s) { ajoute(s.c_str(), s.size() + 1); }
+  // Sans suivre de lien ni attendre un tube : un fichier ordinaire, ou rien.
   void ajoute_fichier(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
+    const int fd = open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat s;
+    if (fd < 0) return;
     char bloc[65536];
-    while (f.read(bloc, sizeof bloc) || f.gcount() > 0) ajoute(bloc, f.gcount());
+    if (fstat(fd, &s) == 0 && S_ISREG(s.st_mode))
+      for (ssize_t n; (n = read(fd, bloc, sizeof bloc)) > 0;) ajoute(bloc, static_cast<std::size_t>(n));
+    close(fd);
   }
 };
 
@@ -131,6 +170,8 @@ std::vector<Rendu> liste_des_rendus(const fs::path& rendus, const fs::path& resu
     const std::string nom = entree.path().filename().string();
     if (nom[0] == '.' || fs::weakly_canonical(entree.path(), e) == a_ignorer) continue;
     Rendu r = reconnait(entree.path());
+    r.identifiant = en_utf8(r.identifiant);
+    if (nom_reserve(r.identifiant)) r.identifiant = "eleve-" + r.identifiant;
     if (!nom_lisible(nom)) {
       r.identifiant = "rendu-" + empreinte(entree.path()).substr(0, 8);
       r.genre = Genre::inconnu;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "descripteurs.h"
 #include "construction.h"
 #include "gradescope.h"
 #include "releve.h"
@@ -72,11 +73,12 @@ int lance_brevano_duel(const fs::path& dossier, const Configuration& c, int mode
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (chdir(dossier.c_str()) != 0) _exit(127);
-    const int rien = open("/dev/null", O_RDWR);
-    const int sortie = open(bilan.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int rien = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const int sortie = open(bilan.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     dup2(rien, 0);
     dup2(rien, 1);
     dup2(sortie < 0 ? rien : sortie, 2);
+    ferme_les_descripteurs_a_partir_de(3);  // rien d'autre n'est hérité
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -96,7 +98,7 @@ bool ecrit_configuration(const fs::path& resultats, const Configuration& c) {
   json limites = json::array();
   for (const auto& [option, valeur] : c.limites) limites.push_back({option, valeur});
   const json j = {{"rendus", c.rendus.string()}, {"modes", c.modes}, {"limites", limites}};
-  return ecrit_atomiquement(resultats / "configuration.json", j.dump(2) + "\n");
+  return ecrit_atomiquement(resultats / "configuration.json", j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
 std::optional<Configuration> lit_configuration(const fs::path& resultats) {

@@ -66,8 +66,7 @@ std::optional<std::string> cherche_dans_le_bac(const std::string& nom) {
 
 std::optional<std::string> cherche_bwrap() {
   const char* path = std::getenv("PATH");
-  if (auto trouve = cherche_dans("bwrap", path ? path : "")) return trouve;
-  return cherche_dans_le_bac("bwrap");
+  return cherche_dans("bwrap", path ? path : PATH_ISOLE);
 }
 
 std::string essaie_bwrap(const std::string& bwrap, const Identite& identite) {

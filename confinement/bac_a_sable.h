@@ -35,7 +35,7 @@ std::vector<std::string> environnement_minimal(const std::string& dossier_tempor
 // Le chemin du programme de ce nom dans PATH_ISOLE, ou nullopt.
 std::optional<std::string> cherche_dans_le_bac(const std::string& nom);
 
-// bwrap, cherché dans le PATH de l'appelant puis dans PATH_ISOLE.
+// bwrap, cherché dans le PATH de l'appelant (PATH_ISOLE s'il n'en a pas).
 std::optional<std::string> cherche_bwrap();
 
 // Essaie bwrap une fois sous cette identité (espaces de noms permis ?) ;

@@ -28,7 +28,8 @@ std::string refus_du_dossier(const fs::path& dossier) {
   const fs::path vrai = fs::weakly_canonical(dossier, e);
   const char* maison = std::getenv("HOME");
   struct stat s;
-  const bool partage = stat(vrai.c_str(), &s) == 0 && S_ISDIR(s.st_mode) && (s.st_mode & S_IWOTH);
+  const bool partage = stat(vrai.c_str(), &s) == 0 && S_ISDIR(s.st_mode) && (s.st_mode & S_IWOTH) &&
+                       (s.st_mode & S_ISVTX);
   if (vrai == "/" || (maison && *maison && vrai == fs::weakly_canonical(maison, e)) || partage)
     return "le dossier du programme est « " + vrai.string() +
            " », qui n'est pas à lui seul ; mettez le programme dans un dossier à lui";

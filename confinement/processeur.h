@@ -5,6 +5,7 @@
 // même. Le verrou tombe avec le processus, même tué.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +13,11 @@
 class Processeur {
  public:
   // Le premier processeur permis que personne ne tient ; quand tous sont
-  // pris, attend qu'un se libère, en appelant une fois patiente(). Sans
-  // fichier de verrou possible, le premier processeur permis, sans verrou.
-  static std::optional<Processeur> reserve(void (*patiente)());
+  // pris, attend qu'un se libère, en appelant une fois patiente(). Au bout
+  // d'ATTENTE_MAX, abandonne (appelle abandonne()) : nullopt, l'exécution
+  // se fait sans épinglage. Sans fichier de verrou possible, le premier
+  // processeur permis, sans verrou.
+  static std::optional<Processeur> reserve(void (*patiente)(), void (*abandonne)() = nullptr);
   ~Processeur();
   Processeur(Processeur&& autre) noexcept;
   Processeur(const Processeur&) = delete;
@@ -32,5 +35,13 @@ class Processeur {
 // Les processeurs que ce processus peut utiliser, par numéro.
 std::vector<int> processeurs_permis();
 
-// Où vivent les fichiers de verrou : /run/lock, ou /tmp à défaut.
+// Où vivent les fichiers de verrou : le dossier de BREVANO_VERROUS s'il est
+// donné (les tests y ont chacun le leur) ; pour root, /run/lock/brevano, à
+// lui seul ; sinon /run/lock, ou /tmp à défaut.
 std::string dossier_des_verrous();
+
+constexpr const char* VARIABLE_DES_VERROUS = "BREVANO_VERROUS";
+
+// Au-delà, une attente de processeur libre est abandonnée : nul ne peut
+// tenir toutes les exécutions de la machine en otage.
+constexpr std::chrono::seconds ATTENTE_MAX{60};

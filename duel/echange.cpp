@@ -13,6 +13,7 @@
 
 #include "avancement.h"
 #include "blocage.h"
+#include "echappement.h"
 #include "fichiers.h"
 #include "groupe.h"
 #include "interruption.h"
@@ -184,7 +185,7 @@ class Surveillance {
       ecrit_tout(s_.journal_juge, ligne + '\n');
     } else if (&source == &journal_candidat_) {
       avancement_.efface();
-      ecrit_tout(2, "[candidat] " + ligne + '\n');
+      ecrit_tout(2, "[candidat] " + controles_visibles(ligne) + '\n');
     } else {
       ecrit_tout(s_.transcription, (&source == &vers_candidat_ ? "> " : "< ") + ligne + '\n');
     }

@@ -75,6 +75,11 @@ void signale_l_attente() {
                "attente qu'un se libère…\n";
 }
 
+void signale_l_abandon() {
+  std::cerr << "brevano-duel : aucun processeur ne s'est libéré en "
+            << ATTENTE_MAX.count() << " s : exécution sans épinglage\n";
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -130,7 +135,7 @@ int main(int argc, char* argv[]) {
   // Réservé avant de guetter Ctrl-C, qui doit pouvoir interrompre l'attente,
   // et avant de créer quoi que ce soit qu'une interruption laisserait.
   const std::optional<Processeur> processeur =
-      options->epinglage ? Processeur::reserve(signale_l_attente) : std::nullopt;
+      options->epinglage ? Processeur::reserve(signale_l_attente, signale_l_abandon) : std::nullopt;
   const bool limite = limites.memoire || limites.processus || limites.temps_calcul;
   const std::optional<Groupe> groupe =
       limite || options->isole ? Groupe::cree(limites) : std::nullopt;

@@ -70,7 +70,7 @@ bool ecrit_rapport(const std::string& chemin, const Contexte& c, const Fins* f, 
   const std::string temporaire = chemin + ".tmp";
   {
     std::ofstream sortie(temporaire, std::ios::trunc);
-    sortie << r.dump(2) << '\n';
+    sortie << r.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
     if (!sortie.flush()) return false;
   }
   return std::rename(temporaire.c_str(), chemin.c_str()) == 0;

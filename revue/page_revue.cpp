@@ -242,7 +242,7 @@ std::string resume(const Rejeu& r) {
 }  // namespace
 
 std::string page_revue(const Rejeu& r) {
-  std::string data = donnees(r).dump();
+  std::string data = donnees(r).dump(-1, ' ', false, json::error_handler_t::replace);
   // Dans un <script>, « </ » fermerait l'élément : « <\/ » est le même JSON.
   for (std::size_t i = 0; (i = data.find("</", i)) != std::string::npos; i += 3) data.replace(i, 2, "<\\/");
   std::string page = "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"

@@ -1,6 +1,7 @@
 #include "processus.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -18,6 +20,29 @@ namespace {
 
 // Écrire à un processus déjà terminé ne doit pas tuer le test.
 const bool sigpipe_ignore = (signal(SIGPIPE, SIG_IGN), true);
+
+// Les verrous de processeur de ce programme de tests, à lui seul : aucune
+// autre exécution de la machine ne fait attendre ses brevano-duel. Ouvert à
+// tous (sticky), car des tests tournent sous nobody.
+class VerrousPrives {
+ public:
+  VerrousPrives() {
+    if (std::getenv("BREVANO_VERROUS")) return;
+    char modele[] = "/tmp/brevano-verrous-XXXXXX";
+    if (mkdtemp(modele) == nullptr) return;
+    chmod(modele, 01777);
+    dossier_ = modele;
+    setenv("BREVANO_VERROUS", modele, 1);
+  }
+  ~VerrousPrives() {
+    std::error_code e;
+    if (!dossier_.empty()) std::filesystem::remove_all(dossier_, e);
+  }
+
+ private:
+  std::string dossier_;
+};
+const VerrousPrives verrous_prives;
 
 void verifie(bool ok, const char* quoi) {
   if (!ok) throw std::runtime_error(std::string(quoi) + " a échoué");
