@@ -122,7 +122,8 @@ std::string confinement_possible() {
 }
 
 IssueConfinee construit_confine(const std::vector<std::string>& commande, const fs::path& source,
-                                const fs::path& destination, const LimitesConstruction& limites) {
+                                const std::string& nom_du_fichier, const fs::path& destination,
+                                const LimitesConstruction& limites) {
   IssueConfinee issue;
   Limites l;
   l.memoire = limites.memoire_mio;
@@ -132,8 +133,8 @@ IssueConfinee construit_confine(const std::vector<std::string>& commande, const 
   // La commande sert aussi quand il n'y a rien à construire : « true »
   // passe la même porte, et la boîte est recopiée pareil.
   const std::vector<std::string> etape = commande.empty() ? std::vector<std::string>{"true"} : commande;
-  auto cage = Cage::prepare({etape, source, true, l, -1, limites.plafond_rendu}, &raison,
-                            &issue.trop_gros);
+  auto cage = Cage::prepare({etape, source, true, l, -1, limites.plafond_rendu, nom_du_fichier},
+                            &raison, &issue.trop_gros);
   if (!cage) {
     issue.probleme = raison;
     return issue;

@@ -31,10 +31,12 @@ struct IssueConfinee {
   std::string probleme;    // vide si reussie : « délai dépassé (120 s) »…
 };
 
-// Copie source (le rendu) dans une boîte, y lance commande (vide : aucune
-// construction), puis recopie la boîte dans destination, qui existe.
+// Copie source (le rendu ; un fichier seul sous nom_du_fichier s'il est
+// donné) dans une boîte, y lance commande (vide : aucune construction),
+// puis recopie la boîte dans destination, qui existe.
 IssueConfinee construit_confine(const std::vector<std::string>& commande,
                                 const std::filesystem::path& source,
+                                const std::string& nom_du_fichier,
                                 const std::filesystem::path& destination,
                                 const LimitesConstruction& limites);
 

@@ -122,7 +122,8 @@ Construction fais_la_construction(const Rendu& r, const fs::path& preparation,
   std::string probleme = x.refus;
   if (probleme.empty()) {
     if (!x.etape.empty()) journal += en_ligne(x.etape);
-    const IssueConfinee issue = construit_confine(x.etape, r.chemin, programme, limites);
+    const IssueConfinee issue = construit_confine(x.etape, r.chemin, dossier ? "" : en_utf8(r.entree),
+                                                  programme, limites);
     journal += issue.sortie;
     c.interrompue = issue.interrompue;
     if (issue.trop_gros) probleme = "rendu trop gros";

@@ -21,8 +21,8 @@ bool nom_lisible(const std::string& nom) {
   });
 }
 
-// Un nom qui n'est pas de l'UTF-8 valide : ses octets fautifs deviennent
-// « %XX », l'élève est noté sous ce nom-là.
+}  // namespace
+
 std::string en_utf8(const std::string& nom) {
   std::string sur;
   for (std::size_t i = 0; i < nom.size();) {
@@ -43,6 +43,8 @@ std::string en_utf8(const std::string& nom) {
   }
   return sur;
 }
+
+namespace {
 
 // Les fichiers de brevano-classe à la racine des résultats : aucun élève ne
 // prend leur nom.
@@ -193,7 +195,7 @@ std::vector<Rendu> liste_des_rendus(const fs::path& rendus, const fs::path& resu
 
 std::vector<std::string> sources(const Rendu& rendu, const std::vector<std::string>& extensions) {
   std::error_code e;
-  if (!fs::is_directory(rendu.chemin, e)) return {rendu.entree};
+  if (!fs::is_directory(rendu.chemin, e)) return {en_utf8(rendu.entree)};
   std::vector<std::string> choisis;
   for (const auto& f : fichiers(rendu.chemin))
     if (parmi(f, extensions)) choisis.push_back(f);

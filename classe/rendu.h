@@ -26,8 +26,13 @@ std::vector<Rendu> liste_des_rendus(const fs::path& rendus, const fs::path& resu
 // Le rendu d'une entrée de <rendus>.
 Rendu reconnait(const fs::path& chemin);
 
+// Un nom qui n'est pas de l'UTF-8 valide : ses octets fautifs deviennent
+// « %XX ». L'élève est noté sous ce nom-là, et un rendu d'un seul fichier
+// est copié sous ce nom-là pour être construit.
+std::string en_utf8(const std::string& nom);
+
 // Les sources du rendu (chemins relatifs à sa racine, triés) d'une extension
-// parmi celles données ; un fichier seul donne son propre nom.
+// parmi celles données ; un fichier seul donne son nom (en_utf8).
 std::vector<std::string> sources(const Rendu& rendu, const std::vector<std::string>& extensions);
 
 // Empreinte du contenu (noms, types et octets de tous les fichiers) : un

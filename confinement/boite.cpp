@@ -58,7 +58,8 @@ bool ecrit_tout(int fd, const char* octets, std::size_t taille) {
   return true;
 }
 
-bool copie_fichier(int source_dossier, int destination, const char* nom, Parcours& p) {
+bool copie_fichier(int source_dossier, int destination, const char* nom, Parcours& p,
+                   const char* nom_de_la_copie) {
   const Descripteur source(openat(source_dossier, nom, LECTURE_SANS_LIEN | O_NONBLOCK));
   struct stat s;
   if (!source.ouvert() || fstat(source.fd(), &s) != 0) return false;
@@ -71,7 +72,7 @@ bool copie_fichier(int source_dossier, int destination, const char* nom, Parcour
     return false;
   }
   if (destination < 0) return true;
-  const Descripteur copie(openat(destination, nom,
+  const Descripteur copie(openat(destination, nom_de_la_copie,
                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!copie.ouvert()) return false;
   char bloc[65536];
@@ -94,7 +95,8 @@ bool copie_fichier(int source_dossier, int destination, const char* nom, Parcour
 
 bool copie_dossier(int source, int destination, Parcours& p);
 
-bool copie_entree(int source, int destination, const char* nom, Parcours& p) {
+bool copie_entree(int source, int destination, const char* nom, Parcours& p,
+                  const char* nom_de_la_copie) {
   struct stat s;
   if (fstatat(source, nom, &s, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (!S_ISDIR(s.st_mode) && !S_ISREG(s.st_mode)) return true;  // ni lien ni fichier spécial
@@ -102,7 +104,7 @@ bool copie_entree(int source, int destination, const char* nom, Parcours& p) {
     p.copie.trop_gros = true;
     return false;
   }
-  if (S_ISREG(s.st_mode)) return copie_fichier(source, destination, nom, p);
+  if (S_ISREG(s.st_mode)) return copie_fichier(source, destination, nom, p, nom_de_la_copie);
   const Descripteur sous_source(openat(source, nom, DOSSIER_SANS_LIEN));
   if (!sous_source.ouvert()) return false;
   if (destination < 0) return copie_dossier(sous_source.fd(), -1, p);
@@ -126,14 +128,14 @@ bool copie_dossier(int source, int destination, Parcours& p) {
     }
     const std::string nom = e->d_name;
     if (nom == "." || nom == "..") continue;
-    ok = copie_entree(source, destination, e->d_name, p);
+    ok = copie_entree(source, destination, e->d_name, p, e->d_name);
   }
   closedir(d);
   return ok;
 }
 
 Copie parcourt(const fs::path& source, const fs::path* destination, const Plafond& plafond,
-               const Identite* proprietaire) {
+               const Identite* proprietaire, const std::string& nom_du_fichier) {
   Parcours p{plafond, proprietaire, {}};
   const Descripteur copie(destination ? open(destination->c_str(), DOSSIER_SANS_LIEN) : -1);
   if (destination && !copie.ouvert()) return p.copie;
@@ -143,7 +145,9 @@ Copie parcourt(const fs::path& source, const fs::path* destination, const Plafon
     const Descripteur parent(open(source.parent_path().empty() ? "." : source.parent_path().c_str(),
                                   DOSSIER_SANS_LIEN));
     const std::string nom = source.filename().string();
-    p.copie.reussie = parent.ouvert() && copie_entree(parent.fd(), copie.fd(), nom.c_str(), p);
+    const std::string copie_nommee = nom_du_fichier.empty() ? nom : nom_du_fichier;
+    p.copie.reussie = parent.ouvert() &&
+                      copie_entree(parent.fd(), copie.fd(), nom.c_str(), p, copie_nommee.c_str());
     return p.copie;
   }
   const Descripteur dossier(open(source.c_str(), DOSSIER_SANS_LIEN));
@@ -169,12 +173,12 @@ void supprime_contenu(int dossier) {
 }  // namespace
 
 Copie copie_arbre(const fs::path& source, const fs::path& destination, const Plafond& plafond,
-                  const Identite* proprietaire) {
-  return parcourt(source, &destination, plafond, proprietaire);
+                  const Identite* proprietaire, const std::string& nom_du_fichier) {
+  return parcourt(source, &destination, plafond, proprietaire, nom_du_fichier);
 }
 
 Copie mesure_arbre(const fs::path& dossier, const Plafond& plafond) {
-  return parcourt(dossier, nullptr, plafond, nullptr);
+  return parcourt(dossier, nullptr, plafond, nullptr, "");
 }
 
 void supprime_arbre(const fs::path& chemin) {

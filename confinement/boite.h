@@ -33,11 +33,12 @@ struct Copie {
 };
 
 // Copie source (un dossier : son contenu ; un fichier ordinaire : lui seul,
-// sous son nom) dans le dossier destination, qui existe. Aucun lien n'est
-// suivi, ni dans la source ni dans la destination, où tout est créé avec
-// O_EXCL. Avec proprietaire, les copies lui sont données (chown).
+// sous son nom, ou sous nom_du_fichier s'il est donné) dans le dossier
+// destination, qui existe. Aucun lien n'est suivi, ni dans la source ni dans
+// la destination, où tout est créé avec O_EXCL. Avec proprietaire, les
+// copies lui sont données (chown).
 Copie copie_arbre(const fs::path& source, const fs::path& destination, const Plafond& plafond,
-                  const Identite* proprietaire = nullptr);
+                  const Identite* proprietaire = nullptr, const std::string& nom_du_fichier = "");
 
 // Ce que pèse un arbre, sans suivre de lien ; s'arrête au plafond.
 Copie mesure_arbre(const fs::path& dossier, const Plafond& plafond);

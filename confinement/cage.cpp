@@ -115,7 +115,7 @@ std::optional<Cage> Cage::prepare(const DemandeDeCage& d, std::string* raison, b
   auto boite = Boite::cree(identite, raison);
   if (!boite) return std::nullopt;
   const Copie copie = copie_arbre(d.dossier, boite->chemin(), d.plafond,
-                                  d.inscriptible ? &identite : nullptr);
+                                  d.inscriptible ? &identite : nullptr, d.nom_du_fichier);
   if (trop_gros) *trop_gros = copie.trop_gros;
   if (!copie.reussie) {
     *raison = copie.trop_gros ? "le dossier du programme est trop gros : « " + d.dossier.string() +

@@ -43,6 +43,7 @@ struct DemandeDeCage {
   Limites limites;
   int case_du_bac = -1;               // processeur réservé, ou -1
   Plafond plafond = PLAFOND_BOITE;
+  std::string nom_du_fichier;         // un fichier seul : son nom dans la boîte (vide : le sien)
 };
 
 class Cage {

@@ -154,7 +154,8 @@ int main(int argc, char* argv[]) {
   std::string raison;
   const std::optional<Cage> cage =
       options->isole ? Cage::prepare({options->candidat, dossier_du_programme(options->candidat),
-                                      false, limites, processeur ? processeur->numero() : -1},
+                                      false, limites, processeur ? processeur->numero() : -1,
+                                      PLAFOND_BOITE, ""},
                                      &raison)
                      : std::nullopt;
   if (options->isole) {
