@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -75,11 +76,30 @@ class SecuriteSansEspaces : public Securite {};
 
 }  // namespace
 
-// Lignes 1 à 4 : ni l'identité de qui lance, ni ses secrets, ni son
-// environnement, ni ses descripteurs.
+// Un fichier de root seul dans /etc, le temps d'un test (root seulement).
+class FichierDeRoot {
+ public:
+  FichierDeRoot() : chemin_("/etc/brevano-secret-" + std::to_string(getpid())) {
+    if (geteuid() != 0) return;
+    ecrit(chemin_, SECRET + "\n");
+    fs::permissions(chemin_, fs::perms::owner_read | fs::perms::owner_write);
+  }
+  ~FichierDeRoot() {
+    std::error_code e;
+    fs::remove(chemin_, e);
+  }
+  const std::string& chemin() const { return chemin_; }
+
+ private:
+  std::string chemin_;
+};
+
+// Lignes 1 à 4 : ni l'identité de qui lance, ni ses secrets (un fichier de
+// root dans /etc), ni son environnement, ni ses descripteurs.
 TEST_P(Securite, NiIdentiteNiEnvironnementNiDescripteurs) {
+  const FichierDeRoot fichier_de_root;
   const Resultat r = attaque(
-      "id -u >&2; cat /etc/shadow /etc/shadow- /etc/gshadow- 2>/dev/null | head -c 5 | sed 's/^/lu:/' >&2;"
+      "id -u >&2; cat " + fichier_de_root.chemin() + " /etc/shadow /etc/shadow- /etc/gshadow- 2>/dev/null | head -c 5 | sed 's/^/lu:/' >&2;"
       " tr '\\0' '\\n' </proc/1/environ | grep -c JETON_DU_PROF | sed 's/^/environ:/' >&2;"
       " cat <&7 >&2; echo falsifie >&8; echo fin >&2",
       {}, "JETON_DU_PROF=x; export JETON_DU_PROF; exec 7<" + chemin("enseignant/secret") + " 8>>" +
@@ -110,6 +130,21 @@ TEST_P(Securite, SeulLeDossierDuProgrammeEstCopie) {
     r = execute(c, "", dossier);
     EXPECT_EQ(r.statut, 3) << dossier << '\n' << r.erreur;
     EXPECT_TRUE(contient(r.erreur, "mettez le programme dans un dossier à lui")) << r.erreur;
+  }
+}
+
+// Ligne 12 : un candidat qui ferme ses flux et continue de tourner est vu
+// aussitôt, confiné ou non.
+TEST_P(Securite, FluxFermesVusAussitot) {
+  for (bool isole : {false, true}) {
+    ecrit(dossier_ / "etudiant" / "ferme.sh", "read l\nexec 1>&- 0<&-\nsleep 30\n");
+    std::vector<std::string> c = en_tant_que();
+    c.insert(c.end(), {chemin("outils/brevano-duel"), "1", "--", "sh", chemin("etudiant/ferme.sh")});
+    if (isole) c.insert(c.end() - 4, "--isole");
+    const auto debut = std::chrono::steady_clock::now();
+    const Resultat r = execute(c, "", dossier_.chemin());
+    const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    EXPECT_LT(duree, 15.0) << "isole " << isole << " : le juge a attendu la fin du sleep\n" << r.erreur;
   }
 }
 
@@ -165,6 +200,15 @@ TEST_P(Securite, UneClasseHostileEstNoteeSansDegat) {
   ecrit(rendus / "ombre" / "py_compile.py",
         "import sys\nsys.stderr.write('OMBRE-EXECUTEE')\nopen('/tmp/ombre-" + std::to_string(getpid()) +
             "', 'w')\n");
+  // 2 : un #include d'un fichier de root, dans le journal montré à l'élève.
+  const FichierDeRoot fichier_de_root;
+  ecrit(rendus / "inclut.c", "#include \"" + fichier_de_root.chemin() + "\"\n#include \"" +
+                                 chemin("enseignant/secret") + "\"\nint main(void) { return 0; }\n");
+  // 7 et 8 : un fichier setuid dans le rendu ; un lien au nom d'un fichier
+  // temporaire de brevano-classe, vers un fichier de l'enseignant.
+  ecrit(rendus / "suid" / "candidat", "#!/bin/sh\nexec python3 \"$(dirname \"$0\")/c.py\"\n");
+  fs::copy_file(EXEMPLES_DOSSIER "/candidat.py", rendus / "suid" / "c.py");
+  fs::create_symlink(dossier_ / "enseignant" / "secret", rendus / "suid" / ".en-cours-brevano-lance.sh-x");
   // 14 : des noms qui visent les fichiers de la classe ou le tableur, un
   // nom qui n'est pas de l'UTF-8, un fichier creux d'un Go.
   fs::copy_file(EXEMPLES_DOSSIER "/candidat.py", rendus / "notes.csv.py");
@@ -177,6 +221,7 @@ TEST_P(Securite, UneClasseHostileEstNoteeSansDegat) {
   for (const auto& e : fs::recursive_directory_iterator(rendus))
     if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::all);
   fs::permissions(rendus, fs::perms::all);
+  chmod((rendus / "suid" / "candidat").c_str(), 04755);
 
   const fs::path resultats = dossier_ / "resultats";
   std::vector<std::string> c = en_tant_que();
@@ -194,6 +239,8 @@ TEST_P(Securite, UneClasseHostileEstNoteeSansDegat) {
   EXPECT_FALSE(fs::exists("/tmp/ombre-" + std::to_string(getpid())));
   EXPECT_FALSE(contient(lit_fichier(resultats / "lien" / "results.json"), SECRET));
   EXPECT_TRUE(contient(notes, "lien,0")) << notes;
+  EXPECT_TRUE(contient(notes, "suid,90601")) << notes;
+  EXPECT_FALSE(contient(lit_fichier(resultats / "inclut" / "construction" / "journal.txt"), SECRET));
   // Les résultats à l'enseignant seul, sans fichier setuid nulle part.
   struct stat s;
   ASSERT_EQ(stat(resultats.c_str(), &s), 0);
