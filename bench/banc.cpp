@@ -93,7 +93,14 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel) {
     c.insert(c.end(), {mode, "--", programme_});
     return c;
   };
-  const std::string exemple = programme("candidat");
+  // Le candidat d'exemple dans un dossier à lui, comme l'étudiant l'aurait :
+  // c'est ce dossier que --isole copie dans la boîte.
+  const fs::path dossier = fs::temp_directory_path() / ("banc-exemple-" + std::to_string(getpid()));
+  fs::create_directories(dossier);
+  fs::copy(BREVANO_EXEMPLES, dossier, fs::copy_options::overwrite_existing);
+  fs::copy_file(programme("candidat"), dossier / "candidat", fs::copy_options::overwrite_existing);
+  std::ofstream(dossier / "vide.sh") << "";
+  const std::string exemple = (dossier / "candidat").string();
   for (const auto& [mode, echanges] : {std::pair<std::string, long>{"2", 90601}, {"4", 10000}}) {
     const std::string ref = "exemple, mode " + mode + " : brevano-duel";
     const Commande libre = avec({}, mode, exemple), isole = avec(limites, mode, exemple);
@@ -109,10 +116,12 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel) {
     cas.push_back({"exemple, mode " + mode + " : --transcription par le relais", echanges,
                    [=] { return chronometre(relais); }, ref});
   }
-  const std::string ref = "démarrage : brevano-duel 0 -- true";
-  const Commande libre = avec({}, "0", "/bin/true"), isole = avec(limites, "0", "/bin/true");
+  const std::string ref = "démarrage : brevano-duel 0 -- sh vide.sh";
+  const std::string vide = (dossier / "vide.sh").string();
+  const Commande libre = {duel, "0", "--", "sh", vide},
+                 isole = {duel, "--isole", "--memoire", "256", "--processus", "64", "0", "--", "sh", vide};
   cas.push_back({ref, 1, [=] { return chronometre(libre); }, ref});
-  cas.push_back({"démarrage : brevano-duel --isole et limites 0 -- true", 1,
+  cas.push_back({"démarrage : brevano-duel --isole et limites 0 -- sh vide.sh (boîte : exemples/)", 1,
                  [=] { return chronometre(isole); }, ref});
 }
 

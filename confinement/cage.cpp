@@ -61,6 +61,14 @@ std::optional<std::string> programme_a_lancer(const std::string& programme) {
   return cherche_dans_le_bac(programme);
 }
 
+// Un fichier du système (/usr/bin/python3…) est déjà visible, en lecture
+// seule : il ne désigne pas le dossier du programme.
+bool du_systeme(const fs::path& chemin) {
+  for (const char* d : {"/usr/", "/bin/", "/sbin/", "/lib", "/etc/"})
+    if (chemin.string().rfind(d, 0) == 0) return true;
+  return false;
+}
+
 // Vide si le programme est trouvable et exécutable, sinon la raison.
 std::string verifie_programme(const std::string& programme) {
   if (programme.find('/') == std::string::npos)
@@ -99,7 +107,9 @@ fs::path dossier_du_programme(const std::vector<std::string>& commande) {
   std::error_code e;
   for (const auto& a : commande) {
     if (a.find('/') == std::string::npos && &a == &commande.front()) continue;  // cherché dans PATH
-    if (fs::is_regular_file(a, e)) return fs::weakly_canonical(fs::absolute(a), e).parent_path();
+    if (!fs::is_regular_file(a, e)) continue;
+    const fs::path vrai = fs::weakly_canonical(fs::absolute(a), e);
+    if (!du_systeme(vrai)) return vrai.parent_path();
   }
   return fs::current_path(e);
 }

@@ -33,7 +33,8 @@ std::optional<Palier> palier_possible(const Identite& identite, std::string* rai
 
 // Le dossier d'un programme : celui du premier argument qui désigne un
 // fichier existant par un chemin (le programme, ou le script d'un
-// interpréteur), sinon le dossier courant.
+// interpréteur), hors des dossiers du système, déjà visibles ; sinon le
+// dossier courant.
 fs::path dossier_du_programme(const std::vector<std::string>& commande);
 
 struct DemandeDeCage {
