@@ -63,8 +63,13 @@ Recette recette(const Rendu& r, const fs::path& dossier) {
       static const std::regex nom_sur(R"([A-Za-z_$][A-Za-z0-9_$.]*)");
       if (principale.empty()) x.refus = "aucune classe Java n'a de méthode main";
       else if (!std::regex_match(principale, nom_sur)) x.refus = "nom de classe illisible";
-      // -proc:none : aucun processeur d'annotations du rendu ne tourne.
-      x.etape = avec({"javac", "-proc:none", "-encoding", "UTF-8", "-d", "."}, java);
+      // -proc:none : aucun processeur d'annotations du rendu ne tourne. Les
+      // réservations de la JVM bornées : javac tient sous RLIMIT_AS quand la
+      // machine n'offre pas de groupe de contrôle.
+      x.etape = avec({"javac", "-J-Xmx256m", "-J-XX:CompressedClassSpaceSize=64m",
+                      "-J-XX:ReservedCodeCacheSize=32m", "-J-XX:MaxMetaspaceSize=128m",
+                      "-J-XX:+UseSerialGC", "-proc:none", "-encoding", "UTF-8", "-d", "."},
+                     java);
       x.interprete = "sh";
       x.programme = "brevano-lance.sh";
       x.lanceur = "#!/bin/sh\n# Écrit par brevano-classe : lance la classe qui porte main.\n"
