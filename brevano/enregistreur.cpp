@@ -108,7 +108,9 @@ class EntreeEnregistree : public std::streambuf {
 
 int main(int argc, char* argv[]) {
   std::ios::sync_with_stdio(false);
-  if (argc < 2) {
+  // « --help » ou « -x » n'est pas un nom de transcription : rien n'est
+  // créé ni vidé sous ce nom.
+  if (argc < 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
     std::cerr << "Usage : brevano-enregistreur <transcription> <mode> [<no_partie>]\n";
     return 2;
   }

@@ -82,6 +82,12 @@ std::string verifie_programme(const std::string& programme) {
 
 }  // namespace
 
+std::string conseil_pour_un_nom_nu(const std::string& programme) {
+  std::error_code e;
+  if (programme.find('/') != std::string::npos || !fs::is_regular_file(programme, e)) return "";
+  return " ; pour celui du dossier courant, écrivez ./" + programme;
+}
+
 const char* nom_du_palier(Palier palier) {
   return palier == Palier::bubblewrap ? "bubblewrap" : "sans_espaces_de_noms";
 }
@@ -136,7 +142,7 @@ std::optional<Cage> Cage::prepare(const DemandeDeCage& d, std::string* raison, b
     return std::nullopt;
   }
   if (std::string r = verifie_programme(d.commande[0]); !r.empty()) {
-    *raison = "impossible de lancer « " + d.commande[0] + " » : " + r;
+    *raison = "impossible de lancer « " + d.commande[0] + " » : " + r + conseil_pour_un_nom_nu(d.commande[0]);
     return std::nullopt;
   }
   Cage cage(*palier, identite, std::move(*boite));

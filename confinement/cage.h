@@ -37,6 +37,11 @@ std::optional<Palier> palier_possible(const Identite& identite, std::string* rai
 // dossier courant.
 fs::path dossier_du_programme(const std::vector<std::string>& commande);
 
+// Un nom nu (« candidat-c ») est cherché dans PATH, pas dans le dossier
+// courant : s'il y a là un fichier de ce nom, la phrase qui le dit
+// (« ; pour celui du dossier courant, écrivez ./candidat-c »), sinon vide.
+std::string conseil_pour_un_nom_nu(const std::string& programme);
+
 struct DemandeDeCage {
   std::vector<std::string> commande;  // le programme et ses arguments
   fs::path dossier;                   // copié dans la boîte (dossier, ou fichier seul)

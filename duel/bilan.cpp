@@ -162,9 +162,22 @@ std::string decimal(double valeur, int chiffres) {
   return t;
 }
 
+namespace {
+
+// Un coup interdit est la faute, quoi que fasse le candidat ensuite
+// (sortir en erreur, mourir de SIGPIPE…) ; seul un dépassement de limite
+// passe avant.
+std::optional<Diagnostic> coup_interdit(const Fins& f, const std::optional<std::string>& no_partie) {
+  if (f.signal != 0 || f.depassement != Depassement::aucun) return std::nullopt;
+  if (!WIFEXITED(f.etat_juge) || WEXITSTATUS(f.etat_juge) != 1) return std::nullopt;
+  return diagnostic_du_coup_interdit(f.suivi, no_partie);
+}
+
+}  // namespace
+
 Bilan fait_bilan(const Fins& f, bool partie_de_jeu, const Limites& limites,
-                 const Protections& p) {
-  Bilan b{"", "", 0};
+                 const Protections& p, const std::optional<std::string>& no_partie) {
+  Bilan b{"", "", 0, coup_interdit(f, no_partie)};
   auto ligne = [&](const std::string& texte) { b.texte += PREFIXE + texte + '\n'; };
   if (f.signal != 0) {
     ligne("interrompu par le signal " + std::to_string(f.signal) + " (SIG" +
@@ -176,7 +189,10 @@ Bilan fait_bilan(const Fins& f, bool partie_de_jeu, const Limites& limites,
   if (partie_de_jeu && f.suivi.ligne_score && f.suivi.parties_prevues > 0)
     ligne(resume_des_parties(f.suivi));
 
-  const Conduite conduite = conduite_du_candidat(f, limites);
+  const Conduite conduite =
+      b.diagnostic ? Conduite{"candidat " + fin_en_clair(f.etat_candidat) + ", après son coup interdit", "", 0}
+                   : conduite_du_candidat(f, limites);
+  if (b.diagnostic) ligne("coup interdit, " + b.diagnostic->phrase());
   const bool arrete_par_nous = f.signal != 0 || f.depassement != Depassement::aucun;
   ligne("juge " + (arrete_par_nous && tue_par(f.etat_juge, SIGKILL) ? std::string("arrêté")
                                                                    : fin_en_clair(f.etat_juge)));

@@ -2,8 +2,10 @@
 // en découle.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "diagnostic.h"
 #include "echange.h"
 
 // États de sortie propres à brevano-duel (0 et 1 sont ceux du juge).
@@ -19,6 +21,7 @@ struct Bilan {
   std::string texte;    // lignes terminées par un saut de ligne
   std::string verdict;  // clé ASCII : termine, coup_interdit, delai…
   int statut;
+  std::optional<Diagnostic> diagnostic;  // où et pourquoi, quand on sait le dire
 };
 
 // Ce qui, des protections et des limites, est réellement en place.
@@ -31,8 +34,9 @@ struct Protections {
   std::string temps_calcul;
 };
 
+// no_partie : le numéro de partie donné au juge, s'il y en a un.
 Bilan fait_bilan(const Fins& fins, bool partie_de_jeu, const Limites& limites,
-                 const Protections& protections);
+                 const Protections& protections, const std::optional<std::string>& no_partie = {});
 
 // « 1,25 » : un nombre décimal à la française.
 std::string decimal(double valeur, int chiffres);

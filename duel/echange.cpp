@@ -181,6 +181,10 @@ class Surveillance {
   void traite(const Lignes& source, const std::string& ligne) {
     if (&source == &journal_juge_) {
       suit_ligne(fins_.suivi, ligne);
+      // Sur un terminal, « Partie 12/1000 » nourrit la ligne d'avancement
+      // au lieu de défiler ; un journal dans un fichier les garde toutes.
+      const bool sur_l_avancement = s_.journal_juge == 2 && s_.terminal && est_ligne_de_partie(ligne);
+      if (sur_l_avancement) return;
       if (s_.journal_juge == 2) avancement_.efface();
       ecrit_tout(s_.journal_juge, ligne + '\n');
     } else if (&source == &journal_candidat_) {

@@ -147,7 +147,7 @@ int main(int argc, char* argv[]) {
   auto echec_du_lancement = [&](const std::string& raison) {
     std::cerr << "brevano-duel : " << raison << '\n';
     if (!options->rapport.empty())
-      ecrit_rapport(options->rapport, contexte, nullptr, {"", "lancement", SORTIE_LANCEMENT});
+      ecrit_rapport(options->rapport, contexte, nullptr, {"", "lancement", SORTIE_LANCEMENT, std::nullopt});
     if (transcription_a_nous) unlink(options->transcription.c_str());
     return SORTIE_LANCEMENT;
   };
@@ -177,7 +177,7 @@ int main(int argc, char* argv[]) {
   p.espace_pid = duel->espace_pid;
 
   const Fins fins = surveille(*duel, sorties, limites, groupe ? &*groupe : nullptr);
-  const Bilan bilan = fait_bilan(fins, est_un_jeu(mode), limites, p);
+  const Bilan bilan = fait_bilan(fins, est_un_jeu(mode), limites, p, contexte.no_partie);
   std::cerr << bilan.texte;
   if (!options->rapport.empty() && !ecrit_rapport(options->rapport, contexte, &fins, bilan))
     std::cerr << "brevano-duel : impossible d'écrire le rapport « " << options->rapport << " »\n";

@@ -261,7 +261,8 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
       d.sous_bwrap = candidat.cage && candidat.cage->palier() == Palier::bubblewrap;
       raison = issue_du_lancement(rapport);
       if (!raison.empty()) {
-        *erreur = "impossible de lancer « " + candidat.commande[0] + " » : " + raison;
+        *erreur = "impossible de lancer « " + candidat.commande[0] + " » : " + raison +
+                  (raison == "introuvable" ? conseil_pour_un_nom_nu(candidat.commande[0]) : "");
         arrete(d.candidat);
         d.candidat = -1;
       }

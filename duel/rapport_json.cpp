@@ -44,6 +44,12 @@ json protections(const Protections& p) {
           {"temps_calcul", ou_aucune(p.temps_calcul)}};
 }
 
+json diagnostic(const std::optional<Diagnostic>& d) {
+  if (!d) return nullptr;
+  return {{"genre", d->genre},     {"ou", d->ou},           {"recu", d->recu},
+          {"attendu", d->attendu}, {"conseil", d->conseil}, {"phrase", d->phrase()}};
+}
+
 std::optional<long long> score(const Fins* f) {
   if (!f || !f->suivi.ligne_score) return std::nullopt;
   return std::atoll(f->suivi.ligne_score->c_str() + 12);
@@ -66,6 +72,7 @@ bool ecrit_rapport(const std::string& chemin, const Contexte& c, const Fins* f, 
              f && f->ressources.memoire_max > 0 ? json(f->ressources.memoire_max) : json(nullptr)},
             {"limites", limites(c.limites)},
             {"protections", protections(c.protections)},
+            {"diagnostic", diagnostic(b.diagnostic)},
             {"bilan", b.texte}};
   const std::string temporaire = chemin + ".tmp";
   {

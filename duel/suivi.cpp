@@ -14,9 +14,8 @@ void suit_ligne(Suivi& suivi, const std::string& ligne) {
   suivi.derniere_ligne = ligne;
   if (commence_par(ligne, "SCORE TOTAL ")) {
     suivi.ligne_score = ligne;
-  } else if (commence_par(ligne, "Partie ")) {
+  } else if (est_ligne_de_partie(ligne)) {
     const auto barre = ligne.find('/');
-    if (barre == std::string::npos) return;
     suivi.parties_jouees = std::atoi(ligne.c_str() + 7);
     suivi.parties_prevues = std::atoi(ligne.c_str() + barre + 1);
     suivi.rondes_jouees = 0;
@@ -28,4 +27,8 @@ void suit_ligne(Suivi& suivi, const std::string& ligne) {
   } else if (ligne.find("l'entrée s'est terminée") != std::string::npos) {
     suivi.entree_epuisee = true;
   }
+}
+
+bool est_ligne_de_partie(const std::string& ligne) {
+  return commence_par(ligne, "Partie ") && ligne.find('/') != std::string::npos;
 }

@@ -17,3 +17,6 @@ struct Suivi {
 
 // Met le suivi à jour avec une ligne du journal du juge.
 void suit_ligne(Suivi& suivi, const std::string& ligne);
+
+// « Partie 12/1000 » : le début d'une partie.
+bool est_ligne_de_partie(const std::string& ligne);

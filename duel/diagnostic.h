@@ -1,0 +1,26 @@
+// Ce qui n'allait pas dans le programme, dit à l'élève là où c'est arrivé :
+// où (partie, ronde, gendarme), ce qui a été reçu, ce qui était attendu, et
+// quoi faire. Le juge écrit ses propres lignes, exactes ; l'explication est
+// celle de brevano-duel.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "suivi.h"
+
+struct Diagnostic {
+  std::string genre;    // clé ASCII : « coup_interdit »…
+  std::string ou;       // « partie 3, ronde 12, gendarme 2 »
+  std::string recu;     // « 224 (Porte de Vincennes) »
+  std::string attendu;  // « 105 (Nation) ou une station voisine : … »
+  std::string conseil;  // ce qu'il faut faire
+  std::string phrase() const;
+};
+
+// Le coup interdit que décrit la dernière ligne du juge
+// (« déplacement non autorisé (hors voisinage) [ a b ] vers [ c d ] »), ou
+// nullopt. no_partie : le numéro de partie donné au juge, s'il y en a un (le
+// juge compte alors sa partie unique comme la première).
+std::optional<Diagnostic> diagnostic_du_coup_interdit(const Suivi& suivi,
+                                                      const std::optional<std::string>& no_partie);

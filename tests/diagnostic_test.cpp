@@ -1,0 +1,76 @@
+// Ce que brevano-duel dit à l'élève de ses erreurs courantes : la phrase
+// exacte (où, reçu, attendu, quoi faire), le verdict, et la même phrase dans
+// le rapport JSON, quel que soit l'état de sortie du programme après coup.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "outils/processus.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+bool contient(const std::string& texte, const std::string& morceau) {
+  return texte.find(morceau) != std::string::npos;
+}
+
+// Un programme qui place ses gendarmes en 0 0, puis envoie le premier en 300.
+std::string coup_interdit(int sortie) {
+  return "import sys\nsys.stdin.readline()\nprint(0, 0, flush=True)\nsys.stdin.readline()\n"
+         "print(300, 0, flush=True)\nsys.stdin.read()\nsys.exit(" + std::to_string(sortie) + ")\n";
+}
+
+const std::string PHRASE_PARTIE_3 =
+    "brevano-duel : coup interdit, partie 3, ronde 2, gendarme 1 : reçu 300 (Javel-André-Citroen), "
+    "attendu 0 (Boulogne-Jean-Jaurès) ou une de ses voisines : 8 (Boulogne Pont de Saint-Cloud), "
+    "4 (Porte d'Auteuil), 282 (Michel-Ange-Molitor) ; un gendarme reste sur place ou va sur une "
+    "station voisine à chaque ronde ; vérifiez le calcul de son prochain pas\n";
+
+}  // namespace
+
+TEST(Diagnostic, UnCoupInterditEstNommeQuoiQueFasseLeProgrammeEnsuite) {
+  DossierTemporaire d;
+  for (int sortie : {0, 1}) {
+    std::ofstream(d / "coup.py") << coup_interdit(sortie);
+    for (const bool journal : {false, true}) {
+      std::vector<std::string> c = {BREVANO_DUEL_CHEMIN, "--rapport", (d / "r.json").string()};
+      if (journal) c.insert(c.end(), {"--journal", (d / "j.txt").string()});
+      c.insert(c.end(), {"4", "3", "--", "python3", "coup.py"});
+      const Resultat r = execute(c, "", d.chemin());
+      EXPECT_EQ(r.statut, 1) << r.erreur;
+      EXPECT_TRUE(contient(r.erreur, PHRASE_PARTIE_3)) << r.erreur;
+      const json rapport = json::parse(lit_fichier(d / "r.json"));
+      EXPECT_EQ(rapport["verdict"], "coup_interdit");
+      EXPECT_EQ(rapport["diagnostic"]["ou"], "partie 3, ronde 2, gendarme 1");
+      EXPECT_TRUE(contient(PHRASE_PARTIE_3, rapport["diagnostic"]["phrase"].get<std::string>()));
+    }
+  }
+  // Une série complète ne détaille pas ses rondes : la partie et le gendarme.
+  const Resultat r = execute({BREVANO_DUEL_CHEMIN, "4", "--", "python3", "coup.py"}, "", d.chemin());
+  EXPECT_TRUE(contient(r.erreur, "brevano-duel : coup interdit, partie 1, gendarme 1 : reçu 300"))
+      << r.erreur;
+}
+
+TEST(Diagnostic, UnNomNuTrouveDansLeDossierEstSuggere) {
+  DossierTemporaire d;
+  fs::copy_file(CANDIDAT_BRUT_CHEMIN, d / "candidat-c");
+  for (const bool isole : {false, true}) {
+    std::vector<std::string> c = {BREVANO_DUEL_CHEMIN, "1", "--", "candidat-c"};
+    if (isole) c.insert(c.begin() + 1, "--isole");
+    const Resultat r = execute(c, "", d.chemin());
+    EXPECT_EQ(r.statut, 3);
+    EXPECT_TRUE(contient(r.erreur, "; pour celui du dossier courant, écrivez ./candidat-c\n")) << r.erreur;
+  }
+}
+
+TEST(Diagnostic, LEnregistreurNePrendPasUneOptionPourUnFichier) {
+  DossierTemporaire d;
+  const Resultat r = execute({BREVANO_ENREGISTREUR_CHEMIN, "--help"}, "", d.chemin());
+  EXPECT_EQ(r.statut, 2);
+  EXPECT_TRUE(contient(r.erreur, "Usage : brevano-enregistreur")) << r.erreur;
+  EXPECT_FALSE(fs::exists(d / "--help"));
+}
