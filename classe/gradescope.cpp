@@ -9,7 +9,7 @@ namespace {
 
 json test_du_mode(const Releve& r, const ResultatMode& m) {
   std::string sortie;
-  if (!r.construit) sortie = r.construction;
+  if (!r.construit) sortie = r.construction + "\n\n" + r.erreurs_de_construction;
   else if (!m.present) sortie = "pas encore noté";
   else sortie = m.en_clair + "\n\n" + m.bilan;
   // Réussi : allé au bout sans faute, et pour un questionnaire, sans erreur.

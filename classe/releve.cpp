@@ -49,6 +49,16 @@ ResultatMode resultat(const fs::path& resultats, const std::string& identifiant,
   return r;
 }
 
+// Ce que l'élève lit d'abord d'un journal de compilateur : son début.
+std::string premieres_lignes(const std::string& texte, int nombre) {
+  std::size_t fin = 0;
+  for (int i = 0; i < nombre && fin != std::string::npos; ++i) {
+    fin = texte.find('\n', fin);
+    if (fin != std::string::npos) ++fin;
+  }
+  return fin == std::string::npos ? texte : texte.substr(0, fin);
+}
+
 }  // namespace
 
 std::string nom_du_mode(int mode) {
@@ -93,6 +103,9 @@ Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vecto
     r.genre = construction->genre;
     r.construit = construction->reussie;
     r.construction = construction->verdict;
+    if (!r.construit)
+      r.erreurs_de_construction = premieres_lignes(
+          lit_fichier(dossier_construction(resultats, rendu.identifiant) / "journal.txt"), 50);
   }
   std::vector<std::string> fautes;
   bool tout_present = true;

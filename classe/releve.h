@@ -29,6 +29,7 @@ struct Releve {
   std::string genre;         // « C++ »… ; vide si non reconnu
   bool construit = false;
   std::string construction;  // verdict de la construction, ou le refus du rendu
+  std::string erreurs_de_construction;  // les 50 premières lignes du journal d'un échec
   std::vector<ResultatMode> modes;
   long long total = 0;
   std::string verdicts;      // « terminé », ou ce qui ne va pas, mode par mode

@@ -132,6 +132,14 @@ TEST_F(Classe, NoteChaqueRenduEtEcritLesFichiersDeLaClasse) {
   EXPECT_EQ(c["tests"][0]["max_score"], 90601);
   EXPECT_EQ(c["tests"][0]["status"], "passed");
   EXPECT_EQ(c["tests"][1]["max_score"], 990000);
+  // L'élève voit dans results.json les erreurs du compilateur, et où est
+  // son coup interdit.
+  const json compile = json::parse(lit_fichier(dossier_ / "resultats" / "compile-pas" / "results.json"));
+  EXPECT_NE(compile["tests"][0]["output"].get<std::string>().find("error: expected"), std::string::npos);
+  const json tricheur = json::parse(lit_fichier(dossier_ / "resultats" / "tricheur" / "results.json"));
+  EXPECT_NE(tricheur["tests"][1]["output"].get<std::string>().find("coup interdit, partie 1, gendarme 1 : reçu 300"),
+            std::string::npos)
+      << tricheur["tests"][1]["output"];
 
   const std::string page = lit_fichier(dossier_ / "resultats" / "classe.html");
   EXPECT_EQ(page.find("http"), std::string::npos) << "la page ne doit rien chercher sur le réseau";
