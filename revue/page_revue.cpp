@@ -16,7 +16,7 @@ header { padding: .6em 1.2em; border-bottom: 1px solid #ddd; }
 h1 { font-size: 1.3em; margin: 0 0 .2em; }
 .arret { color: #b00; }
 main { display: flex; gap: 1em; padding: 1em; align-items: flex-start; }
-#carte { width: 62vw; max-width: 900px; height: auto; border: 1px solid #ddd; background: #fcfcfc; }
+#carte { width: 62vw; max-width: 900px; height: auto; max-height: calc(100vh - 7em); border: 1px solid #ddd; background: #fcfcfc; }
 #carte line { stroke: #bbb; stroke-width: 1.2; }
 #carte line.chemin { stroke: #f80; stroke-width: 3; }
 #carte circle.station { fill: #666; }
@@ -106,7 +106,9 @@ function jeu() {
       const ici = s.length ? s[s.length - 1] : -1;
       marques[i].setAttribute('data-station', ici >= 0 ? ici : '');
       marques[i].setAttribute('visibility', ici >= 0 ? 'visible' : 'hidden');
-      if (ici >= 0) { marques[i].setAttribute('cx', X(ici)); marques[i].setAttribute('cy', Y(ici)); }
+      // Deux marques sur une même station sont décalées, pour que chacune se voie.
+      const deja = stations.slice(0, i).filter(t => t.length && t[t.length - 1] === ici).length;
+      if (ici >= 0) { marques[i].setAttribute('cx', X(ici) + 7 * deja); marques[i].setAttribute('cy', Y(ici)); }
     });
     const p = D.parties[partie - 1];
     document.getElementById('position').textContent =
@@ -235,8 +237,12 @@ std::string resume(const Rejeu& r) {
            (r.nb_erreurs > static_cast<long>(r.erreurs.size()) ? " (les 1000 premières ci-dessous)" : "");
   long perdues = 0;
   for (const auto& p : r.parties) perdues += p.prise == 0;
-  return "score " + std::to_string(r.score) + " : " + std::to_string(r.parties.size()) + " parties, " +
-         std::to_string(r.parties.size() - perdues) + " gagnées, " + std::to_string(perdues) + " perdues";
+  const auto accorde = [](long n, const std::string& un, const std::string& plusieurs) {
+    return std::to_string(n) + ' ' + (n > 1 ? plusieurs : un);
+  };
+  const long jouees = static_cast<long>(r.parties.size());
+  return "score " + std::to_string(r.score) + " : " + accorde(jouees, "partie", "parties") + ", " +
+         accorde(jouees - perdues, "gagnée", "gagnées") + ", " + accorde(perdues, "perdue", "perdues");
 }
 
 }  // namespace
