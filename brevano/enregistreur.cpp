@@ -3,34 +3,137 @@
 // lit), au format de brevano-duel --transcription. L'enregistrement se fait
 // là où l'échange passe déjà, dans le processus du juge : ni relais ni tube
 // de plus, d'où un coût à peine mesurable. brevano-duel le lance à la place
-// de brevano quand on lui demande une transcription ou une revue.
-//   brevano-enregistreur <transcription> <mode> [<no_partie>]
+// de brevano, toujours quand il le trouve posé à côté de lui.
+//
+// Avec --guet FD, il guette aussi ce qu'il lit comme l'extraction du juge
+// le verra (des mots séparés par des blancs) et, au premier mot qui n'est
+// pas un entier, écrit sur FD une ligne « question<TAB>n<TAB>question
+// posée<TAB>ligne reçue » : brevano-duel peut dire à l'élève quelle réponse
+// le juge n'a pas pu lire, au lieu d'attendre un échange qui ne finira pas.
+// La transcription « - » n'écrit aucun fichier.
+//   brevano-enregistreur [--guet FD] <transcription|-> <mode> [<no_partie>]
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "juge.h"
+#include "reseau.h"
 
 namespace {
 
-// La transcription, ligne à ligne. Le tampon est vidé quand le juge se met à
-// attendre, au plus dix fois par seconde : un juge tué en perd au plus le
-// dernier dixième de seconde.
+// Le premier mot lu qui n'est pas un entier (signe facultatif, chiffres,
+// dans les bornes d'un int), avec la question à laquelle il répondait :
+// celle que désigne le compte des mots lus avant lui, quelle que soit la
+// façon dont les lectures ont découpé l'échange. Questionnaires seulement
+// (un jeu s'arrête de lui-même, en le disant).
+class Guet {
+ public:
+  Guet(int fd, int mode) : fd_(mode >= 1 && mode <= 3 ? fd : -1), mode_(mode) {}
+
+  void du_candidat(const char* s, std::size_t n) {
+    if (fd_ < 0 || signale_) return;
+    for (std::size_t i = 0; i < n && !signale_; ++i) {
+      const char c = s[i];
+      if (c == '\n') {
+        termine_le_mot();
+        if (fautif_) signale();
+        ligne_.clear();
+        continue;
+      }
+      if (ligne_.size() < LIGNE_GARDEE) ligne_ += c;
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f') {
+        termine_le_mot();
+      } else if (!fautif_) {
+        mot_ += c;
+        // « 1.0 » est fautif dès le point : le juge, lui, ne lira plus
+        // la suite, qui n'arrivera peut-être jamais ici.
+        if (!debut_d_entier(mot_)) fautif_ = true;
+      }
+    }
+  }
+
+  // Un mot fautif dont la ligne n'est pas encore arrivée en entier.
+  bool attend_la_fin_de_ligne() const { return fd_ >= 0 && fautif_ && !signale_; }
+
+  // Signale le mot fautif avec ce qui est arrivé de sa ligne.
+  void signale_ce_qui_est_la() {
+    if (attend_la_fin_de_ligne()) signale();
+  }
+
+ private:
+  static constexpr std::size_t LIGNE_GARDEE = 200;
+
+  void termine_le_mot() {
+    if (mot_.empty() || fautif_) return;
+    if (!debut_d_entier(mot_) || mot_.back() == '+' || mot_.back() == '-') fautif_ = true;
+    else ++mots_lus_;
+    mot_.clear();
+  }
+
+  // Le mot peut-il encore être un entier : signe facultatif, chiffres, dans
+  // les bornes d'un int ?
+  static bool debut_d_entier(const std::string& mot) {
+    const std::size_t i = mot[0] == '+' || mot[0] == '-' ? 1 : 0;
+    for (std::size_t k = i; k < mot.size(); ++k)
+      if (mot[k] < '0' || mot[k] > '9') return false;
+    if (i == mot.size()) return true;
+    errno = 0;
+    const long long v = std::strtoll(mot.c_str(), nullptr, 10);
+    return errno == 0 && v >= INT_MIN && v <= INT_MAX;
+  }
+
+  void signale() {
+    signale_ = true;
+    std::string ligne = ligne_;
+    for (char& c : ligne)
+      if (c == '\t') c = ' ';
+    const long question = mots_lus_ / (mode_ == 2 ? 2 : 1);  // à partir de 0
+    const std::string posee =
+        mode_ == 3 ? std::to_string(question)
+                   : std::to_string(question / NB_STATIONS) + ' ' + std::to_string(question % NB_STATIONS);
+    const std::string note =
+        "question\t" + std::to_string(question + 1) + '\t' + posee + '\t' + ligne + '\n';
+    (void)!write(fd_, note.data(), note.size());
+  }
+
+  int fd_;
+  int mode_;
+  bool fautif_ = false, signale_ = false;
+  long mots_lus_ = 0;
+  std::string mot_, ligne_;
+};
+
+// La transcription, ligne à ligne (rien sans fichier). Le tampon est vidé
+// quand le juge se met à attendre, au plus dix fois par seconde : un juge
+// tué en perd au plus le dernier dixième de seconde.
 class Transcription {
  public:
-  explicit Transcription(std::FILE* f) : f_(f) { std::setvbuf(f_, nullptr, _IOFBF, 1 << 20); }
+  Transcription(std::FILE* f, Guet& guet) : f_(f), guet_(guet) {
+    if (f_) std::setvbuf(f_, nullptr, _IOFBF, 1 << 20);
+  }
   ~Transcription() {
+    if (!f_) return;
     termine(juge_, "> ");
     termine(candidat_, "< ");
     std::fclose(f_);
   }
-  void du_juge(const char* s, std::size_t n) { ajoute(juge_, "> ", s, n); }
-  void du_candidat(const char* s, std::size_t n) { ajoute(candidat_, "< ", s, n); }
+  void du_juge(const char* s, std::size_t n) {
+    if (f_) ajoute(juge_, "> ", s, n);
+  }
+  void du_candidat(const char* s, std::size_t n) {
+    guet_.du_candidat(s, n);
+    if (f_) ajoute(candidat_, "< ", s, n);
+  }
+  Guet& guet() { return guet_; }
   void vide_de_temps_en_temps() {
+    if (!f_) return;
     const auto maintenant = std::chrono::steady_clock::now();
     if (maintenant - videe_ < std::chrono::milliseconds(100)) return;
     std::fflush(f_);
@@ -54,6 +157,7 @@ class Transcription {
     if (!ligne.empty()) ajoute(ligne, prefixe, "\n", 1);
   }
   std::FILE* f_;
+  Guet& guet_;
   std::string juge_, candidat_;
   std::chrono::steady_clock::time_point videe_{};
 };
@@ -95,11 +199,31 @@ class EntreeEnregistree : public std::streambuf {
     while (n < 0 && errno == EINTR);
     if (n <= 0) return traits_type::eof();
     t_.du_candidat(tampon_, static_cast<std::size_t>(n));
+    n += complete_la_ligne_fautive(n);
     setg(tampon_, tampon_, tampon_ + n);
     return traits_type::to_int_type(*gptr());
   }
 
+
  private:
+  // Un mot fautif sans sa fin de ligne : le juge n'en lira plus rien, on
+  // attend donc ici le reste de la ligne (200 ms au plus), ajouté à la suite
+  // de ce que le juge verra, pour le montrer entier à l'élève.
+  ssize_t complete_la_ligne_fautive(ssize_t deja) {
+    ssize_t ajoute = 0;
+    Guet& guet = t_.guet();
+    while (guet.attend_la_fin_de_ligne() && deja + ajoute < static_cast<ssize_t>(sizeof tampon_)) {
+      pollfd p{0, POLLIN, 0};
+      if (poll(&p, 1, 200) <= 0) break;
+      const ssize_t m = read(0, tampon_ + deja + ajoute, sizeof tampon_ - static_cast<std::size_t>(deja + ajoute));
+      if (m <= 0) break;
+      t_.du_candidat(tampon_ + deja + ajoute, static_cast<std::size_t>(m));
+      ajoute += m;
+    }
+    guet.signale_ce_qui_est_la();
+    return ajoute;
+  }
+
   Transcription& t_;
   char tampon_[65536];
 };
@@ -108,20 +232,29 @@ class EntreeEnregistree : public std::streambuf {
 
 int main(int argc, char* argv[]) {
   std::ios::sync_with_stdio(false);
+  int guet = -1;
+  if (argc >= 3 && std::string(argv[1]) == "--guet") {
+    guet = std::atoi(argv[2]);
+    argv[2] = argv[0];
+    argc -= 2;
+    argv += 2;
+  }
   // « --help » ou « -x » n'est pas un nom de transcription : rien n'est
   // créé ni vidé sous ce nom.
-  if (argc < 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
-    std::cerr << "Usage : brevano-enregistreur <transcription> <mode> [<no_partie>]\n";
+  const std::string nom = argc >= 2 ? argv[1] : "";
+  if (nom.empty() || (nom[0] == '-' && nom != "-")) {
+    std::cerr << "Usage : brevano-enregistreur [--guet FD] <transcription|-> <mode> [<no_partie>]\n";
     return 2;
   }
-  std::FILE* f = std::fopen(argv[1], "w");
-  if (!f) {
+  std::FILE* f = nom == "-" ? nullptr : std::fopen(argv[1], "w");
+  if (nom != "-" && !f) {
     std::cerr << "brevano-enregistreur : impossible d'écrire « " << argv[1] << " »\n";
     return 2;
   }
   int statut;
   {
-    Transcription transcription(f);
+    Guet guetteur(guet, argc >= 3 ? std::atoi(argv[2]) : 0);
+    Transcription transcription(f, guetteur);
     SortieEnregistree sortie_enregistree(std::cout.rdbuf(), transcription);
     EntreeEnregistree entree_enregistree(transcription);
     std::ostream sortie(&sortie_enregistree);

@@ -175,8 +175,9 @@ std::optional<Diagnostic> coup_interdit(const Fins& f, const std::optional<std::
 
 }  // namespace
 
-Bilan fait_bilan(const Fins& f, bool partie_de_jeu, const Limites& limites,
+Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
                  const Protections& p, const std::optional<std::string>& no_partie) {
+  const bool partie_de_jeu = mode < 0 || mode > 3;
   Bilan b{"", "", 0, coup_interdit(f, no_partie)};
   auto ligne = [&](const std::string& texte) { b.texte += PREFIXE + texte + '\n'; };
   if (f.signal != 0) {
@@ -189,11 +190,16 @@ Bilan fait_bilan(const Fins& f, bool partie_de_jeu, const Limites& limites,
   if (partie_de_jeu && f.suivi.ligne_score && f.suivi.parties_prevues > 0)
     ligne(resume_des_parties(f.suivi));
 
+  if (f.illisible && f.signal == 0) b.diagnostic = diagnostic_de_l_illisible(*f.illisible, mode);
+  const bool illisible = b.diagnostic && b.diagnostic->genre == "entree_illisible";
   const Conduite conduite =
-      b.diagnostic ? Conduite{"candidat " + fin_en_clair(f.etat_candidat) + ", après son coup interdit", "", 0}
-                   : conduite_du_candidat(f, limites);
-  if (b.diagnostic) ligne("coup interdit, " + b.diagnostic->phrase());
-  const bool arrete_par_nous = f.signal != 0 || f.depassement != Depassement::aucun;
+      illisible    ? Conduite{"candidat arrêté : sa réponse n'était pas un nombre", "entree_illisible",
+                              SORTIE_CANDIDAT}
+      : b.diagnostic ? Conduite{"candidat " + fin_en_clair(f.etat_candidat) + ", après son coup interdit", "", 0}
+                     : conduite_du_candidat(f, limites);
+  if (b.diagnostic)
+    ligne((illisible ? "réponse illisible, " : "coup interdit, ") + b.diagnostic->phrase());
+  const bool arrete_par_nous = f.signal != 0 || f.depassement != Depassement::aucun || illisible;
   ligne("juge " + (arrete_par_nous && tue_par(f.etat_juge, SIGKILL) ? std::string("arrêté")
                                                                    : fin_en_clair(f.etat_juge)));
   if (f.signal != 0) {

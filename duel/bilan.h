@@ -35,7 +35,7 @@ struct Protections {
 };
 
 // no_partie : le numéro de partie donné au juge, s'il y en a un.
-Bilan fait_bilan(const Fins& fins, bool partie_de_jeu, const Limites& limites,
+Bilan fait_bilan(const Fins& fins, int mode, const Limites& limites,
                  const Protections& protections, const std::optional<std::string>& no_partie = {});
 
 // « 1,25 » : un nombre décimal à la française.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "echange.h"
 #include "reseau.h"
 #include "stations.h"
 
@@ -53,5 +54,17 @@ std::optional<Diagnostic> diagnostic_du_coup_interdit(const Suivi& suivi,
   d.attendu = station(avant[fautif]) + " ou une de ses voisines : " + voisines_de(avant[fautif]);
   d.conseil = "un gendarme reste sur place ou va sur une station voisine à chaque ronde ; "
               "vérifiez le calcul de son prochain pas";
+  return d;
+}
+
+Diagnostic diagnostic_de_l_illisible(const ReponseIllisible& r, int mode) {
+  Diagnostic d;
+  d.genre = "entree_illisible";
+  d.ou = "question " + std::to_string(r.question) + " (« " + r.posee + " »)";
+  d.recu = "« " + r.recue + " »";
+  d.attendu = mode == 2 ? "deux nombres entiers (la distance, puis la station suivante)"
+                        : "un nombre entier (0 ou 1)";
+  d.conseil = "le juge ne lit plus rien après un mot qui n'est pas un nombre ; écrivez vos "
+              "traces sur la sortie d'erreur (stderr), jamais sur la sortie standard";
   return d;
 }

@@ -9,6 +9,8 @@
 
 #include "suivi.h"
 
+struct ReponseIllisible;
+
 struct Diagnostic {
   std::string genre;    // clé ASCII : « coup_interdit »…
   std::string ou;       // « partie 3, ronde 12, gendarme 2 »
@@ -24,3 +26,6 @@ struct Diagnostic {
 // juge compte alors sa partie unique comme la première).
 std::optional<Diagnostic> diagnostic_du_coup_interdit(const Suivi& suivi,
                                                       const std::optional<std::string>& no_partie);
+
+// La première réponse d'un questionnaire que le juge n'a pas pu lire.
+Diagnostic diagnostic_de_l_illisible(const ReponseIllisible& illisible, int mode);

@@ -112,13 +112,14 @@ class Surveillance {
  private:
   bool tout_est_fini() const {
     return juge_.fini && candidat_.fini && d_.erreur_juge < 0 && d_.erreur_candidat < 0 &&
-           d_.sortie_juge < 0 && d_.sortie_candidat < 0;
+           d_.sortie_juge < 0 && d_.sortie_candidat < 0 && d_.guet < 0;
   }
 
   void attend_et_traite() {
-    int* sources[] = {&d_.erreur_juge, &d_.erreur_candidat, &d_.sortie_juge, &d_.sortie_candidat};
-    pollfd attente[7];
-    int* ouvertes[4];
+    int* sources[] = {&d_.erreur_juge, &d_.erreur_candidat, &d_.sortie_juge, &d_.sortie_candidat,
+                      &d_.guet};
+    pollfd attente[8];
+    int* ouvertes[5];
     nfds_t n = 0;
     for (int* fd : sources) {
       if (*fd < 0) continue;
@@ -156,6 +157,11 @@ class Surveillance {
     char bloc[65536];
     const ssize_t n = read(fd, bloc, sizeof bloc);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (fd == d_.guet) {
+      if (n <= 0) return ferme(fd);
+      return guet_.ajoute(bloc, static_cast<std::size_t>(n),
+                          [&](const std::string& ligne) { reponse_illisible(ligne); });
+    }
     if (n <= 0) {
       // Fin d'un sens du relais : on la transmet à l'autre programme.
       if (fd == d_.sortie_juge) ferme(d_.entree_candidat);
@@ -193,6 +199,17 @@ class Surveillance {
     } else {
       ecrit_tout(s_.transcription, (&source == &vers_candidat_ ? "> " : "< ") + ligne + '\n');
     }
+  }
+
+  // « question<TAB>n<TAB>posée<TAB>reçue » : le juge ne lira plus rien de
+  // juste ; l'échange est arrêté tout de suite plutôt que de s'enliser.
+  void reponse_illisible(const std::string& ligne) {
+    if (fins_.illisible) return;
+    const auto t1 = ligne.find('\t'), t2 = ligne.find('\t', t1 + 1), t3 = ligne.find('\t', t2 + 1);
+    if (ligne.rfind("question\t", 0) != 0 || t3 == std::string::npos) return;
+    fins_.illisible = ReponseIllisible{std::atol(ligne.c_str() + t1 + 1),
+                                       ligne.substr(t2 + 1, t3 - t2 - 1), ligne.substr(t3 + 1)};
+    arrete_tout();
   }
 
   // Les fins des deux programmes, et ce qu'elles entraînent.
@@ -354,7 +371,7 @@ class Surveillance {
   GuetteurDeBlocage guetteur_;
   Avancement avancement_;
   Fins fins_;
-  Lignes journal_juge_, journal_candidat_, vers_candidat_, vers_juge_;
+  Lignes journal_juge_, journal_candidat_, vers_candidat_, vers_juge_, guet_;
 };
 
 }  // namespace

@@ -29,6 +29,13 @@ struct Ressources {
   long long memoire_max = -1;  // octets, -1 : inconnu
 };
 
+// La première réponse d'un questionnaire que le juge n'a pas pu lire.
+struct ReponseIllisible {
+  long question = 0;      // à partir de 1
+  std::string posee;      // « 0 1 »
+  std::string recue;      // la ligne du programme qui la porte
+};
+
 struct Fins {
   int etat_juge = 0;
   int etat_candidat = 0;
@@ -37,6 +44,7 @@ struct Fins {
   bool candidat_arrete_apres_juge = false; // il traînait après la fin du juge
   int signal = 0;                          // interruption reçue
   std::string ou_en_etait;                 // à l'interruption ou au blocage
+  std::optional<ReponseIllisible> illisible;  // l'échange a été arrêté là
   Ressources ressources;
   Suivi suivi;
 };

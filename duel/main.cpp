@@ -51,12 +51,6 @@ void fais_la_revue(const std::string& transcription, const std::string& page) {
   std::cerr << "brevano-duel : revue dans « " << page << " »\n";
 }
 
-// Modes 0 à 3 : export et questionnaires ; tout autre mode est un jeu.
-bool est_un_jeu(const std::string& mode) {
-  const long m = std::strtol(mode.c_str(), nullptr, 10);
-  return m < 0 || m > 3;
-}
-
 int ouvre_en_ecriture(const std::string& chemin) {
   const int fd = open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) std::cerr << "brevano-duel : impossible d'écrire « " << chemin << " »\n";
@@ -110,12 +104,12 @@ int main(int argc, char* argv[]) {
     std::cerr << "brevano-duel : impossible de créer la transcription de la revue dans /tmp\n";
     return SORTIE_USAGE;
   }
-  // L'échange s'enregistre dans le processus du juge (brevano-enregistreur)
-  // quand c'est notre juge ; un juge donné par --juge passe par le relais.
+  // Notre juge est l'enregistreur quand il est posé là : il guette la
+  // première réponse illisible d'un questionnaire et enregistre l'échange
+  // dans son propre processus ; un juge donné par --juge passe par le relais.
   const std::string enregistreur = a_cote_de_moi("brevano-enregistreur");
-  const bool enregistre_dans_le_juge = !options->transcription.empty() &&
-                                       options->juge.empty() &&
-                                       access(enregistreur.c_str(), X_OK) == 0;
+  const bool juge_enregistreur = options->juge.empty() && access(enregistreur.c_str(), X_OK) == 0;
+  const bool enregistre_dans_le_juge = !options->transcription.empty() && juge_enregistreur;
   if (!options->transcription.empty()) {
     if ((sorties.transcription = ouvre_en_ecriture(options->transcription)) < 0)
       return SORTIE_USAGE;
@@ -169,15 +163,18 @@ int main(int argc, char* argv[]) {
 
   sorties.interruptions = installe_interruptions();
   std::vector<std::string> juge{options->juge.empty() ? a_cote_de_moi("brevano") : options->juge};
-  if (enregistre_dans_le_juge) juge = {enregistreur, options->transcription};
+  if (juge_enregistreur) {
+    juge = {enregistreur, "--guet", std::to_string(FD_GUET_DU_JUGE),
+            enregistre_dans_le_juge ? options->transcription : "-"};
+  }
   juge.insert(juge.end(), options->arguments_juge.begin(), options->arguments_juge.end());
-  auto duel = lance_duel(juge, encadrement, sorties.transcription >= 0,
+  auto duel = lance_duel(juge, encadrement, sorties.transcription >= 0, juge_enregistreur,
                          processeur ? processeur->numero() : -1, &erreur);
   if (!duel) return echec_du_lancement(erreur);
   p.espace_pid = duel->espace_pid;
 
   const Fins fins = surveille(*duel, sorties, limites, groupe ? &*groupe : nullptr);
-  const Bilan bilan = fait_bilan(fins, est_un_jeu(mode), limites, p, contexte.no_partie);
+  const Bilan bilan = fait_bilan(fins, sorties.mode, limites, p, contexte.no_partie);
   std::cerr << bilan.texte;
   if (!options->rapport.empty() && !ecrit_rapport(options->rapport, contexte, &fins, bilan))
     std::cerr << "brevano-duel : impossible d'écrire le rapport « " << options->rapport << " »\n";

@@ -47,9 +47,10 @@ std::string raison_lancement(int erreur) {
   }
 }
 
-// Les trois flux d'un programme lancé.
+// Les trois flux d'un programme lancé, et le tube du guet du juge (-1 : aucun).
 struct Flux {
   int entree, sortie, erreur;
+  int guet = -1;
 };
 
 // Dans l'enfant, juste avant exec : les flux (rien d'autre d'ouvert que le
@@ -58,11 +59,12 @@ struct Flux {
 // processus à soi (le Ctrl-C du terminal va à brevano-duel, qui arrête tout
 // proprement) et les limites.
 void prepare_enfant(const Flux& f, int rapport, const Encadrement* e) {
-  const int sources[] = {f.entree, f.sortie, f.erreur, rapport};
-  const int cibles[] = {0, 1, 2, FD_RAPPORT};
-  place_les_descripteurs(sources, cibles, 4);
+  const int sources[] = {f.entree, f.sortie, f.erreur, rapport, f.guet};
+  const int cibles[] = {0, 1, 2, FD_RAPPORT, FD_GUET_DU_JUGE};
+  const int nombre = f.guet >= 0 ? 5 : 4;
+  place_les_descripteurs(sources, cibles, nombre);
   fcntl(FD_RAPPORT, F_SETFD, FD_CLOEXEC);  // fermé par un exec réussi
-  ferme_les_descripteurs_a_partir_de(FD_RAPPORT + 1);
+  ferme_les_descripteurs_a_partir_de(cibles[nombre - 1] + 1);
   for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(s, SIG_DFL);
   sigset_t aucun;
   sigemptyset(&aucun);
@@ -235,17 +237,18 @@ void arrete(pid_t pid) {
 }  // namespace
 
 std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encadrement& candidat,
-                               bool relais, int processeur, std::string* erreur) {
+                               bool relais, bool guet, int processeur, std::string* erreur) {
   // Sans relais, deux tubes : juge -> candidat et candidat -> juge. Avec
   // relais, quatre, dont brevano-duel tient les bouts du milieu.
   Tube vers_candidat = tube(), vers_juge = tube();
   Tube depuis_juge = relais ? tube() : Tube{}, depuis_candidat = relais ? tube() : Tube{};
   Tube erreur_juge = tube(), erreur_candidat = tube();
+  Tube tube_du_guet = guet ? tube() : Tube{};
   Duel d;
   {
     Epinglage epingle(processeur);
     const Flux flux_juge{vers_juge.lecture, relais ? depuis_juge.ecriture : vers_candidat.ecriture,
-                         erreur_juge.ecriture};
+                         erreur_juge.ecriture, tube_du_guet.ecriture};
     const Flux flux_candidat{vers_candidat.lecture,
                              relais ? depuis_candidat.ecriture : vers_juge.ecriture,
                              erreur_candidat.ecriture};
@@ -278,6 +281,8 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
   ferme(depuis_candidat.ecriture);
   ferme(erreur_juge.ecriture);
   ferme(erreur_candidat.ecriture);
+  ferme(tube_du_guet.ecriture);
+  d.guet = tube_du_guet.lecture;
   if (relais) {
     d.sortie_juge = depuis_juge.lecture;
     d.sortie_candidat = depuis_candidat.lecture;
@@ -292,7 +297,7 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
   if (d.juge > 0 && d.candidat > 0) return d;
 
   for (int* fd : {&d.sortie_juge, &d.sortie_candidat, &d.entree_juge, &d.entree_candidat,
-                  &d.erreur_juge, &d.erreur_candidat, &d.etat_candidat})
+                  &d.erreur_juge, &d.erreur_candidat, &d.etat_candidat, &d.guet})
     ferme(*fd);
   arrete(d.juge);
   return std::nullopt;

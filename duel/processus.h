@@ -28,6 +28,7 @@ struct Duel {
   bool sous_bwrap = false;   // l'état de fin est celui que bwrap transmet
   int erreur_juge = -1;      // on y lit le journal du juge
   int erreur_candidat = -1;  // on y lit le journal du candidat
+  int guet = -1;             // le juge enregistreur y signale une réponse illisible
   // Avec relais seulement : les quatre bouts des échanges.
   int sortie_juge = -1, entree_juge = -1;
   int sortie_candidat = -1, entree_candidat = -1;
@@ -42,10 +43,15 @@ struct Encadrement {
   bool memoire_par_rlimit = false;    // RLIMIT_AS, faute de groupe
 };
 
+// Le descripteur où le juge enregistreur reçoit le tube de son guet
+// (« brevano-enregistreur --guet 4 … »).
+constexpr int FD_GUET_DU_JUGE = 4;
+
 // Lance le juge puis le candidat. Sans relais, la sortie de chacun est
-// branchée directement sur l'entrée de l'autre. Avec un processeur (>= 0),
-// les deux y sont épinglés. En cas d'échec, rien ne reste lancé et
-// *erreur dit quel programme et pourquoi.
+// branchée directement sur l'entrée de l'autre. Avec guet, le juge reçoit
+// un tube de plus sur FD_GUET_DU_JUGE, dont Duel::guet est l'autre bout.
+// Avec un processeur (>= 0), les deux y sont épinglés. En cas d'échec, rien
+// ne reste lancé et *erreur dit quel programme et pourquoi.
 std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encadrement& candidat,
-                               bool relais, int processeur, std::string* erreur);
+                               bool relais, bool guet, int processeur, std::string* erreur);
 

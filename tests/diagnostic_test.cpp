@@ -3,6 +3,7 @@
 // le rapport JSON, quel que soit l'état de sortie du programme après coup.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -73,4 +74,44 @@ TEST(Diagnostic, LEnregistreurNePrendPasUneOptionPourUnFichier) {
   EXPECT_EQ(r.statut, 2);
   EXPECT_TRUE(contient(r.erreur, "Usage : brevano-enregistreur")) << r.erreur;
   EXPECT_FALSE(fs::exists(d / "--help"));
+}
+
+// Une trace sur la sortie standard, ou « 1.0 » pour « 1 » : l'échange
+// s'arrête aussitôt, sur la question et le texte exacts.
+TEST(Diagnostic, UneReponseIllisibleArreteLeQuestionnaireEtDitLaquelle) {
+  struct Cas {
+    std::string mode, programme, phrase;
+  };
+  const Cas cas[] = {
+      {"1",
+       "import sys\nsys.stdin.readline()\nfor l in sys.stdin:\n"
+       "    print('debug: question', l.strip(), flush=True)\n    print(0, flush=True)\n",
+       "brevano-duel : réponse illisible, question 1 (« 0 0 ») : reçu « debug: question 0 0 », "
+       "attendu un nombre entier (0 ou 1) ; le juge ne lit plus rien après un mot qui n'est pas un "
+       "nombre ; écrivez vos traces sur la sortie d'erreur (stderr), jamais sur la sortie standard\n"},
+      {"3",
+       "import sys\nsys.stdin.readline()\nfor i, l in enumerate(sys.stdin):\n"
+       "    print('1.0' if i == 4 else 0, flush=True)\n",
+       "brevano-duel : réponse illisible, question 5 (« 4 ») : reçu « 1.0 »"},
+      {"2",
+       "import sys\nsys.stdin.readline()\nfor i, l in enumerate(sys.stdin):\n"
+       "    print(0, 'x' if i == 302 else 0, flush=True)\n",
+       "brevano-duel : réponse illisible, question 303 (« 1 1 ») : reçu « 0 x », attendu deux "
+       "nombres entiers"},
+  };
+  DossierTemporaire d;
+  for (const Cas& c : cas) {
+    std::ofstream(d / "p.py") << c.programme;
+    const auto debut = std::chrono::steady_clock::now();
+    const Resultat r = execute({BREVANO_DUEL_CHEMIN, "--rapport", (d / "r.json").string(), c.mode,
+                                "--", "python3", "p.py"},
+                               "", d.chemin());
+    const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    EXPECT_EQ(r.statut, 4) << r.erreur;
+    EXPECT_TRUE(contient(r.erreur, c.phrase)) << r.erreur;
+    EXPECT_LT(duree, 30.0) << "l'échange aurait dû s'arrêter à la première réponse illisible";
+    const json rapport = json::parse(lit_fichier(d / "r.json"));
+    EXPECT_EQ(rapport["verdict"], "entree_illisible");
+    EXPECT_EQ(rapport["diagnostic"]["genre"], "entree_illisible");
+  }
 }
