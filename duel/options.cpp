@@ -47,7 +47,8 @@ comment vider le tampon de sortie.
   2     ligne de commande incorrecte
   3     un programme n'a pas pu être lancé (introuvable, non exécutable), ou le
         confinement demandé est impossible sur cette machine
-  4     le programme a échoué : arrêté avant la fin, tué par un signal, ou sorti en erreur
+  4     le programme a échoué : arrêté avant la fin, tué par un signal, sorti en erreur,
+        ou une réponse d'un questionnaire n'était pas un nombre
   5     délai, blocage ou temps de calcul dépassé : les deux programmes ont été arrêtés
   6     le juge s'est arrêté anormalement
   7     limite de mémoire dépassée

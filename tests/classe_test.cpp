@@ -57,7 +57,7 @@ void fais_la_classe(const fs::path& rendus) {
 // exécution (le muet bloque l'échange jusque-là).
 const std::string NOTES_ATTENDUES =
     "identifiant,mode1,mode4,total,verdicts\r\n"
-    "bavard,89879,0,89879,mode 4 : réponse illisible\r\n"
+    "bavard,0,0,0,mode 1 : réponse illisible ; mode 4 : réponse illisible\r\n"
     "c-depart,90601,600900,691501,terminé\r\n"
     "commande-depart,90601,901180,991781,terminé\r\n"
     "compile-pas,0,0,0,échec de la construction : g++ : terminé avec le statut 1\r\n"
