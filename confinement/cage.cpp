@@ -172,7 +172,11 @@ std::optional<Cage> Cage::prepare(const DemandeDeCage& d, std::string* raison, b
 }
 
 void Cage::entre(int entree, int sortie, int erreur, int rapport, bool memoire_par_rlimit) const {
-  int e = 0;
+  // Tout ce qui alloue vient avant les limites : sous RLIMIT_AS, un
+  // allocateur (celui des sanitiseurs surtout) ne trouverait plus de place.
+  const auto argv = pointeurs(argv_);
+  const auto environnement = pointeurs(environnement_);
+  const long long espace = memoire_par_rlimit ? partage_de_la_memoire(limites_).espace_adresse : 0;
   // Les signaux rendus à leur action par défaut : qui lance ignore SIGPIPE.
   for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
   sigset_t aucun;
@@ -190,16 +194,14 @@ void Cage::entre(int entree, int sortie, int erreur, int rapport, bool memoire_p
   if (place) {
     fcntl(rapport_place, F_SETFD, FD_CLOEXEC);
     ferme_les_descripteurs_a_partir_de(rapport_place + 1);
-    const Memoire memoire = partage_de_la_memoire(limites_);
-    pose_les_limites(limites_, memoire_par_rlimit ? memoire.espace_adresse : 0);
-    const bool dossier = bwrap || chdir(boite().c_str()) == 0;
-    if (dossier && prend_identite(identite_) &&
-        (bwrap || filtre_appels_charge())) {
-      const auto argv = pointeurs(argv_);
-      execve(argv[0], argv.data() + (bwrap ? 0 : 1), pointeurs(environnement_).data());
+    // Sans bubblewrap, le filtre est posé ici (libseccomp alloue : avant les limites).
+    if ((bwrap || filtre_appels_charge()) && (bwrap || chdir(boite().c_str()) == 0)) {
+      pose_les_limites(limites_, espace);
+      if (prend_identite(identite_))
+        execve(argv[0], argv.data() + (bwrap ? 0 : 1), environnement.data());
     }
   }
-  e = errno;
+  const int e = errno;
   (void)!write(place ? rapport_place : rapport, &e, sizeof e);
   _exit(127);
 }

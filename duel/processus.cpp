@@ -75,11 +75,16 @@ void prepare_enfant(const Flux& f, int rapport, const Encadrement* e) {
                    e->limites.memoire && e->memoire_par_rlimit ? *e->limites.memoire * MIO : 0);
 }
 
-// exec, ou l'errno écrit sur rapport puis fin.
-[[noreturn]] void execute(const std::vector<std::string>& commande) {
+std::vector<char*> pointeurs(const std::vector<std::string>& commande) {
   std::vector<char*> argv;
   for (const auto& a : commande) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  return argv;
+}
+
+// exec, ou l'errno écrit sur rapport puis fin. argv est fait avant les
+// limites : sous RLIMIT_AS, un allocateur ne trouverait plus de place.
+[[noreturn]] void execute(const std::vector<char*>& argv) {
   execvp(argv[0], argv.data());
   const int e = errno;
   (void)!write(FD_RAPPORT, &e, sizeof e);
@@ -92,8 +97,9 @@ void prepare_enfant(const Flux& f, int rapport, const Encadrement* e) {
     setpgid(0, 0);
     e.cage->entre(f.entree, f.sortie, f.erreur, rapport, e.memoire_par_rlimit);
   }
+  const auto argv = pointeurs(e.commande);
   prepare_enfant(f, rapport, &e);
-  execute(e.commande);
+  execute(argv);
 }
 
 // Ferme tout sauf garde : l'init du candidat n'exécute rien, il ne doit
@@ -188,8 +194,9 @@ pid_t lance_juge(const std::vector<std::string>& commande, const Flux& f, int ra
   const pid_t pid = fork();
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const auto argv = pointeurs(commande);
     prepare_enfant(f, rapport, nullptr);
-    execute(commande);
+    execute(argv);
   }
   return pid;
 }
