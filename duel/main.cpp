@@ -51,6 +51,39 @@ void fais_la_revue(const std::string& transcription, const std::string& page) {
   std::cerr << "brevano-duel : revue dans « " << page << " »\n";
 }
 
+// Les premières réponses fausses d'un questionnaire, dites par
+// brevano-revue --resume, en lignes du bilan ; vide si rien n'a pu être dit.
+std::string premieres_erreurs(const std::string& transcription) {
+  const std::string revue = a_cote_de_moi("brevano-revue");
+  int tube[2];
+  if (pipe2(tube, O_CLOEXEC) != 0) return "";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, tube[1], 1);
+  const char* argv[] = {revue.c_str(), "--resume", transcription.c_str(), nullptr};
+  pid_t pid;
+  const int e = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(tube[1]);
+  std::string dit;
+  char bloc[4096];
+  for (ssize_t n; e == 0 && (n = read(tube[0], bloc, sizeof bloc)) > 0;) dit.append(bloc, n);
+  close(tube[0]);
+  if (e != 0) return "";
+  waitpid(pid, nullptr, 0);
+  std::string lignes;
+  for (std::size_t debut = 0, fin; (fin = dit.find('\n', debut)) != std::string::npos; debut = fin + 1)
+    lignes += "brevano-duel : " + dit.substr(debut, fin - debut) + '\n';
+  if (!lignes.empty())
+    lignes += "brevano-duel : pour les voir toutes, avec la bonne réponse : --revue revue.html\n";
+  return lignes;
+}
+
+void ajoute_avant_la_derniere_ligne(std::string& texte, const std::string& lignes) {
+  const auto derniere = texte.rfind('\n', texte.size() - 2);
+  texte.insert(derniere == std::string::npos ? 0 : derniere + 1, lignes);
+}
+
 int ouvre_en_ecriture(const std::string& chemin) {
   const int fd = open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) std::cerr << "brevano-duel : impossible d'écrire « " << chemin << " »\n";
@@ -99,16 +132,20 @@ int main(int argc, char* argv[]) {
                   -1};
   if (!options->journal.empty() && (sorties.journal_juge = ouvre_en_ecriture(options->journal)) < 0)
     return SORTIE_USAGE;
-  const bool transcription_a_nous = !options->revue.empty() && options->transcription.empty();
-  if (transcription_a_nous && (options->transcription = transcription_temporaire()).empty()) {
-    std::cerr << "brevano-duel : impossible de créer la transcription de la revue dans /tmp\n";
-    return SORTIE_USAGE;
-  }
   // Notre juge est l'enregistreur quand il est posé là : il guette la
   // première réponse illisible d'un questionnaire et enregistre l'échange
   // dans son propre processus ; un juge donné par --juge passe par le relais.
   const std::string enregistreur = a_cote_de_moi("brevano-enregistreur");
   const bool juge_enregistreur = options->juge.empty() && access(enregistreur.c_str(), X_OK) == 0;
+  // Un questionnaire s'enregistre toujours : s'il n'est pas parfait, le
+  // bilan en montre les premières réponses fausses.
+  const bool questionnaire = sorties.mode >= 1 && sorties.mode <= 3;
+  const bool transcription_a_nous =
+      (!options->revue.empty() || (questionnaire && juge_enregistreur)) && options->transcription.empty();
+  if (transcription_a_nous && (options->transcription = transcription_temporaire()).empty()) {
+    std::cerr << "brevano-duel : impossible de créer une transcription dans /tmp\n";
+    return SORTIE_USAGE;
+  }
   const bool enregistre_dans_le_juge = !options->transcription.empty() && juge_enregistreur;
   if (!options->transcription.empty()) {
     if ((sorties.transcription = ouvre_en_ecriture(options->transcription)) < 0)
@@ -174,14 +211,17 @@ int main(int argc, char* argv[]) {
   p.espace_pid = duel->espace_pid;
 
   const Fins fins = surveille(*duel, sorties, limites, groupe ? &*groupe : nullptr);
-  const Bilan bilan = fait_bilan(fins, sorties.mode, limites, p, contexte.no_partie);
+  Bilan bilan = fait_bilan(fins, sorties.mode, limites, p, contexte.no_partie);
+  if (questionnaire && bilan.verdict == "termine" && fins.suivi.ligne_score &&
+      *fins.suivi.ligne_score != "SCORE TOTAL 90601")
+    ajoute_avant_la_derniere_ligne(bilan.texte, premieres_erreurs(options->transcription));
   std::cerr << bilan.texte;
   if (!options->rapport.empty() && !ecrit_rapport(options->rapport, contexte, &fins, bilan))
     std::cerr << "brevano-duel : impossible d'écrire le rapport « " << options->rapport << " »\n";
   if (!options->revue.empty()) {
     if (sorties.transcription >= 0) close(sorties.transcription);
     fais_la_revue(options->transcription, options->revue);
-    if (transcription_a_nous) unlink(options->transcription.c_str());
   }
+  if (transcription_a_nous) unlink(options->transcription.c_str());
   return bilan.statut;
 }

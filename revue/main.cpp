@@ -1,5 +1,6 @@
 // brevano-revue : la page de revue d'une transcription de brevano-duel.
 //   brevano-revue <transcription> <page.html>
+//   brevano-revue --resume <transcription>   (les premières réponses fausses)
 // Une transcription abîmée donne une page jusqu'où elle se lit, et une
 // ligne sur l'erreur standard qui dit où elle s'arrête et pourquoi.
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "page_revue.h"
 #include "rejeu.h"
+#include "resume.h"
 #include "tables.h"
 
 int main(int argc, char* argv[]) {
@@ -17,27 +19,37 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   const bool aide = argc == 2 && (arguments == "-h" || arguments == "--help");
+  const bool resume = argc == 3 && arguments == "--resume";
   if (argc != 3 || aide) {
     (aide ? std::cout : std::cerr)
-        << "Usage : brevano-revue <transcription> <page.html>\n\n"
+        << "Usage : brevano-revue <transcription> <page.html>\n"
+           "        brevano-revue --resume <transcription>\n\n"
            "Écrit une page HTML autonome (aucune requête réseau) qui rejoue la transcription\n"
            "écrite par brevano-duel --transcription : chaque partie pas à pas sur la carte, ou\n"
            "les réponses fausses d'un questionnaire.\n\n"
+           "Options :\n"
+           "  --resume       écrit seulement, sur la sortie, combien de réponses sont fausses\n"
+           "                 et les trois premières (question, reçu, attendu)\n\n"
            "États de sortie :\n"
            "  0  page écrite d'une transcription complète\n"
            "  1  page écrite jusqu'où la transcription se lit (la raison sur l'erreur standard)\n"
            "  2  ligne de commande incorrecte, transcription illisible ou page impossible à écrire\n";
     return aide ? 0 : 2;
   }
-  std::ifstream entree(argv[1], std::ios::binary);
+  const char* transcription = resume ? argv[2] : argv[1];
+  std::ifstream entree(transcription, std::ios::binary);
   if (!entree) {
-    std::cerr << "brevano-revue : impossible de lire « " << argv[1] << " »\n";
+    std::cerr << "brevano-revue : impossible de lire « " << transcription << " »\n";
     return 2;
   }
   compute_distances();
   determine_terminals();
   const Transcription t = lit_transcription(entree);
   const Rejeu r = rejoue(t);
+  if (resume) {
+    std::cout << resume_des_erreurs(r, 3);
+    return 0;
+  }
   const std::string page = page_revue(r);
   const std::string temporaire = std::string(argv[2]) + ".tmp";
   {
