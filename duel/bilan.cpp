@@ -50,8 +50,9 @@ Conduite depassement(const Fins& f, const Limites& l) {
     case Depassement::delai:
       if (f.bloque) {
         return {"blocage : au délai (" + secondes(*l.delai) +
-                    "), le juge et le candidat s'attendaient l'un l'autre ; la dernière ligne du "
-                    "candidat est sans doute restée dans son tampon de sortie",
+                    "), le juge et le candidat s'attendaient l'un l'autre : sa réponse est "
+                    "restée dans son tampon de sortie, ou il lit plus de nombres que la question "
+                    "n'en contient",
                 "blocage", SORTIE_TEMPS};
       }
       return {"délai dépassé (" + secondes(*l.delai) +

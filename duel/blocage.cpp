@@ -43,15 +43,33 @@ std::string ou_en_est(int mode, long long octets_ecrits_juge, const Suivi& suivi
   return ou;
 }
 
-std::string avertissement_de_blocage(const std::string& ou, bool jeu) {
+namespace {
+
+// Ce que le protocole attend du programme à ce moment, mode par mode.
+std::string ce_qui_est_attendu(int mode) {
+  switch (mode) {
+    case 1: return "un nombre par question : 1 si les deux stations sont voisines, 0 sinon";
+    case 2: return "deux nombres par question : la distance, puis une station suivante";
+    case 3: return "un seul nombre par question en mode 3 : 1 si la station est terminale, 0 sinon";
+    default: return "deux nombres à chaque ronde : les stations des deux gendarmes";
+  }
+}
+
+}  // namespace
+
+std::string avertissement_de_blocage(const std::string& ou, int mode) {
+  const bool jeu = mode < 1 || mode > 3;
   const std::string attente = jeu ? "le coup des gendarmes" : "la réponse";
   const std::string p = "brevano-duel : ";
-  return p + "échange bloqué : le juge attend " + attente +
-         (ou.empty() ? "" : " (" + ou + ")") +
+  // Deux causes, sans trancher : rien d'ici ne dit laquelle.
+  return p + "échange bloqué : le juge attend " + attente + (ou.empty() ? "" : " (" + ou + ")") +
          " et votre programme attend lui aussi de lire ; plus rien ne passe depuis 2 s.\n" + p +
-         "Cause probable : sa dernière ligne est restée dans son tampon de sortie. Videz-le "
+         "Le juge attend " + ce_qui_est_attendu(mode) + ".\n" + p +
+         "Première cause possible : la réponse est restée dans le tampon de sortie. Videz-le "
          "après chaque ligne :\n" +
          p + "  C : fflush(stdout);   C++ : std::cout << std::endl; (ou << std::flush)\n" + p +
          "  Python : print(..., flush=True)   Java : System.out.flush();\n" + p +
+         "Seconde cause possible : votre programme lit plus de nombres que la question n'en "
+         "contient, et attend le reste.\n" + p +
          "(on continue d'attendre : un programme lent n'est pas bloqué ; --delai borne l'attente)\n";
 }

@@ -34,4 +34,4 @@ class GuetteurDeBlocage {
 std::string ou_en_est(int mode, long long octets_ecrits_juge, const Suivi& suivi);
 
 // L'avertissement, sur plusieurs lignes terminées par un saut de ligne.
-std::string avertissement_de_blocage(const std::string& ou, bool jeu);
+std::string avertissement_de_blocage(const std::string& ou, int mode);

@@ -239,7 +239,7 @@ class Surveillance {
       const bool nouveau = guetteur_.observe(maintenant, juge_.pid, [&] { return arbre_du_candidat(); });
       if (nouveau) {
         avancement_.efface();
-        ecrit_tout(2, avertissement_de_blocage(ou_en_est_maintenant(), fins_.suivi.parties_prevues));
+        ecrit_tout(2, avertissement_de_blocage(ou_en_est_maintenant(), s_.mode));
       }
     }
     if (!juge_.fini) avancement_.montre(maintenant - debut_, fins_.suivi, juge_.pid);

@@ -115,3 +115,44 @@ TEST(Diagnostic, UneReponseIllisibleArreteLeQuestionnaireEtDitLaquelle) {
     EXPECT_EQ(rapport["diagnostic"]["genre"], "entree_illisible");
   }
 }
+
+// Un questionnaire imparfait : combien de réponses fausses, et les trois
+// premières, avec ce qui était attendu.
+TEST(Diagnostic, UnQuestionnaireImparfaitMontreSesPremieresErreurs) {
+  DossierTemporaire d;
+  std::ofstream(d / "decale.py") << "import sys\nsys.stdin.readline()\nfor l in sys.stdin:\n"
+                                    "    a, b = map(int, l.split())\n"
+                                    "    print(1 if a + 1 == b else 0, flush=True)\n";
+  const Resultat r = execute({BREVANO_DUEL_CHEMIN, "1", "--", "python3", "decale.py"}, "", d.chemin());
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_TRUE(contient(r.erreur,
+                       "brevano-duel : 966 réponses fausses sur 90601 questions, les premières :\n"
+                       "brevano-duel :   question 2 (« 0 1 ») : reçu 1, attendu 0 (pas voisines)\n"
+                       "brevano-duel :   question 5 (« 0 4 ») : reçu 0, attendu 1 (voisines)\n"
+                       "brevano-duel :   question 9 (« 0 8 ») : reçu 0, attendu 1 (voisines)\n"
+                       "brevano-duel : pour les voir toutes, avec la bonne réponse : --revue revue.html\n"
+                       "brevano-duel : état de sortie 0\n"))
+      << r.erreur;
+  // Parfait : pas un mot de plus, et aucune transcription laissée.
+  const Resultat juste = execute({BREVANO_DUEL_CHEMIN, "3", "--", CANDIDAT_BRUT_CHEMIN}, "", d.chemin());
+  EXPECT_FALSE(contient(juste.erreur, "réponse")) << juste.erreur;
+}
+
+// Un programme qui lit deux nombres par question en mode 3 n'a rien écrit :
+// le blocage dit ce que le protocole attend, et les deux causes possibles.
+TEST(Diagnostic, UnBlocageDitCeQuiEstAttenduSansTrancher) {
+  DossierTemporaire d;
+  std::ofstream(d / "deux.py") << "import sys\nsys.stdin.readline()\nwhile True:\n"
+                                  "    a = sys.stdin.readline(); b = sys.stdin.readline()\n"
+                                  "    print(0, flush=True)\n";
+  const Resultat r =
+      execute({BREVANO_DUEL_CHEMIN, "--delai", "4", "3", "--", "python3", "deux.py"}, "", d.chemin());
+  EXPECT_EQ(r.statut, 5) << r.erreur;
+  for (const std::string attendu :
+       {"brevano-duel : Le juge attend un seul nombre par question en mode 3 : 1 si la station est "
+        "terminale, 0 sinon.\n",
+        "brevano-duel : Première cause possible : la réponse est restée dans le tampon de sortie.",
+        "brevano-duel : Seconde cause possible : votre programme lit plus de nombres que la question "
+        "n'en contient, et attend le reste.\n"})
+    EXPECT_TRUE(contient(r.erreur, attendu)) << r.erreur;
+}
