@@ -61,11 +61,12 @@ std::string ligne_d_avancement(double part, double ecoule_s, const std::string& 
   return ligne + "] " + pourcent + fin;
 }
 
-void Avancement::montre(std::chrono::steady_clock::duration ecoule, const Suivi& s, pid_t juge) {
+void Avancement::montre(std::chrono::steady_clock::duration ecoule, const Suivi& s,
+                        const std::optional<Octets>& octets) {
   if (!actif_) return;
   double part = -1;
   std::string detail;
-  if (const auto o = mode_ >= 1 && mode_ <= 3 ? octets_de(juge) : std::nullopt) {
+  if (const auto o = mode_ >= 1 && mode_ <= 3 ? octets : std::nullopt) {
     if (const auto q = question_posee(mode_, o->ecrits)) {
       part = static_cast<double>(q->numero - 1) / static_cast<double>(q->total);
       detail = "question " + std::to_string(q->numero) + '/' + std::to_string(q->total);

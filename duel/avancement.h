@@ -6,14 +6,18 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
+#include "sonde.h"
 #include "suivi.h"
 
 class Avancement {
  public:
   Avancement(bool terminal, int mode) : actif_(terminal), mode_(mode) {}
-  void montre(std::chrono::steady_clock::duration ecoule, const Suivi& suivi, pid_t juge);
+  // octets : ce que le juge a écrit de l'échange (un questionnaire s'y suit).
+  void montre(std::chrono::steady_clock::duration ecoule, const Suivi& suivi,
+              const std::optional<Octets>& octets);
   void efface();
 
  private:

@@ -10,8 +10,8 @@ constexpr auto IMMOBILITE = std::chrono::seconds(2);
 }  // namespace
 
 bool GuetteurDeBlocage::observe(Horloge::time_point maintenant, pid_t juge,
+                                const std::optional<Octets>& octets,
                                 const std::function<std::vector<pid_t>()>& arbre_du_candidat) {
-  const auto octets = octets_de(juge);
   if (!octets) return false;  // pas de /proc : on ne dit rien plutôt que de se tromper
   if (octets->lus != lus_ || octets->ecrits != ecrits_) {
     lus_ = octets->lus;

@@ -1,15 +1,17 @@
 // Un échange bloqué : le juge attend de lire, le candidat aussi, et plus un
-// octet ne passe entre eux. Cause presque toujours : la dernière réponse du
-// candidat est restée dans son tampon de sortie.
+// octet ne passe entre eux : la dernière réponse du candidat est restée dans
+// son tampon de sortie, ou il lit plus que la question ne contient.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "sonde.h"
 #include "suivi.h"
 
 class GuetteurDeBlocage {
@@ -17,7 +19,9 @@ class GuetteurDeBlocage {
   using Horloge = std::chrono::steady_clock;
   // À chaque tic ; vrai la première fois qu'un blocage est constaté.
   // L'arbre du candidat n'est cherché qu'après 2 s sans un octet échangé.
-  bool observe(Horloge::time_point maintenant, pid_t juge,
+  // octets : ce que le juge a lu et écrit de l'échange (octets_de, moins
+  // sa transcription).
+  bool observe(Horloge::time_point maintenant, pid_t juge, const std::optional<Octets>& octets,
                const std::function<std::vector<pid_t>()>& arbre_du_candidat);
   bool en_cours() const { return en_cours_; }
   long long octets_ecrits_par_le_juge() const { return ecrits_; }

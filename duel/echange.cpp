@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -201,6 +202,17 @@ class Surveillance {
     }
   }
 
+  // Les octets de l'échange lus et écrits par le juge : ceux de sa propre
+  // transcription, quand il l'écrit lui-même, n'en sont pas.
+  std::optional<Octets> octets_du_juge() const {
+    auto octets = octets_de(juge_.pid);
+    struct stat fichier;
+    if (octets && !s_.transcription_du_juge.empty() &&
+        stat(s_.transcription_du_juge.c_str(), &fichier) == 0)
+      octets->ecrits -= fichier.st_size;
+    return octets;
+  }
+
   // « question<TAB>n<TAB>posée<TAB>reçue » : le juge ne lira plus rien de
   // juste ; l'échange est arrêté tout de suite plutôt que de s'enliser.
   void reponse_illisible(const std::string& ligne) {
@@ -236,13 +248,13 @@ class Surveillance {
     const auto maintenant = Horloge::now();
     if (!candidat_.fini) verifie_limites();
     if (!juge_.fini && !candidat_.fini && !arret_demande_) {
-      const bool nouveau = guetteur_.observe(maintenant, juge_.pid, [&] { return arbre_du_candidat(); });
+      const bool nouveau = guetteur_.observe(maintenant, juge_.pid, octets_du_juge(), [&] { return arbre_du_candidat(); });
       if (nouveau) {
         avancement_.efface();
         ecrit_tout(2, avertissement_de_blocage(ou_en_est_maintenant(), s_.mode));
       }
     }
-    if (!juge_.fini) avancement_.montre(maintenant - debut_, fins_.suivi, juge_.pid);
+    if (!juge_.fini) avancement_.montre(maintenant - debut_, fins_.suivi, octets_du_juge());
   }
 
   std::vector<pid_t> arbre_du_candidat() const {
@@ -254,7 +266,7 @@ class Surveillance {
   }
 
   std::string ou_en_est_maintenant() const {
-    const auto octets = octets_de(juge_.pid);
+    const auto octets = octets_du_juge();
     return ou_en_est(s_.mode, octets ? octets->ecrits : guetteur_.octets_ecrits_par_le_juge(),
                      fins_.suivi);
   }
@@ -273,7 +285,7 @@ class Surveillance {
     if (!l_.sortie || arret_demande_) return;
     long long sortie = octets_candidat_sortie_;
     if (d_.sortie_candidat < 0 && !juge_.fini) {
-      if (const auto o = octets_de(juge_.pid)) sortie = std::max(sortie, o->lus);
+      if (const auto o = octets_du_juge()) sortie = std::max(sortie, o->lus);
     }
     octets_candidat_sortie_ = sortie;
     if (sortie + octets_candidat_erreur_ > *l_.sortie * MIO) depasse(Depassement::sortie);

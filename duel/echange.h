@@ -19,6 +19,7 @@ struct Sorties {
   bool terminal;          // l'erreur standard est un terminal : avancement affiché
   int mode;               // mode du juge (les questionnaires se suivent par octets)
   int interruptions;      // tube des signaux reçus, -1 : aucun
+  std::string transcription_du_juge;  // le fichier que le juge enregistreur écrit, s'il y en a un
 };
 
 enum class Depassement { aucun, delai, temps_calcul, memoire, processus, sortie };

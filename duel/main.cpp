@@ -129,7 +129,7 @@ int main(int argc, char* argv[]) {
 
   const std::string& mode = options->arguments_juge[0];
   Sorties sorties{2, -1, isatty(2) == 1, static_cast<int>(std::strtol(mode.c_str(), nullptr, 10)),
-                  -1};
+                  -1, ""};
   if (!options->journal.empty() && (sorties.journal_juge = ouvre_en_ecriture(options->journal)) < 0)
     return SORTIE_USAGE;
   // Notre juge est l'enregistreur quand il est posé là : il guette la
@@ -153,6 +153,7 @@ int main(int argc, char* argv[]) {
     if (enregistre_dans_le_juge) {
       close(sorties.transcription);
       sorties.transcription = -1;
+      sorties.transcription_du_juge = options->transcription;
     }
   }
 
