@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "argv.h"
 #include "descripteurs.h"
 
 namespace fs = std::filesystem;
@@ -46,12 +47,6 @@ void systeme_en_lecture_seule(std::vector<std::string>& c) {
   }
 }
 
-std::vector<char*> pointeurs(const std::vector<std::string>& textes) {
-  std::vector<char*> p;
-  for (const auto& t : textes) p.push_back(const_cast<char*>(t.c_str()));
-  p.push_back(nullptr);
-  return p;
-}
 
 }  // namespace
 

@@ -8,18 +8,13 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "argv.h"
 #include "bac_a_sable.h"
 #include "descripteurs.h"
 #include "filtre_appels.h"
 
 namespace {
 
-std::vector<char*> pointeurs(const std::vector<std::string>& textes) {
-  std::vector<char*> p;
-  for (const auto& t : textes) p.push_back(const_cast<char*>(t.c_str()));
-  p.push_back(nullptr);
-  return p;
-}
 
 // Le dossier personnel de qui lance, la racine, un dossier partagé (/tmp…) :
 // jamais copiés en entier, le programme doit avoir un dossier à lui.

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <cstring>
 
+#include "argv.h"
 #include "cage.h"
 #include "descripteurs.h"
 #include "groupe.h"
@@ -75,12 +76,6 @@ void prepare_enfant(const Flux& f, int rapport, const Encadrement* e) {
                    e->limites.memoire && e->memoire_par_rlimit ? *e->limites.memoire * MIO : 0);
 }
 
-std::vector<char*> pointeurs(const std::vector<std::string>& commande) {
-  std::vector<char*> argv;
-  for (const auto& a : commande) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  return argv;
-}
 
 // exec, ou l'errno écrit sur rapport puis fin. argv est fait avant les
 // limites : sous RLIMIT_AS, un allocateur ne trouverait plus de place.
