@@ -48,7 +48,9 @@ bool installe(const fs::path& prepare, const fs::path& destination) {
 }
 
 void nettoie_les_restes(const fs::path& dossier) {
-  const std::string ici = "-" + machine() + "-";
+  std::string ici = "-";
+  ici += machine();
+  ici += '-';
   std::error_code e;
   for (const auto& entree : fs::directory_iterator(dossier, e)) {
     const std::string nom = entree.path().filename().string();

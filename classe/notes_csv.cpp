@@ -22,9 +22,13 @@ std::string notes_csv(const std::vector<Releve>& classe, const std::vector<int>&
   texte += ",total,verdicts\r\n";
   for (const Releve& r : classe) {
     texte += champ_csv(r.identifiant);
-    for (const auto& m : r.modes)
-      texte += "," + (m.present || (!r.construit && r.complet) ? std::to_string(m.score) : "");
-    texte += "," + (r.complet ? std::to_string(r.total) : "") + "," + champ_csv(r.verdicts) + "\r\n";
+    for (const auto& m : r.modes) {
+      texte += ',';
+      if (m.present || (!r.construit && r.complet)) texte += std::to_string(m.score);
+    }
+    texte += ',';
+    if (r.complet) texte += std::to_string(r.total);
+    texte += ',' + champ_csv(r.verdicts) + "\r\n";
   }
   return texte;
 }

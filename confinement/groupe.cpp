@@ -73,7 +73,10 @@ std::optional<std::string> notre_chemin(const std::string& controleur) {
   for (std::string ligne; std::getline(lignes, ligne);) {
     const auto a = ligne.find(':'), b = ligne.find(':', a + 1);
     if (a == std::string::npos || b == std::string::npos) continue;
-    std::string liste = "," + ligne.substr(a + 1, b - a - 1) + ",";
+    // Construite par ajouts : « "," + temporaire » fait mentir -Wrestrict de GCC 12 à -O3.
+    std::string liste = ",";
+    liste += ligne.substr(a + 1, b - a - 1);
+    liste += ',';
     if (controleur.empty() ? liste == ",," : liste.find("," + controleur + ",") != std::string::npos)
       return ligne.substr(b + 1);
   }
@@ -106,7 +109,8 @@ std::optional<Groupe> Groupe::cree(const Limites& limites) {
     const std::string dossier = parent + "/" + nom_du_groupe();
     ecrit(parent + "/cgroup.subtree_control", "+memory +pids +cpu");
     if (!cree_dossier(dossier)) break;
-    const std::string controleurs = " " + lit_fichier(dossier + "/cgroup.controllers");
+    std::string controleurs = " ";
+    controleurs += lit_fichier(dossier + "/cgroup.controllers");
     if (controleurs.find(" memory") == std::string::npos ||
         controleurs.find(" pids") == std::string::npos) {
       rmdir(dossier.c_str());

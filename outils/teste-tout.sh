@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Tous les tests : construction normale, puis sous AddressSanitizer et
-# UndefinedBehaviorSanitizer, puis un court passage de chaque cible de fuzzing.
+# UndefinedBehaviorSanitizer ; les constructions de publication (Ninja, -O3,
+# avertissements en erreurs) et du plancher (GCC 11) ; puis un court
+# passage de chaque cible de fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --workflow --preset defaut
-cmake --workflow --preset sanitiseurs
+for preset in defaut sanitiseurs; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
+for preset in optimise gcc11; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
 bash outils/fuzz.sh 20
