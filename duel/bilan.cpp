@@ -198,8 +198,14 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
                               SORTIE_CANDIDAT}
       : b.diagnostic ? Conduite{"candidat " + fin_en_clair(f.etat_candidat) + ", après son coup interdit", "", 0}
                      : conduite_du_candidat(f, limites);
-  if (b.diagnostic)
+  if (b.diagnostic) {
     ligne((illisible ? "réponse illisible, " : "coup interdit, ") + b.diagnostic->phrase());
+    // Python écrit ensuite une trace qui a l'air d'être la cause : elle n'en
+    // est que la conséquence.
+    if (f.tuyau_casse)
+      ligne("le BrokenPipeError affiché par votre programme n'est qu'une conséquence : le juge "
+            "s'était arrêté avant de lire sa réponse suivante");
+  }
   const bool arrete_par_nous = f.signal != 0 || f.depassement != Depassement::aucun || illisible;
   ligne("juge " + (arrete_par_nous && tue_par(f.etat_juge, SIGKILL) ? std::string("arrêté")
                                                                    : fin_en_clair(f.etat_juge)));

@@ -197,6 +197,7 @@ class Surveillance {
     } else if (&source == &journal_candidat_) {
       avancement_.efface();
       ecrit_tout(2, "[candidat] " + controles_visibles(ligne) + '\n');
+      if (ligne.find("BrokenPipeError") != std::string::npos) fins_.tuyau_casse = true;
     } else {
       ecrit_tout(s_.transcription, (&source == &vers_candidat_ ? "> " : "< ") + ligne + '\n');
     }

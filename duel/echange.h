@@ -46,6 +46,7 @@ struct Fins {
   int signal = 0;                          // interruption reçue
   std::string ou_en_etait;                 // à l'interruption ou au blocage
   std::optional<ReponseIllisible> illisible;  // l'échange a été arrêté là
+  bool tuyau_casse = false;                // le candidat a écrit « BrokenPipeError »
   Ressources ressources;
   Suivi suivi;
 };

@@ -156,3 +156,19 @@ TEST(Diagnostic, UnBlocageDitCeQuiEstAttenduSansTrancher) {
         "n'en contient, et attend le reste.\n"})
     EXPECT_TRUE(contient(r.erreur, attendu)) << r.erreur;
 }
+
+// Après un coup interdit, Python écrit encore et meurt d'un BrokenPipeError :
+// le bilan dit que ce n'est qu'une conséquence.
+TEST(Diagnostic, LeBrokenPipeErrorQuiSuitEstUneConsequence) {
+  DossierTemporaire d;
+  std::ofstream(d / "insiste.py") << "import sys\nsys.stdin.readline()\nprint(0, 0, flush=True)\n"
+                                     "sys.stdin.readline()\nprint(300, 0, flush=True)\n"
+                                     "while True:\n    print(1, 1, flush=True)\n";
+  const Resultat r = execute({BREVANO_DUEL_CHEMIN, "4", "3", "--", "python3", "insiste.py"}, "", d.chemin());
+  EXPECT_EQ(r.statut, 1) << r.erreur;
+  EXPECT_TRUE(contient(r.erreur, PHRASE_PARTIE_3)) << r.erreur;
+  EXPECT_TRUE(contient(r.erreur, "brevano-duel : le BrokenPipeError affiché par votre programme n'est "
+                                 "qu'une conséquence : le juge s'était arrêté avant de lire sa "
+                                 "réponse suivante\n"))
+      << r.erreur;
+}
