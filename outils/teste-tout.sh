@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tous les tests : construction normale, puis sous AddressSanitizer et
 # UndefinedBehaviorSanitizer ; les constructions de publication (Ninja, -O3,
-# avertissements en erreurs) et du plancher (GCC 11) ; puis un court
-# passage de chaque cible de fuzzing.
+# avertissements en erreurs), du plancher (GCC 11) et portable (exécutables
+# statiques, essayés dans une racine vide) ; puis un court passage de chaque
+# cible de fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,8 +12,9 @@ for preset in defaut sanitiseurs; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
-for preset in optimise gcc11; do
+for preset in optimise gcc11 portable; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
+bash tests/portable/portable.sh build/portable/bin
 bash outils/fuzz.sh 20
