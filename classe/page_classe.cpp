@@ -99,13 +99,18 @@ std::string ligne(const Releve& r) {
     const std::string score = std::to_string(m.score);
     const std::string lien = "<a href=\"" +
                              adresse(r.identifiant + "/mode" + std::to_string(m.mode) + "/revue.html") +
-                             "\" title=\"revoir les parties\">" + score + "</a>";
+                             "\" title=\"revoir l'exécution\">" + score + "</a>";
     tr += !connu  ? "<td data-valeur=\"-1\"></td>"
           : m.revue ? "<td data-valeur=\"" + score + "\">" + lien + "</td>"
                     : "<td>" + score + "</td>";
   }
+  // Une construction tentée a son journal (les erreurs du compilateur).
+  const std::string journal =
+      r.genre.empty() ? ""
+                      : " <a href=\"" + adresse(r.identifiant + "/construction/journal.txt") +
+                            "\">journal de construction</a>";
   tr += "<td>" + std::to_string(r.total) + "</td><td class=\"verdicts\">" +
-        echappe_html(r.verdicts) + "</td></tr>\n";
+        echappe_html(r.verdicts) + journal + "</td></tr>\n";
   return tr;
 }
 

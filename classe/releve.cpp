@@ -49,6 +49,13 @@ ResultatMode resultat(const fs::path& resultats, const std::string& identifiant,
   return r;
 }
 
+// « 722 réponses fausses » : un questionnaire noté vaut un point par bonne
+// réponse, 301 en mode 3.
+std::string reponses_fausses(int mode, long long score) {
+  const long long fausses = (90601 - score) / (mode == 3 ? 301 : 1);
+  return std::to_string(fausses) + (fausses > 1 ? " réponses fausses" : " réponse fausse");
+}
+
 // Ce que l'élève lit d'abord d'un journal de compilateur : son début.
 std::string premieres_lignes(const std::string& texte, int nombre) {
   std::size_t fin = 0;
@@ -117,6 +124,9 @@ Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vecto
     tout_present = tout_present && m.present;
     if (m.present && m.verdict != "termine")
       fautes.push_back("mode " + std::to_string(mode) + " : " + m.en_clair);
+    else if (m.present && m.score < m.score_max && est_un_questionnaire(mode))
+      fautes.push_back("mode " + std::to_string(mode) + " : " + m.en_clair + ", " +
+                       reponses_fausses(mode, m.score));
     r.modes.push_back(m);
   }
   const bool echoue = rendu.genre == Genre::inconnu || (construction && !construction->reussie);

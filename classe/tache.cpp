@@ -60,8 +60,9 @@ int lance_brevano_duel(const fs::path& dossier, const Configuration& c, int mode
   std::vector<std::string> arguments = {a_cote_de_moi("brevano-duel"), "--isole", "--rapport",
                                         "rapport.json", "--journal", "journal.txt"};
   for (const auto& [option, valeur] : c.limites) arguments.insert(arguments.end(), {option, valeur});
-  // Une partie se revoit : une page de revue par mode de jeu.
-  if (mode >= 4) arguments.insert(arguments.end(), {"--revue", "revue.html"});
+  // Chaque exécution se revoit : les parties pas à pas, ou les réponses
+  // fausses d'un questionnaire.
+  arguments.insert(arguments.end(), {"--revue", "revue.html"});
   arguments.insert(arguments.end(), {std::to_string(mode), "--"});
   arguments.insert(arguments.end(), programme.begin(), programme.end());
   std::vector<char*> argv;

@@ -69,7 +69,7 @@ const std::string NOTES_ATTENDUES =
     "python-depart,90601,600900,691501,terminé\r\n"
     "texte,0,0,0,\"rendu non reconnu : « texte.txt » n'est ni un dossier ni une source C, C++, "
     "Python ou Java\"\r\n"
-    "tricheur,89879,0,89879,mode 4 : coup interdit\r\n"
+    "tricheur,89879,0,89879,\"mode 1 : terminé, 722 réponses fausses ; mode 4 : coup interdit\"\r\n"
     "vide,0,0,0,rendu non reconnu : dossier vide\r\n";
 
 class Classe : public ::testing::Test {
