@@ -916,3 +916,5 @@ const double longitude[NB_STATIONS] = {
     2.2784,
 };
 // clang-format on
+
+std::string station_en_clair(int s) { return std::to_string(s) + " (" + nom_station[s] + ")"; }

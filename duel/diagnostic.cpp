@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* COUP_INTERDIT = "déplacement non autorisé (hors voisinage) ";
 
-std::string station(int s) { return std::to_string(s) + " (" + nom_station[s] + ")"; }
 
 bool voisines(int de, int a) {
   if (de == a) return true;
@@ -22,7 +21,7 @@ bool voisines(int de, int a) {
 
 std::string voisines_de(int s) {
   std::string texte;
-  for (int v : graph[s]) texte += (texte.empty() ? "" : ", ") + station(v);
+  for (int v : graph[s]) texte += (texte.empty() ? "" : ", ") + station_en_clair(v);
   return texte;
 }
 
@@ -50,8 +49,8 @@ std::optional<Diagnostic> diagnostic_du_coup_interdit(const Suivi& suivi,
   // Le journal détaille les rondes quand on joue moins de 1000 parties.
   if (suivi.rondes_jouees > 0) d.ou += ", ronde " + std::to_string(suivi.rondes_jouees + 1);
   d.ou += ", gendarme " + std::to_string(fautif + 1);
-  d.recu = station(apres[fautif]);
-  d.attendu = station(avant[fautif]) + " ou une de ses voisines : " + voisines_de(avant[fautif]);
+  d.recu = station_en_clair(apres[fautif]);
+  d.attendu = station_en_clair(avant[fautif]) + " ou une de ses voisines : " + voisines_de(avant[fautif]);
   d.conseil = "un gendarme reste sur place ou va sur une station voisine à chaque ronde ; "
               "vérifiez le calcul de son prochain pas";
   return d;

@@ -5,15 +5,14 @@
 
 namespace {
 
-std::string station(int s) { return std::to_string(s) + " (" + nom_station[s] + ")"; }
 
 std::string attendu(const Rejeu& r, const Erreur& e) {
   if (r.mode == 1) return dist[e.a][e.b] == 1 ? "1 (voisines)" : "0 (pas voisines)";
   if (r.mode == 3) return term[e.a] ? "1 (terminale)" : "0 (pas terminale)";
   std::string suivantes;
-  for (int h : suivantes_justes(e.a, e.b)) suivantes += (suivantes.empty() ? "" : ", ") + station(h);
+  for (int h : suivantes_justes(e.a, e.b)) suivantes += (suivantes.empty() ? "" : ", ") + station_en_clair(h);
   return std::to_string(dist[e.a][e.b]) + " puis " +
-         (dist[e.a][e.b] <= 1 ? station(e.b) : "une de : " + suivantes);
+         (dist[e.a][e.b] <= 1 ? station_en_clair(e.b) : "une de : " + suivantes);
 }
 
 std::string ligne_d_erreur(const Rejeu& r, const Erreur& e) {
