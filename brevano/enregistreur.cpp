@@ -10,6 +10,9 @@
 // pas un entier, écrit sur FD une ligne « question<TAB>n<TAB>question
 // posée<TAB>ligne reçue » : brevano-duel peut dire à l'élève quelle réponse
 // le juge n'a pas pu lire, au lieu d'attendre un échange qui ne finira pas.
+// Dans un jeu, il suit de même les parties et les rondes d'après ce qu'il
+// écrit, et dit en finissant « ronde<TAB>partie<TAB>ronde » : là où le jeu
+// s'est arrêté, pour un coup interdit au milieu de 1000 parties.
 // La transcription « - » n'écrit aucun fichier.
 //   brevano-enregistreur [--guet FD] <transcription|-> <mode> [<no_partie>]
 #include <poll.h>
@@ -35,10 +38,10 @@ namespace {
 // (un jeu s'arrête de lui-même, en le disant).
 class Guet {
  public:
-  Guet(int fd, int mode) : fd_(mode >= 1 && mode <= 3 ? fd : -1), mode_(mode) {}
+  Guet(int fd, int mode) : fd_(fd), mode_(mode) {}
 
   void du_candidat(const char* s, std::size_t n) {
-    if (fd_ < 0 || signale_) return;
+    if (fd_ < 0 || signale_ || !questionnaire()) return;
     for (std::size_t i = 0; i < n && !signale_; ++i) {
       const char c = s[i];
       if (c == '\n') {
@@ -59,8 +62,37 @@ class Guet {
     }
   }
 
+  // Après la ligne d'ouverture, chaque ligne du juge d'un jeu est la
+  // station du voleur d'une ronde, ou -1, -2 qui finissent la partie.
+  void du_juge(const char* s, std::size_t n) {
+    if (fd_ < 0 || !jeu()) return;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (s[i] != '\n') {
+        if (debut_de_ligne_) fin_de_partie_ = s[i] == '-';
+        debut_de_ligne_ = false;
+        continue;
+      }
+      debut_de_ligne_ = true;
+      if (ouverture_lue_ && fin_de_partie_) {
+        ++partie_;
+        ronde_ = 0;
+      } else if (ouverture_lue_) {
+        ++ronde_;
+      }
+      ouverture_lue_ = true;
+    }
+  }
+
+  // Où le jeu en est : la partie et la ronde en cours, à partir de 1.
+  void dit_ou_en_est_le_jeu() const {
+    if (fd_ < 0 || !jeu()) return;
+    const std::string note =
+        "ronde\t" + std::to_string(partie_ + 1) + '\t' + std::to_string(ronde_ + 1) + '\n';
+    (void)!write(fd_, note.data(), note.size());
+  }
+
   // Un mot fautif dont la ligne n'est pas encore arrivée en entier.
-  bool attend_la_fin_de_ligne() const { return fd_ >= 0 && fautif_ && !signale_; }
+  bool attend_la_fin_de_ligne() const { return fd_ >= 0 && questionnaire() && fautif_ && !signale_; }
 
   // Signale le mot fautif avec ce qui est arrivé de sa ligne.
   void signale_ce_qui_est_la() {
@@ -69,6 +101,9 @@ class Guet {
 
  private:
   static constexpr std::size_t LIGNE_GARDEE = 200;
+
+  bool questionnaire() const { return mode_ >= 1 && mode_ <= 3; }
+  bool jeu() const { return mode_ == 4 || mode_ == 5; }
 
   void termine_le_mot() {
     if (mot_.empty() || fautif_) return;
@@ -108,6 +143,8 @@ class Guet {
   bool fautif_ = false, signale_ = false;
   long mots_lus_ = 0;
   std::string mot_, ligne_;
+  bool ouverture_lue_ = false, debut_de_ligne_ = true, fin_de_partie_ = false;
+  long partie_ = 0, ronde_ = 0;
 };
 
 // La transcription, ligne à ligne (rien sans fichier). Le tampon est vidé
@@ -125,6 +162,7 @@ class Transcription {
     std::fclose(f_);
   }
   void du_juge(const char* s, std::size_t n) {
+    guet_.du_juge(s, n);
     if (f_) ajoute(juge_, "> ", s, n);
   }
   void du_candidat(const char* s, std::size_t n) {
@@ -262,6 +300,7 @@ int main(int argc, char* argv[]) {
     // argv[1], la transcription, tient la place du nom du programme.
     statut = lance_le_juge(argc - 1, argv + 1, entree, sortie, std::cerr);
     std::cout.flush();
+    guetteur.dit_ou_en_est_le_jeu();
   }
   return statut;
 }

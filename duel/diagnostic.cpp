@@ -46,8 +46,12 @@ std::optional<Diagnostic> diagnostic_du_coup_interdit(const Suivi& suivi,
   Diagnostic d;
   d.genre = "coup_interdit";
   d.ou = "partie " + std::to_string(partie);
-  // Le journal détaille les rondes quand on joue moins de 1000 parties.
-  if (suivi.rondes_jouees > 0) d.ou += ", ronde " + std::to_string(suivi.rondes_jouees + 1);
+  // Le juge enregistreur dit la ronde ; sinon, le journal la détaille quand
+  // on joue moins de 1000 parties.
+  const int ronde = suivi.ronde_d_arret > 0  ? suivi.ronde_d_arret
+                    : suivi.rondes_jouees > 0 ? suivi.rondes_jouees + 1
+                                              : 0;
+  if (ronde > 0) d.ou += ", ronde " + std::to_string(ronde);
   d.ou += ", gendarme " + std::to_string(fautif + 1);
   d.recu = station_en_clair(apres[fautif]);
   d.attendu = station_en_clair(avant[fautif]) + " ou une de ses voisines : " + voisines_de(avant[fautif]);

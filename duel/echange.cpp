@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -217,12 +218,20 @@ class Surveillance {
   // « question<TAB>n<TAB>posée<TAB>reçue » : le juge ne lira plus rien de
   // juste ; l'échange est arrêté tout de suite plutôt que de s'enliser.
   void reponse_illisible(const std::string& ligne) {
+    if (ligne.rfind("ronde\t", 0) == 0) return ronde_du_juge(ligne);
     if (fins_.illisible) return;
     const auto t1 = ligne.find('\t'), t2 = ligne.find('\t', t1 + 1), t3 = ligne.find('\t', t2 + 1);
     if (ligne.rfind("question\t", 0) != 0 || t3 == std::string::npos) return;
     fins_.illisible = ReponseIllisible{std::atol(ligne.c_str() + t1 + 1),
                                        ligne.substr(t2 + 1, t3 - t2 - 1), ligne.substr(t3 + 1)};
     arrete_tout();
+  }
+
+  // Où le jeu s'est arrêté, dit par le juge enregistreur en finissant.
+  void ronde_du_juge(const std::string& ligne) {
+    long partie = 0, ronde = 0;
+    if (std::sscanf(ligne.c_str(), "ronde\t%ld\t%ld", &partie, &ronde) != 2 || ronde < 1) return;
+    fins_.suivi.ronde_d_arret = static_cast<int>(std::min(ronde, 100L));
   }
 
   // Les fins des deux programmes, et ce qu'elles entraînent.

@@ -11,6 +11,7 @@ struct Suivi {
   int parties_prevues = 0;
   int parties_perdues = 0;
   int rondes_jouees = 0;  // dans la partie en cours, quand le journal les détaille
+  int ronde_d_arret = 0;  // dite par le juge enregistreur à sa fin ; 0 : inconnue
   bool entree_epuisee = false;  // le juge attendait encore des réponses
   std::string derniere_ligne;
 };

@@ -11,18 +11,20 @@ using json = nlohmann::json;
 namespace {
 
 const char* const STYLE = R"(
-body { font: 14px/1.4 system-ui, sans-serif; margin: 0; color: #222; }
+body { font: 14px/1.4 system-ui, sans-serif; margin: 0; color: #222; display: flex; flex-direction: column; height: 100vh; }
 header { padding: .6em 1.2em; border-bottom: 1px solid #ddd; }
 h1 { font-size: 1.3em; margin: 0 0 .2em; }
 .arret { color: #b00; }
-main { display: flex; gap: 1em; padding: 1em; align-items: flex-start; }
-#carte { width: 62vw; max-width: 900px; height: auto; max-height: calc(100vh - 7em); border: 1px solid #ddd; background: #fcfcfc; }
+main { display: flex; gap: 1em; padding: 1em; align-items: flex-start; flex: 1; min-height: 0; }
+#carte { height: 100%; width: auto; max-width: 62vw; box-sizing: border-box; border: 1px solid #ddd; background: #fcfcfc; }
 #carte line { stroke: #bbb; stroke-width: 1.2; }
 #carte line.chemin { stroke: #f80; stroke-width: 3; }
 #carte circle.station { fill: #666; }
 #carte circle.station.bout { fill: #f80; }
 #carte polyline { fill: none; stroke-width: 2.5; opacity: .7; }
-aside { flex: 1; min-width: 18em; }
+#carte line.interdit { stroke: #b00; stroke-width: 3; stroke-dasharray: 6 4; }
+#carte text.interdit { fill: #b00; font-weight: bold; font-size: 15px; }
+aside { flex: 1; min-width: 18em; max-height: 100%; overflow: auto; }
 #parties { max-height: 45vh; overflow: auto; padding-left: 0; list-style: none; margin: .5em 0; }
 #parties li { cursor: pointer; padding: .1em .4em; }
 #parties li.courante { background: #e6efff; }
@@ -83,8 +85,9 @@ function jeu() {
   D.parties.forEach((p, i) => {
     const li = document.createElement('li');
     li.dataset.partie = i + 1;
-    li.dataset.issue = p.prise ? p.prise : 'perdue';
-    li.textContent = `partie ${i + 1} : ` + (p.prise ? `prise à la ronde ${p.prise}` : (p.finie ? 'perdue' : 'inachevée'));
+    li.dataset.issue = p.prise ? p.prise : (p.interdite ? 'interdite' : 'perdue');
+    li.textContent = `partie ${i + 1} : ` + (p.prise ? `prise à la ronde ${p.prise}` :
+      p.interdite ? `coup interdit à la ronde ${p.r.length / 3}` : (p.finie ? 'perdue' : 'inachevée'));
     li.addEventListener('click', () => montre(i + 1, 1));
     liste.appendChild(li);
   });
@@ -96,11 +99,16 @@ function jeu() {
     ronde = Math.min(Math.max(1, r), rondes(partie));
     const r3 = D.parties[partie - 1].r;
     // Le voleur de chaque ronde ; avant qu'on le connaisse, il n'est nulle part.
+    // Un coup interdit n'est pas suivi : ses gendarmes restent où ils étaient,
+    // et le saut est dessiné à part.
+    const p = D.parties[partie - 1];
+    const interdite = p.interdite && ronde === rondes(partie);
     const stations = [[], [], []];
-    for (let i = 0; i < ronde; i++) {
+    for (let i = 0; i < (interdite ? ronde - 1 : ronde); i++) {
       stations[1].push(r3[3 * i]); stations[2].push(r3[3 * i + 1]);
       if (r3[3 * i + 2] >= 0) stations[0].push(r3[3 * i + 2]);
     }
+    montre_le_coup_interdit(interdite ? [r3[3 * ronde - 3], r3[3 * ronde - 2]] : null, stations);
     stations.forEach((s, i) => {
       traces[i].setAttribute('points', s.map(v => `${X(v)},${Y(v)}`).join(' '));
       const ici = s.length ? s[s.length - 1] : -1;
@@ -110,13 +118,34 @@ function jeu() {
       const deja = stations.slice(0, i).filter(t => t.length && t[t.length - 1] === ici).length;
       if (ici >= 0) { marques[i].setAttribute('cx', X(ici) + 7 * deja); marques[i].setAttribute('cy', Y(ici)); }
     });
-    const p = D.parties[partie - 1];
     document.getElementById('position').textContent =
       `partie ${partie} sur ${D.parties.length}, ronde ${ronde} sur ${rondes(partie)}` +
       (p.prise && ronde === p.prise ? ' : voleur pris' : '') +
+      (interdite ? ' : coup interdit' : '') +
       ` — voleur ${nom(stations[0].at(-1) ?? -1)}, gendarmes ${nom(stations[1].at(-1))} et ${nom(stations[2].at(-1))}`;
     for (const li of liste.children) li.classList.toggle('courante', Number(li.dataset.partie) === partie);
     history.replaceState(null, '', `#partie=${partie}&ronde=${ronde}`);
+  }
+  // Le saut de chaque gendarme fautif, en tirets rouges de sa station à
+  // celle demandée, et son étiquette ; une station qui n'existe pas est
+  // écrite à côté du gendarme.
+  const sauts = el('g', { id: 'coup-interdit' }, carte);
+  function montre_le_coup_interdit(demandees, stations) {
+    sauts.replaceChildren();
+    if (!demandees) return;
+    demandees.forEach((vers, g) => {
+      const depuis = stations[g + 1].at(-1);
+      const existe = vers >= 0 && vers < D.stations.length;
+      const permis = existe && (depuis === undefined || depuis === vers || voisins[depuis].includes(vers));
+      if (permis) return;
+      const ancre = depuis === undefined ? vers : depuis;
+      if (existe && depuis !== undefined)
+        el('line', { class: 'interdit', 'data-gendarme': g + 1, x1: X(depuis), y1: Y(depuis), x2: X(vers), y2: Y(vers) }, sauts);
+      const ici = existe ? vers : ancre;
+      if (ici === undefined || ici < 0 || ici >= D.stations.length) return;
+      el('text', { class: 'interdit', 'data-gendarme': g + 1, x: X(ici) + 10, y: Y(ici) - 8 - 16 * g }, sauts).textContent =
+        `gendarme ${g + 1} : coup interdit vers ${vers}` + (existe ? '' : ' (pas une station)');
+    });
   }
   function visibles() { return [...liste.children].filter(li => !li.hidden).map(li => Number(li.dataset.partie)); }
   function voisine(sens) {
@@ -140,12 +169,12 @@ function jeu() {
     for (const li of liste.children) li.hidden = e.target.checked && li.dataset.issue !== 'perdue';
   });
   document.getElementById('tri').addEventListener('change', e => {
-    const cle = li => e.target.value === 'prise' ? (li.dataset.issue === 'perdue' ? 1000 : Number(li.dataset.issue)) : 0;
+    const cle = li => e.target.value === 'prise' ? (Number(li.dataset.issue) || 1000) : 0;
     [...liste.children].sort((a, b) => cle(a) - cle(b) || a.dataset.partie - b.dataset.partie).forEach(li => liste.appendChild(li));
   });
   // Histogramme des rondes de prise, par dizaines, et des parties perdues.
   const h = document.getElementById('histogramme'), compte = new Array(11).fill(0);
-  for (const p of D.parties) compte[p.prise ? Math.floor((p.prise - 1) / 10) : 10]++;
+  for (const p of D.parties) if (!p.interdite) compte[p.prise ? Math.floor((p.prise - 1) / 10) : 10]++;
   const haut = Math.max(1, ...compte);
   compte.forEach((n, i) => {
     const hb = n * 80 / haut;
@@ -198,7 +227,8 @@ json donnees(const Rejeu& r) {
     for (const auto& p : r.parties) {
       json rondes = json::array();
       for (const auto& n : p.rondes) rondes.insert(rondes.end(), {n.g1, n.g2, n.voleur});
-      parties.push_back({{"prise", p.prise}, {"finie", p.finie}, {"r", rondes}});
+      parties.push_back(
+          {{"prise", p.prise}, {"finie", p.finie}, {"interdite", p.interdite}, {"r", rondes}});
     }
     d["parties"] = parties;
     return d;
@@ -235,14 +265,18 @@ std::string resume(const Rejeu& r) {
            " : " + std::to_string(r.nb_erreurs) + (r.nb_erreurs > 1 ? " réponses fausses" : " réponse fausse") +
            " sur " + std::to_string(r.questions) + " questions" +
            (r.nb_erreurs > static_cast<long>(r.erreurs.size()) ? " (les 1000 premières ci-dessous)" : "");
-  long perdues = 0;
-  for (const auto& p : r.parties) perdues += p.prise == 0;
+  long perdues = 0, interdites = 0;
+  for (const auto& p : r.parties) {
+    interdites += p.interdite;
+    perdues += p.prise == 0 && !p.interdite;
+  }
   const auto accorde = [](long n, const std::string& un, const std::string& plusieurs) {
     return std::to_string(n) + ' ' + (n > 1 ? plusieurs : un);
   };
   const long jouees = static_cast<long>(r.parties.size());
   return "score " + std::to_string(r.score) + " : " + accorde(jouees, "partie", "parties") + ", " +
-         accorde(jouees - perdues, "gagnée", "gagnées") + ", " + accorde(perdues, "perdue", "perdues");
+         accorde(jouees - perdues - interdites, "gagnée", "gagnées") + ", " +
+         accorde(perdues, "perdue", "perdues") + (interdites ? ", arrêtée sur un coup interdit" : "");
 }
 
 }  // namespace

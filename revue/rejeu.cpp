@@ -50,6 +50,7 @@ void rejoue_le_jeu(const Transcription& t, Rejeu& r) {
       if (!station(g1) || !station(g2) ||
           (n > 0 && (dist[avant1][g1] > 1 || dist[avant2][g2] > 1))) {
         partie.rondes.push_back({g1, g2, -1});
+        partie.interdite = true;
         r.arret = lieu(p, n) + " : coup interdit (" + std::to_string(g1) + " " +
                   std::to_string(g2) + ")";
         break;

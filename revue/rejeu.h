@@ -18,6 +18,7 @@ struct Partie {
   std::vector<Ronde> rondes;
   int prise = 0;  // la ronde de la prise, de 1 à 100 ; 0 : perdue (ou inachevée)
   bool finie = false;
+  bool interdite = false;  // la dernière ronde est un coup interdit
 };
 
 struct Erreur {

@@ -50,9 +50,17 @@ TEST(Diagnostic, UnCoupInterditEstNommeQuoiQueFasseLeProgrammeEnsuite) {
       EXPECT_TRUE(contient(PHRASE_PARTIE_3, rapport["diagnostic"]["phrase"].get<std::string>()));
     }
   }
-  // Une série complète ne détaille pas ses rondes : la partie et le gendarme.
-  const Resultat r = execute({BREVANO_DUEL_CHEMIN, "4", "--", "python3", "coup.py"}, "", d.chemin());
-  EXPECT_TRUE(contient(r.erreur, "brevano-duel : coup interdit, partie 1, gendarme 1 : reçu 300"))
+  // Une série complète : le journal ne détaille pas ses rondes, le juge
+  // enregistreur dit où il s'est arrêté.
+  std::ofstream(d / "serie.py")
+      << "import sys\nsys.stdin.readline()\npartie, ronde = 1, 1\nprint(0, 0, flush=True)\n"
+         "for l in sys.stdin:\n"
+         "    if int(l) < 0:\n        partie, ronde = partie + 1, 1\n        print(0, 0, flush=True)\n"
+         "        continue\n"
+         "    ronde += 1\n"
+         "    print(300 if (partie, ronde) == (2, 3) else 0, 0, flush=True)\n";
+  const Resultat r = execute({BREVANO_DUEL_CHEMIN, "4", "--", "python3", "serie.py"}, "", d.chemin());
+  EXPECT_TRUE(contient(r.erreur, "brevano-duel : coup interdit, partie 2, ronde 3, gendarme 1 : reçu 300"))
       << r.erreur;
 }
 

@@ -7,7 +7,7 @@
 // dessin, et laisse une capture dans le répertoire de sortie.
 //   node revue.mjs <brevano-duel> <brevano-revue> <candidat> <répertoire de sortie>
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, statSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -88,6 +88,36 @@ try {
   await onglet.goto(`${adresse}#partie=${perdue + 1}&ronde=12`);
   await onglet.waitForTimeout(100);
   await onglet.screenshot({ path: join(sortie, 'revue.png') });
+
+  // Un coup interdit : deux gendarmes sur la même station à la ronde 1,
+  // puis le second saute de 1 en 224 à la ronde 2.
+  writeFileSync(join(dossier, 'saut.py'), 'import sys\ninput()\nprint(1, 1, flush=True)\ninput()\n' +
+    'print(1, 224, flush=True)\nsys.stdin.read()\n');
+  spawnSync(duel, ['4', '1', '--revue', 'saut.html', '--', 'python3', 'saut.py'], { cwd: dossier });
+  await onglet.setViewportSize({ width: 1280, height: 720 });
+  const saut = pathToFileURL(join(dossier, 'saut.html')).href;
+  await onglet.goto(`${saut}#partie=1&ronde=1`);
+  await onglet.waitForTimeout(50);
+  const places = await onglet.evaluate(() => ['gendarme1', 'gendarme2'].map(id => {
+    const m = document.getElementById(id);
+    return { station: m.dataset.station, x: m.getAttribute('cx'), visible: m.getAttribute('visibility') };
+  }));
+  assert.equal(places[0].station, places[1].station, 'les deux gendarmes sur la station 1');
+  assert.notEqual(places[0].x, places[1].x, 'à deux places distinctes');
+  assert.deepEqual(places.map(p => p.visible), ['visible', 'visible']);
+  await onglet.goto(`${saut}#partie=1&ronde=2`);
+  await onglet.waitForTimeout(50);
+  assert.equal(await onglet.locator('#coup-interdit line.interdit[data-gendarme="2"]').count(), 1, 'le saut tracé');
+  assert.match(await onglet.locator('#coup-interdit text').textContent(), /gendarme 2 : coup interdit vers 224/);
+  assert.match(await onglet.locator('#parties li').first().textContent(), /coup interdit à la ronde 2/);
+  const coupe = await onglet.evaluate(() => {
+    const r = document.getElementById('carte').getBoundingClientRect();
+    return { bas: r.bottom, droite: r.right, hauteur: innerHeight, largeur: innerWidth,
+      defile: document.documentElement.scrollWidth > innerWidth };
+  });
+  assert.ok(coupe.bas <= coupe.hauteur && coupe.droite <= coupe.largeur && !coupe.defile,
+    `la carte tient dans 1280×720 : ${JSON.stringify(coupe)}`);
+  await onglet.screenshot({ path: join(sortie, 'coup-interdit.png') });
 
   assert.deepEqual(erreurs, [], 'aucune erreur JavaScript');
   assert.deepEqual(requetes, [], 'aucune requête réseau');
