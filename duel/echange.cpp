@@ -328,9 +328,24 @@ class Surveillance {
   }
 
   void arrete_candidat() {
+    if (!candidat_.fini) mesure_avant_l_arret();
     candidat_.tue();
     if (groupe_) groupe_->tue_tout();
     if (!d_.espace_pid) kill(-candidat_.pid, SIGKILL);
+  }
+
+  // Un arbre tué n'est jamais attendu par son init : ce que wait4 en dirait
+  // manquerait presque tout. On lit donc /proc juste avant de tuer.
+  void mesure_avant_l_arret() {
+    if (groupe_ && groupe_->compte_calcul() && groupe_->memoire_max() >= 0) return;
+    double calcul = 0;
+    long long memoire = 0;
+    for (pid_t p : arbre_de(candidat_.pid)) {
+      calcul += temps_calcul_de(p);
+      memoire = std::max(memoire, memoire_max_de(p));
+    }
+    avant_l_arret_.temps_calcul = std::max(avant_l_arret_.temps_calcul, calcul);
+    avant_l_arret_.memoire_max = std::max(avant_l_arret_.memoire_max, memoire);
   }
 
   void arrete_tout() {
@@ -350,6 +365,8 @@ class Surveillance {
     r.temps_calcul = u.ru_utime.tv_sec + u.ru_stime.tv_sec +
                      (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
     r.memoire_max = static_cast<long long>(u.ru_maxrss) * 1024;
+    r.temps_calcul = std::max(r.temps_calcul, avant_l_arret_.temps_calcul);
+    r.memoire_max = std::max(r.memoire_max, avant_l_arret_.memoire_max);
     if (groupe_) {
       if (groupe_->compte_calcul()) r.temps_calcul = groupe_->temps_calcul();
       if (const long long m = groupe_->memoire_max(); m >= 0) r.memoire_max = m;
@@ -391,6 +408,7 @@ class Surveillance {
   bool arret_demande_ = false;
   long long octets_candidat_sortie_ = 0, octets_candidat_erreur_ = 0;
   GuetteurDeBlocage guetteur_;
+  Ressources avant_l_arret_{0, 0, 0};
   Avancement avancement_;
   Fins fins_;
   Lignes journal_juge_, journal_candidat_, vers_candidat_, vers_juge_, guet_;

@@ -21,7 +21,7 @@ std::vector<std::string> champs_stat(const std::string& dossier) {
   if (fin_nom == std::string::npos) return champs;
   std::istringstream flux(texte.substr(fin_nom + 1));
   for (std::string c; flux >> c;) champs.push_back(c);
-  return champs;  // [0] état, [1] ppid, … [11] utime, [12] stime
+  return champs;  // [0] état, [1] ppid, … [11] utime, [12] stime, [13] cutime, [14] cstime
 }
 
 }  // namespace
@@ -75,9 +75,18 @@ std::vector<pid_t> arbre_de(pid_t racine) {
 
 double temps_calcul_de(pid_t pid) {
   const auto champs = champs_stat("/proc/" + std::to_string(pid));
-  if (champs.size() < 13) return 0;
+  if (champs.size() < 15) return 0;
   const double tops = static_cast<double>(sysconf(_SC_CLK_TCK));
-  return (std::atof(champs[11].c_str()) + std::atof(champs[12].c_str())) / tops;
+  double total = 0;
+  for (int i : {11, 12, 13, 14}) total += std::atof(champs[i].c_str());  // utime stime cutime cstime
+  return total / tops;
+}
+
+long long memoire_max_de(pid_t pid) {
+  const std::string etat = lit_fichier("/proc/" + std::to_string(pid) + "/status");
+  const auto ligne = etat.find("\nVmHWM:");
+  if (ligne == std::string::npos) return 0;
+  return std::atoll(etat.c_str() + ligne + 7) * 1024;  // en kio
 }
 
 int taches_de(pid_t pid) {

@@ -21,8 +21,13 @@ std::optional<bool> attend_de_lire(pid_t pid, int fd);
 // pid et tous ses descendants vivants, par le champ PPid de /proc.
 std::vector<pid_t> arbre_de(pid_t pid);
 
-// Temps de calcul (utilisateur + système) d'un processus vivant, en secondes.
+// Temps de calcul (utilisateur + système) d'un processus vivant et de ses
+// enfants déjà attendus, en secondes.
 double temps_calcul_de(pid_t pid);
+
+// La mémoire résidente la plus haute d'un processus vivant (VmHWM), en
+// octets ; 0 si inconnue.
+long long memoire_max_de(pid_t pid);
 
 // Nombre de tâches (fils d'exécution) d'un processus vivant.
 int taches_de(pid_t pid);
