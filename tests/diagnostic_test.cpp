@@ -180,3 +180,18 @@ TEST(Diagnostic, LeBrokenPipeErrorQuiSuitEstUneConsequence) {
                                  "réponse suivante\n"))
       << r.erreur;
 }
+
+// Un programme tué au délai n'est jamais attendu par son init : son temps
+// de calcul et sa mémoire se lisent avant de le tuer.
+TEST(Diagnostic, UnProgrammeTueGardeSonCalculEtSaMemoire) {
+  DossierTemporaire d;
+  std::ofstream(d / "gros.py") << "import time\nx = bytearray(64 << 20)\nt = time.process_time()\n"
+                                  "while time.process_time() - t < 0.3: pass\ntime.sleep(60)\n";
+  const Resultat r = execute({BREVANO_DUEL_CHEMIN, "--delai", "3", "--rapport", (d / "r.json").string(),
+                              "1", "--", "python3", "gros.py"},
+                             "", d.chemin());
+  EXPECT_EQ(r.statut, 5) << r.erreur;
+  const json ressources = json::parse(lit_fichier(d / "r.json"));
+  EXPECT_GE(ressources["temps_calcul_s"].get<double>(), 0.3) << ressources;
+  EXPECT_GE(ressources["memoire_max_octets"].get<long long>(), 64LL << 20) << ressources;
+}
