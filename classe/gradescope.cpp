@@ -7,31 +7,41 @@ using json = nlohmann::json;
 
 namespace {
 
-json test_du_mode(const Releve& r, const ResultatMode& m) {
-  std::string sortie;
-  if (!r.construit) sortie = r.construction + "\n\n" + r.erreurs_de_construction;
-  else if (!m.present) sortie = "pas encore noté";
-  else sortie = m.en_clair + "\n\n" + m.bilan;
+const char* const VISIBILITES[] = {"hidden", "after_due_date", "after_published", "visible"};
+
+std::string visibilite(const PresentationGradescope& p, int mode) {
+  const auto v = p.visibilites.find(mode);
+  return v == p.visibilites.end() ? "visible" : v->second;
+}
+
+std::string sortie_du_mode(const Releve& r, const ResultatMode& m) {
+  if (!r.construit) return r.construction + "\n\n" + r.erreurs_de_construction;
+  if (!m.present) return "pas encore noté";
+  return "score brut " + std::to_string(m.score) + " sur " + std::to_string(m.score_max) + " : " +
+         m.en_clair + "\n\n" + m.bilan;
+}
+
+json test_du_mode(const Releve& r, const ResultatMode& m, const PresentationGradescope& p) {
   // Réussi : allé au bout sans faute, et pour un questionnaire, sans erreur.
   const bool reussi = m.present && m.verdict == "termine" &&
                       (m.score_max != 90601 || m.score == m.score_max);
   return {{"name", nom_du_mode(m.mode)},
           {"number", std::to_string(m.mode)},
-          {"score", m.score},
-          {"max_score", m.score_max},
+          {"score", au_centieme(m.points)},
+          {"max_score", au_centieme(m.points_max)},
           {"status", reussi ? "passed" : "failed"},
-          {"output", sortie},
-          {"visibility", "visible"}};
+          {"output", sortie_du_mode(r, m)},
+          {"visibility", visibilite(p, m.mode)}};
 }
 
 }  // namespace
 
-std::string results_json(const Releve& r) {
-  json tests = json::array();
+std::string results_json(const Releve& r, const PresentationGradescope& p) {
+  json tests = json::array(), classement = json::array();
   double duree = 0;
-  std::string resume = r.construction + "\n";
+  std::string resume = p.preambule + r.construction + "\n";
   for (const auto& m : r.modes) {
-    tests.push_back(test_du_mode(r, m));
+    tests.push_back(test_du_mode(r, m, p));
     duree += m.duree_s;
     if (r.construit)
       resume += nom_du_mode(m.mode) + " : " +
@@ -39,17 +49,39 @@ std::string results_json(const Releve& r) {
                                  m.en_clair + ")"
                            : "pas encore noté") +
                 "\n";
+    if (m.mode >= 4) classement.push_back({{"name", nom_du_mode(m.mode)}, {"value", m.score}, {"order", "desc"}});
   }
-  const json j = {{"score", r.total},
+  const json j = {{"score", r.note},
                   {"execution_time", static_cast<long long>(std::ceil(duree))},
                   {"output", resume},
+                  {"output_format", "text"},
                   {"visibility", "visible"},
-                  {"stdout_visibility", "visible"},
-                  {"tests", tests}};
+                  {"stdout_visibility", "hidden"},
+                  {"tests", tests},
+                  {"leaderboard", classement}};
   return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 bool ecrit_results_json(const fs::path& resultats, const Releve& r) {
   return ecrit_atomiquement(dossier_eleve(resultats, r.identifiant) / "results.json",
                             results_json(r));
+}
+
+bool lit_visibilites(const std::string& texte, std::map<int, std::string>* v, std::string* erreur) {
+  std::size_t debut = 0;
+  while (debut <= texte.size()) {
+    std::size_t fin = texte.find(',', debut);
+    if (fin == std::string::npos) fin = texte.size();
+    const std::string paire = texte.substr(debut, fin - debut);
+    const std::string valeur = paire.size() > 2 ? paire.substr(2) : "";
+    bool connue = false;
+    for (const char* x : VISIBILITES) connue = connue || valeur == x;
+    if (paire.size() < 3 || paire[0] < '1' || paire[0] > '5' || paire[1] != '=' || !connue) {
+      *erreur = "--visibilite attend mode=hidden, after_due_date, after_published ou visible : 1=visible,4=hidden";
+      return false;
+    }
+    (*v)[paire[0] - '0'] = valeur;
+    debut = fin + 1;
+  }
+  return true;
 }

@@ -5,7 +5,7 @@
 
 const char* const AIDE_CLASSE =
     R"(Usage : brevano-classe note   [options] <rendus> <resultats>
-        brevano-classe bilan  <rendus> <resultats>
+        brevano-classe bilan  [--bareme…] <rendus> <resultats>
         brevano-classe taches [options] <rendus> <resultats>
         brevano-classe tache  <resultats> <N>
 
@@ -16,7 +16,8 @@ note    construit et fait jouer chaque rendu de <rendus> (une entrée par élèv
         classe.html. Relancée, la même commande reprend là où elle s'était
         arrêtée : rien de fini n'est refait, sauf les rendus modifiés depuis.
 bilan   refait notes.csv, classe.html et les results.json à partir des résultats
-        déjà là, et liste les tâches qui manquent.
+        déjà là (avec le barème donné, qui remplace celui de la notation),
+        et liste les tâches qui manquent.
 taches  prépare la notation sans la lancer : écrit <resultats>/taches.txt, une
         tâche (un rendu, un mode) par ligne, numérotées à partir de 0, et affiche
         leur nombre.
@@ -33,6 +34,11 @@ Options :
                            chacune tient un processeur que nulle autre n'a
   --modes LISTE            modes notés, parmi 1 à 5 (défaut : 1,2,3,4,5)
   --refaire                note tout à nouveau
+  --bareme 1=2,2=4,…       poids de chaque mode dans la note (défaut : 1 chacun)
+  --plein 4=900000,…       score brut qui donne tout le poids d'un mode, linéaire
+                           en dessous (défaut : le maximum, 90601 ou 990000)
+  --sur N                  échelle de la note (défaut : la somme des poids) ;
+                           notes arrondies au centième
   --delai SECONDES         par exécution, horloge (défaut : 120)
   --temps-calcul SECONDES  par exécution, processeur (défaut : 60)
   --memoire MIO            par exécution (défaut : 512)
@@ -112,6 +118,14 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
         *erreur = "--modes attend une liste de modes de 1 à 5, séparés par des virgules (1,2,4)";
         return std::nullopt;
       }
+    } else if ((x == "--bareme" || x == "--plein" || x == "--sur") && suivi) {
+      const std::string& v = a[++i];
+      Bareme& b = o.configuration.bareme;
+      o.bareme_donne = true;
+      if (!(x == "--bareme" ? lit_poids(v, &b, erreur)
+            : x == "--plein" ? lit_pleins(v, &b, erreur)
+                             : lit_echelle(v, &b, erreur)))
+        return std::nullopt;
     } else if (x == "--refaire") {
       o.refaire = true;
     } else if (auto l = std::find_if(o.configuration.limites.begin(), o.configuration.limites.end(),

@@ -17,6 +17,7 @@ struct OptionsClasse {
   long numero = -1;                   // tache N
   int paralleles = 0;                 // -j ; 0 : un par processeur permis
   bool refaire = false;
+  bool bareme_donne = false;          // --bareme, --plein ou --sur
   Configuration configuration;        // modes et limites ; rendus rempli par main
 };
 

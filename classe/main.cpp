@@ -31,10 +31,20 @@ int fais_une_tache(const fs::path& resultats, long numero) {
   return etat;
 }
 
-int fais_le_bilan(const fs::path& rendus, const fs::path& resultats) {
-  Configuration c;
+// Un barème donné ici remplace celui de la notation : les notes se
+// recalculent sans rien rejouer.
+int fais_le_bilan(const OptionsClasse& options, const fs::path& rendus, const fs::path& resultats) {
+  Configuration c = options.configuration;
   c.modes = {1, 2, 3, 4, 5};
-  if (const auto lue = lit_configuration(resultats)) c.modes = lue->modes;
+  if (const auto lue = lit_configuration(resultats)) {
+    const Bareme donne = c.bareme;
+    c = *lue;
+    if (options.bareme_donne) {
+      c.bareme = donne;
+      if (!ecrit_configuration(resultats, c))
+        return impossible("impossible d'écrire dans « " + resultats.string() + " »");
+    }
+  }
   std::error_code e;
   if (!fs::is_directory(rendus, e))
     return impossible("le dossier des rendus « " + rendus.string() + " » est illisible");
@@ -44,7 +54,7 @@ int fais_le_bilan(const fs::path& rendus, const fs::path& resultats) {
   // tâches lancées.
   std::vector<Tache> taches = lit_taches(resultats);
   if (taches.empty()) taches = taches_de(liste, c.modes);
-  const Recapitulatif r = recapitule(resultats, liste, taches, c.modes);
+  const Recapitulatif r = recapitule(resultats, liste, taches, c);
   if (!ecrit_fichiers_de_classe(resultats, r, c.modes, true))
     return impossible("impossible d'écrire dans « " + resultats.string() + " »");
   for (const auto& m : r.manquantes) std::cout << "manque " << m << '\n';
@@ -75,7 +85,7 @@ int main(int argc, char* argv[]) {
   if (options->commande == "tache") return fais_une_tache(options->chemins[0], options->numero);
 
   const fs::path rendus = options->chemins[0], resultats = options->chemins[1];
-  if (options->commande == "bilan") return fais_le_bilan(rendus, resultats);
+  if (options->commande == "bilan") return fais_le_bilan(*options, rendus, resultats);
 
   // Préparer seulement (taches) ne lance rien : le confinement se vérifie là
   // où les tâches tourneront.

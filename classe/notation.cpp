@@ -60,8 +60,8 @@ pid_t lance_tache(const fs::path& resultats, std::size_t numero, const fs::path&
 }
 
 std::string resultat_en_clair(const fs::path& resultats, const Rendu& rendu, const Tache& t,
-                              const std::vector<int>& modes) {
-  const Releve r = releve_de(resultats, rendu, modes);
+                              const Configuration& c) {
+  const Releve r = releve_de(resultats, rendu, c.modes, c.bareme);
   const std::string qui = t.identifiant + ", mode " + std::to_string(t.mode) + " : ";
   if (!r.construit) return qui + r.construction;
   for (const auto& m : r.modes)
@@ -128,7 +128,7 @@ int note_la_classe(const OptionsClasse& options, const fs::path& resultats, cons
     en_cours.erase(it);
     if (WIFEXITED(etat) && WEXITSTATUS(etat) == TACHE_FAITE) {
       tableau.compte_une_de_plus();
-      tableau.annonce(resultat_en_clair(resultats, *rendu_de[t.identifiant], t, modes));
+      tableau.annonce(resultat_en_clair(resultats, *rendu_de[t.identifiant], t, options.configuration));
     } else if (!interruption) {
       ++echecs;
       tableau.annonce("brevano-classe : la tâche " + std::to_string(numero) + " (" +
@@ -137,14 +137,14 @@ int note_la_classe(const OptionsClasse& options, const fs::path& resultats, cons
     }
     // Les fichiers de la classe suivent la notation, sans la ralentir.
     if (std::chrono::steady_clock::now() - dernier_bilan > std::chrono::seconds(2)) {
-      ecrit_fichiers_de_classe(resultats, recapitule(resultats, p.rendus, p.taches, modes), modes,
+      ecrit_fichiers_de_classe(resultats, recapitule(resultats, p.rendus, p.taches, options.configuration), modes,
                                false);
       dernier_bilan = std::chrono::steady_clock::now();
     }
   }
   tableau.efface();
 
-  const Recapitulatif r = recapitule(resultats, p.rendus, p.taches, modes);
+  const Recapitulatif r = recapitule(resultats, p.rendus, p.taches, options.configuration);
   const bool ecrits = ecrit_fichiers_de_classe(resultats, r, modes, true);
   std::cerr << "brevano-classe : " << accorde(static_cast<long long>(r.classe.size()), "rendu", "rendus", "aucun rendu")
             << " ; " << verdicts_de_la_classe(r) << "\n";

@@ -19,7 +19,7 @@ std::string champ_csv(const std::string& brut) {
 std::string notes_csv(const std::vector<Releve>& classe, const std::vector<int>& modes) {
   std::string texte = "identifiant";
   for (int m : modes) texte += ",mode" + std::to_string(m);
-  texte += ",total,verdicts\r\n";
+  texte += ",total,verdicts,note\r\n";
   for (const Releve& r : classe) {
     texte += champ_csv(r.identifiant);
     for (const auto& m : r.modes) {
@@ -28,7 +28,9 @@ std::string notes_csv(const std::vector<Releve>& classe, const std::vector<int>&
     }
     texte += ',';
     if (r.complet) texte += std::to_string(r.total);
-    texte += ',' + champ_csv(r.verdicts) + "\r\n";
+    texte += ',' + champ_csv(r.verdicts) + ',';
+    if (r.complet) texte += note_en_texte(r.note);
+    texte += "\r\n";
   }
   return texte;
 }

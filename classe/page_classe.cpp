@@ -109,7 +109,8 @@ std::string ligne(const Releve& r) {
       r.genre.empty() ? ""
                       : " <a href=\"" + adresse(r.identifiant + "/construction/journal.txt") +
                             "\">journal de construction</a>";
-  tr += "<td>" + std::to_string(r.total) + "</td><td class=\"verdicts\">" +
+  tr += "<td>" + std::to_string(r.total) + "</td><td>" + (r.complet ? note_en_texte(r.note) : "") +
+        "</td><td class=\"verdicts\">" +
         echappe_html(r.verdicts) + journal + "</td></tr>\n";
   return tr;
 }
@@ -139,7 +140,8 @@ std::string page_classe(const std::vector<Releve>& classe, const std::vector<int
       std::to_string(classe.size()) + (classe.size() > 1 ? " rendus" : " rendu") +
       ". Cliquez sur un en-tête pour trier.</p>\n<table id=\"classe\">\n<thead><tr><th>identifiant</th>";
   for (int m : modes) page += "<th>mode " + std::to_string(m) + "</th>";
-  page += "<th>total</th><th>verdicts</th></tr></thead>\n<tbody>\n";
+  const std::string sur = classe.empty() ? "" : " sur " + note_en_texte(classe.front().sur);
+  page += "<th>total</th><th>note" + sur + "</th><th>verdicts</th></tr></thead>\n<tbody>\n";
   for (const auto& r : classe) page += ligne(r);
   page += "</tbody>\n</table>\n<h2>Verdicts</h2>\n" + liste_des_verdicts(classe) +
           "\n<h2>Scores par mode</h2>\n<div class=\"histogrammes\">";

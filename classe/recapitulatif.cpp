@@ -5,9 +5,9 @@
 #include "page_classe.h"
 
 Recapitulatif recapitule(const fs::path& resultats, const std::vector<Rendu>& rendus,
-                         const std::vector<Tache>& taches, const std::vector<int>& modes) {
+                         const std::vector<Tache>& taches, const Configuration& c) {
   Recapitulatif r;
-  for (const auto& rendu : rendus) r.classe.push_back(releve_de(resultats, rendu, modes));
+  for (const auto& rendu : rendus) r.classe.push_back(releve_de(resultats, rendu, c.modes, c.bareme));
   for (std::size_t n = 0; n < taches.size(); ++n) {
     if (!tache_faite(resultats, taches[n]))
       r.manquantes.push_back("tâche " + std::to_string(n) + " : " + taches[n].identifiant +

@@ -15,7 +15,7 @@ struct Recapitulatif {
 };
 
 Recapitulatif recapitule(const fs::path& resultats, const std::vector<Rendu>& rendus,
-                         const std::vector<Tache>& taches, const std::vector<int>& modes);
+                         const std::vector<Tache>& taches, const Configuration& c);
 
 // notes.csv et classe.html ; avec les results.json de chaque élève si
 // demandé. Faux si un fichier n'a pas pu être écrit.

@@ -100,8 +100,10 @@ std::string verdict_en_clair(const std::string& verdict) {
   return verdict;
 }
 
-Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vector<int>& modes) {
+Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vector<int>& modes,
+                 const Bareme& bareme) {
   Releve r;
+  r.sur = echelle(bareme, modes);
   r.identifiant = rendu.identifiant;
   const auto construction = lit_construction(resultats, rendu.identifiant);
   if (rendu.genre == Genre::inconnu) {
@@ -119,8 +121,11 @@ Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vecto
   for (int mode : modes) {
     ResultatMode m = r.construit ? resultat(resultats, rendu.identifiant, mode) : ResultatMode{};
     m.mode = mode;
-    m.score_max = est_un_questionnaire(mode) ? 90601 : 990000;
+    m.score_max = score_maximal(mode);
+    m.points = points(bareme, modes, mode, m.score, r.sur);
+    m.points_max = points(bareme, modes, mode, m.score_max, r.sur);
     r.total += m.score;
+    r.note += m.points;
     tout_present = tout_present && m.present;
     if (m.present && m.verdict != "termine")
       fautes.push_back("mode " + std::to_string(mode) + " : " + m.en_clair);
@@ -129,6 +134,7 @@ Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vecto
                        reponses_fausses(mode, m.score));
     r.modes.push_back(m);
   }
+  r.note = au_centieme(r.note);
   const bool echoue = rendu.genre == Genre::inconnu || (construction && !construction->reussie);
   r.complet = echoue || (r.construit && tout_present);
   if (echoue) {

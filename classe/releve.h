@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bareme.h"
 #include "disposition.h"
 #include "rendu.h"
 
@@ -22,6 +23,8 @@ struct ResultatMode {
   std::string bilan;         // le bilan de brevano-duel, sans préfixe
   double duree_s = 0;
   bool revue = false;        // une page revue.html à côté du rapport
+  double points = 0;         // ce que le score vaut au barème, sur points_max
+  double points_max = 0;
 };
 
 struct Releve {
@@ -31,12 +34,15 @@ struct Releve {
   std::string construction;  // verdict de la construction, ou le refus du rendu
   std::string erreurs_de_construction;  // les 50 premières lignes du journal d'un échec
   std::vector<ResultatMode> modes;
-  long long total = 0;
+  long long total = 0;       // la somme des scores bruts
+  double note = 0;           // au barème, arrondie au centième, sur « sur »
+  double sur = 0;
   std::string verdicts;      // « terminé », ou ce qui ne va pas, mode par mode
   bool complet = false;      // plus rien à attendre pour cet élève
 };
 
-Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vector<int>& modes);
+Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vector<int>& modes,
+                 const Bareme& bareme);
 
 // Combien de fois chaque verdict en clair, exécutions et rendus refusés
 // ou non construits compris (« terminé » : 40, « coup interdit » : 2…).

@@ -98,7 +98,10 @@ int lance_brevano_duel(const fs::path& dossier, const Configuration& c, int mode
 bool ecrit_configuration(const fs::path& resultats, const Configuration& c) {
   json limites = json::array();
   for (const auto& [option, valeur] : c.limites) limites.push_back({option, valeur});
-  const json j = {{"rendus", c.rendus.string()}, {"modes", c.modes}, {"limites", limites}};
+  const json bareme = {{"poids", poids_en_texte(c.bareme)},
+                       {"plein", pleins_en_texte(c.bareme)},
+                       {"sur", c.bareme.sur}};
+  const json j = {{"rendus", c.rendus.string()}, {"modes", c.modes}, {"limites", limites}, {"bareme", bareme}};
   return ecrit_atomiquement(resultats / "configuration.json", j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
@@ -111,6 +114,18 @@ std::optional<Configuration> lit_configuration(const fs::path& resultats) {
     c.modes = j.at("modes").get<std::vector<int>>();
     for (const auto& l : j.at("limites"))
       c.limites.emplace_back(l.at(0).get<std::string>(), l.at(1).get<std::string>());
+    for (int m : c.modes)
+      if (m < 1 || m > 5) return std::nullopt;
+    // Sans barème (une configuration d'avant), chaque mode vaut 1.
+    if (const auto b = j.find("bareme"); b != j.end()) {
+      std::string erreur;
+      const std::string poids = b->value("poids", ""), plein = b->value("plein", "");
+      const double sur = b->value("sur", 0.0);
+      if ((!poids.empty() && !lit_poids(poids, &c.bareme, &erreur)) ||
+          (!plein.empty() && !lit_pleins(plein, &c.bareme, &erreur)) ||
+          (sur > 0 && !lit_echelle(std::to_string(sur), &c.bareme, &erreur)))
+        return std::nullopt;
+    }
     return c;
   } catch (const json::exception&) {
     return std::nullopt;
@@ -182,6 +197,6 @@ int execute_tache(const fs::path& resultats, const Configuration& c, const Tache
     }
   }
   Verrou verrou(eleve / ".verrou");
-  ecrit_results_json(resultats, releve_de(resultats, rendu, c.modes));
+  ecrit_results_json(resultats, releve_de(resultats, rendu, c.modes, c.bareme));
   return TACHE_FAITE;
 }

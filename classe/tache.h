@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "bareme.h"
 #include "disposition.h"
 
 struct Configuration {
@@ -16,6 +17,7 @@ struct Configuration {
   std::vector<int> modes;
   // Options de limite passées telles quelles à brevano-duel : {"--delai", "120"}…
   std::vector<std::pair<std::string, std::string>> limites;
+  Bareme bareme;
 };
 
 struct Tache {

@@ -54,23 +54,24 @@ void fais_la_classe(const fs::path& rendus) {
 }
 
 // Les notes attendues des modes 1 et 4, mémoire plafonnée à 128 Mio, 8 s par
-// exécution (le muet bloque l'échange jusque-là).
+// exécution (le muet bloque l'échange jusque-là), au barème 1=1,4=3 sur 20,
+// le plein du mode 4 à 800000 : 5 points pour le mode 1, 15 pour le 4.
 const std::string NOTES_ATTENDUES =
-    "identifiant,mode1,mode4,total,verdicts\r\n"
-    "bavard,0,0,0,mode 1 : réponse illisible ; mode 4 : réponse illisible\r\n"
-    "c-depart,90601,600900,691501,terminé\r\n"
-    "commande-depart,90601,901180,991781,terminé\r\n"
-    "compile-pas,0,0,0,échec de la construction : g++ : terminé avec le statut 1\r\n"
-    "cpp-depart,90601,901180,991781,terminé\r\n"
-    "gourmand,0,0,0,mode 1 : mémoire dépassée ; mode 4 : mémoire dépassée\r\n"
-    "java-depart,90601,600900,691501,terminé\r\n"
-    "muet,0,0,0,mode 1 : échange bloqué ; mode 4 : échange bloqué\r\n"
-    "plante,0,0,0,mode 1 : échec du programme ; mode 4 : échec du programme\r\n"
-    "python-depart,90601,600900,691501,terminé\r\n"
+    "identifiant,mode1,mode4,total,verdicts,note\r\n"
+    "bavard,0,0,0,mode 1 : réponse illisible ; mode 4 : réponse illisible,0\r\n"
+    "c-depart,90601,600900,691501,terminé,16.27\r\n"
+    "commande-depart,90601,901180,991781,terminé,20\r\n"
+    "compile-pas,0,0,0,échec de la construction : g++ : terminé avec le statut 1,0\r\n"
+    "cpp-depart,90601,901180,991781,terminé,20\r\n"
+    "gourmand,0,0,0,mode 1 : mémoire dépassée ; mode 4 : mémoire dépassée,0\r\n"
+    "java-depart,90601,600900,691501,terminé,16.27\r\n"
+    "muet,0,0,0,mode 1 : échange bloqué ; mode 4 : échange bloqué,0\r\n"
+    "plante,0,0,0,mode 1 : échec du programme ; mode 4 : échec du programme,0\r\n"
+    "python-depart,90601,600900,691501,terminé,16.27\r\n"
     "texte,0,0,0,\"rendu non reconnu : « texte.txt » n'est ni un dossier ni une source C, C++, "
-    "Python ou Java\"\r\n"
-    "tricheur,89879,0,89879,\"mode 1 : terminé, 722 réponses fausses ; mode 4 : coup interdit\"\r\n"
-    "vide,0,0,0,rendu non reconnu : dossier vide\r\n";
+    "Python ou Java\",0\r\n"
+    "tricheur,89879,0,89879,\"mode 1 : terminé, 722 réponses fausses ; mode 4 : coup interdit\",4.96\r\n"
+    "vide,0,0,0,rendu non reconnu : dossier vide,0\r\n";
 
 class Classe : public ::testing::Test {
  protected:
@@ -101,7 +102,7 @@ std::map<std::string, fs::file_time_type> dates_des_rapports(const fs::path& res
 }  // namespace
 
 TEST_F(Classe, NoteChaqueRenduEtEcritLesFichiersDeLaClasse) {
-  const Resultat r = note("resultats", {"-j", "2"});
+  const Resultat r = note("resultats", {"-j", "2", "--bareme", "1=1,4=3", "--plein", "4=800000", "--sur", "20"});
   EXPECT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(notes("resultats"), NOTES_ATTENDUES) << r.erreur;
   EXPECT_NE(lit_fichier(dossier_ / "resultats" / "compile-pas" / "construction" / "journal.txt")
@@ -118,26 +119,29 @@ TEST_F(Classe, NoteChaqueRenduEtEcritLesFichiersDeLaClasse) {
     EXPECT_TRUE(j["execution_time"].is_number()) << qui;
     EXPECT_TRUE(j["output"].is_string()) << qui;
     ASSERT_EQ(j["tests"].size(), 2u) << qui;
-    long long somme = 0;
+    double somme = 0;
     for (const auto& t : j["tests"]) {
       EXPECT_TRUE(t["name"].is_string()) << qui;
-      EXPECT_LE(t["score"].get<long long>(), t["max_score"].get<long long>()) << qui;
+      EXPECT_LE(t["score"].get<double>(), t["max_score"].get<double>()) << qui;
       EXPECT_TRUE(t["status"] == "passed" || t["status"] == "failed") << qui;
       EXPECT_EQ(t["visibility"], "visible") << qui;
-      somme += t["score"].get<long long>();
+      somme += t["score"].get<double>();
     }
-    EXPECT_EQ(j["score"].get<long long>(), somme) << qui;
+    EXPECT_NEAR(j["score"].get<double>(), somme, 0.011) << qui;
   }
   const json c = json::parse(lit_fichier(dossier_ / "resultats" / "c-depart" / "results.json"));
-  EXPECT_EQ(c["tests"][0]["max_score"], 90601);
+  EXPECT_EQ(c["tests"][0]["max_score"], 5);
   EXPECT_EQ(c["tests"][0]["status"], "passed");
-  EXPECT_EQ(c["tests"][1]["max_score"], 990000);
+  EXPECT_EQ(c["tests"][1]["max_score"], 15);
+  EXPECT_EQ(c["score"], 16.27);
+  EXPECT_EQ(c["leaderboard"][0]["value"], 600900);
+
   // L'élève voit dans results.json les erreurs du compilateur, et où est
   // son coup interdit.
   const json compile = json::parse(lit_fichier(dossier_ / "resultats" / "compile-pas" / "results.json"));
   EXPECT_NE(compile["tests"][0]["output"].get<std::string>().find("error: expected"), std::string::npos);
   const json tricheur = json::parse(lit_fichier(dossier_ / "resultats" / "tricheur" / "results.json"));
-  EXPECT_NE(tricheur["tests"][1]["output"].get<std::string>().find("coup interdit, partie 1, gendarme 1 : reçu 300"),
+  EXPECT_NE(tricheur["tests"][1]["output"].get<std::string>().find("coup interdit, partie 1, ronde 2, gendarme 1 : reçu 300"),
             std::string::npos)
       << tricheur["tests"][1]["output"];
 
@@ -146,9 +150,21 @@ TEST_F(Classe, NoteChaqueRenduEtEcritLesFichiersDeLaClasse) {
   EXPECT_NE(page.find("<td>python-depart</td>"), std::string::npos);
 
   // Même classe, une exécution à la fois : mêmes notes.
-  const Resultat seul = note("un-a-la-fois", {"-j", "1"});
+  const Resultat seul = note("un-a-la-fois", {"-j", "1", "--bareme", "1=1,4=3", "--plein", "4=800000", "--sur", "20"});
   EXPECT_EQ(seul.statut, 0) << seul.erreur;
   EXPECT_EQ(notes("un-a-la-fois"), notes("resultats"));
+
+  // Un autre barème recalcule les notes sans rien rejouer.
+  const auto dates = dates_des_rapports(dossier_ / "resultats");
+  const Resultat bilan = execute({BREVANO_CLASSE_CHEMIN, "bilan", "--bareme", "1=1,4=1", "--sur", "10",
+                                  "rendus", "resultats"}, "", dossier_.chemin());
+  EXPECT_EQ(bilan.statut, 0) << bilan.erreur;
+  EXPECT_EQ(dates_des_rapports(dossier_ / "resultats"), dates);
+  EXPECT_NE(notes("resultats").find("\r\ntricheur,89879,0,89879,\"mode 1 : terminé, 722 réponses fausses ; "
+                                    "mode 4 : coup interdit\",4.96\r\n"), std::string::npos);
+  EXPECT_NE(notes("resultats").find("\r\ncpp-depart,90601,901180,991781,terminé,9.55\r\n"), std::string::npos)
+      << notes("resultats");
+  EXPECT_NE(lit_fichier(dossier_ / "resultats" / "configuration.json").find("\"sur\": 10"), std::string::npos);
 }
 
 TEST_F(Classe, UneNotationInterrompueReprendSansRienRefaire) {
