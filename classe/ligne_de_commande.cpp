@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gradescope.h"
+
 const char* const AIDE_CLASSE =
     R"(Usage : brevano-classe note   [options] <rendus> <resultats>
         brevano-classe bilan  [--bareme…] <rendus> <resultats>
@@ -23,6 +25,17 @@ taches  prépare la notation sans la lancer : écrit <resultats>/taches.txt, une
         leur nombre.
 tache   fait la tâche N seule (pour Slurm, GNU parallel…) ; une tâche déjà faite
         est sautée.
+gradescope <autograder.zip>
+        écrit l'autograder à déposer dans Gradescope : setup.sh, run_autograder,
+        ces exécutables (ceux du préréglage portable) et les options données.
+        Sans limite de temps donnée, les modes se partagent 420 s ; 512 Mio.
+gradescope-note <soumission> <metadonnees> <resultats>
+        ce que run_autograder lance dans le conteneur : note le rendu seul,
+        <resultats>/results.json toujours écrit, tenu à jour après chaque mode ;
+        les points de l'exercice (total_points) remplacent l'échelle.
+prairielearn [<soumission> <resultats>]
+        note le rendu seul pour le correcteur externe de PrairieLearn (par
+        défaut /grade/student et /grade/results) : results.json, score de 0 à 1.
 
 Rendus reconnus : un fichier ou un dossier de sources C++ (.cpp, .cc), C (.c),
 Python (main.py, ou le seul .py), Java (la classe qui porte main) ; un dossier
@@ -39,6 +52,8 @@ Options :
                            en dessous (défaut : le maximum, 90601 ou 990000)
   --sur N                  échelle de la note (défaut : la somme des poids) ;
                            notes arrondies au centième
+  --visibilite 1=hidden,…  Gradescope : visibilité du test d'un mode (hidden,
+                           after_due_date, after_published, visible)
   --delai SECONDES         par exécution, horloge (défaut : 120)
   --temps-calcul SECONDES  par exécution, processeur (défaut : 60)
   --memoire MIO            par exécution (défaut : 512)
@@ -126,6 +141,8 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
             : x == "--plein" ? lit_pleins(v, &b, erreur)
                              : lit_echelle(v, &b, erreur)))
         return std::nullopt;
+    } else if (x == "--visibilite" && suivi) {
+      if (!lit_visibilites(a[++i], &o.visibilites, erreur)) return std::nullopt;
     } else if (x == "--refaire") {
       o.refaire = true;
     } else if (auto l = std::find_if(o.configuration.limites.begin(), o.configuration.limites.end(),
@@ -136,6 +153,7 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
         return std::nullopt;
       }
       l->second = a[++i];
+      o.limites_donnees.insert(x);
     } else if (!x.empty() && x[0] == '-') {
       *erreur = "option inconnue : " + x;
       return std::nullopt;
@@ -153,8 +171,17 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
     return o;
   }
   if (avec_deux && o.chemins.size() == 2) return o;
-  *erreur = o.commande.empty() ? "commande manquante (note, bilan, taches ou tache)"
-            : avec_deux || o.commande == "tache"
+  if ((o.commande == "gradescope" && o.chemins.size() == 1) ||
+      (o.commande == "gradescope-note" && o.chemins.size() == 3))
+    return o;
+  if (o.commande == "prairielearn" && (o.chemins.empty() || o.chemins.size() == 2)) {
+    if (o.chemins.empty()) o.chemins = {"/grade/student", "/grade/results"};
+    return o;
+  }
+  const bool connue = avec_deux || o.commande == "tache" || o.commande == "gradescope" ||
+                      o.commande == "gradescope-note" || o.commande == "prairielearn";
+  *erreur = o.commande.empty() ? "commande manquante (note, bilan, taches, tache, gradescope ou prairielearn)"
+            : connue
                 ? "arguments incorrects pour « " + o.commande + " »"
                 : "commande inconnue : " + o.commande;
   return std::nullopt;

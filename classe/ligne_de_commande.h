@@ -3,21 +3,28 @@
 //   brevano-classe taches [options] <rendus> <resultats>
 //   brevano-classe tache  <resultats> <N>
 //   brevano-classe bilan  <rendus> <resultats>
+//   brevano-classe gradescope [options] <autograder.zip>
+//   brevano-classe gradescope-note [options] <soumission> <metadonnees> <resultats>
+//   brevano-classe prairielearn [options] [<soumission> <resultats>]
 #pragma once
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "tache.h"
 
 struct OptionsClasse {
-  std::string commande;               // note, taches, tache, bilan
+  std::string commande;               // note, taches, tache, bilan, gradescope…
   std::vector<std::string> chemins;   // <rendus> <resultats>, ou <resultats>
   long numero = -1;                   // tache N
   int paralleles = 0;                 // -j ; 0 : un par processeur permis
   bool refaire = false;
   bool bareme_donne = false;          // --bareme, --plein ou --sur
+  std::set<std::string> limites_donnees;     // « --delai »… : données, pas par défaut
+  std::map<int, std::string> visibilites;    // --visibilite (Gradescope)
   Configuration configuration;        // modes et limites ; rendus rempli par main
 };
 

@@ -3,9 +3,11 @@
 #include <csignal>
 #include <iostream>
 
+#include "autograder.h"
 #include "confinement.h"
 #include "ligne_de_commande.h"
 #include "notation.h"
+#include "prairielearn.h"
 #include "preparation.h"
 #include "recapitulatif.h"
 
@@ -83,6 +85,12 @@ int main(int argc, char* argv[]) {
   }
   std::signal(SIGPIPE, SIG_IGN);
   if (options->commande == "tache") return fais_une_tache(options->chemins[0], options->numero);
+
+  if (options->commande == "gradescope") return ecrit_l_autograder(*options, options->chemins[0]);
+  if (options->commande == "gradescope-note")
+    return note_pour_gradescope(*options, options->chemins[0], options->chemins[1], options->chemins[2]);
+  if (options->commande == "prairielearn")
+    return note_pour_prairielearn(*options, options->chemins[0], options->chemins[1]);
 
   const fs::path rendus = options->chemins[0], resultats = options->chemins[1];
   if (options->commande == "bilan") return fais_le_bilan(*options, rendus, resultats);

@@ -1,0 +1,77 @@
+#include "prairielearn.h"
+
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "boite.h"
+#include "confinement.h"
+#include "un_rendu.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+// PrairieLearn refuse un results.json de plus de 1 Mo : chaque texte est
+// borné, les modes sont au plus cinq.
+constexpr std::size_t TEXTE_MAX = 60000;
+
+std::string borne(const std::string& texte) {
+  if (texte.size() <= TEXTE_MAX) return texte;
+  return texte.substr(0, TEXTE_MAX) + "\n[…]";
+}
+
+std::string en_json(const json& j) { return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n"; }
+
+std::string non_notable(const std::string& raison, const std::string& sortie = "") {
+  return en_json({{"gradable", false}, {"score", 0}, {"message", raison}, {"output", borne(sortie)}});
+}
+
+}  // namespace
+
+std::string results_prairielearn(const Releve& r) {
+  if (!r.construit) return non_notable(r.construction, r.erreurs_de_construction);
+  json tests = json::array();
+  for (const auto& m : r.modes) {
+    tests.push_back({{"name", nom_du_mode(m.mode)},
+                     {"description", "score brut " + std::to_string(m.score) + " sur " + std::to_string(m.score_max)},
+                     {"points", au_centieme(m.points)},
+                     {"max_points", au_centieme(m.points_max)},
+                     {"message", m.present ? m.en_clair : "pas encore noté"},
+                     {"output", borne(m.bilan)}});
+  }
+  const double score = r.sur > 0 ? r.note / r.sur : 0;
+  return en_json({{"gradable", true},
+                  {"score", std::min(1.0, std::max(0.0, score))},
+                  {"message", r.verdicts},
+                  {"output", r.construction},
+                  {"tests", tests}});
+}
+
+int note_pour_prairielearn(const OptionsClasse& options, const fs::path& soumission,
+                           const fs::path& resultats) {
+  std::error_code e;
+  fs::create_directories(resultats, e);
+  fs::permissions(resultats, fs::perms::owner_all, e);
+  const fs::path fichier = resultats / "results.json";
+  if (!ecrit_atomiquement(fichier, non_notable("notation en cours, ou arrêtée par le délai de PrairieLearn"))) {
+    std::cerr << "brevano-classe : impossible d'écrire « " << fichier.string() << " »\n";
+    return CLASSE_IMPOSSIBLE;
+  }
+  if (const std::string refus = confinement_possible(); !refus.empty()) {
+    ecrit_atomiquement(fichier, non_notable("confinement impossible : " + refus));
+    return 0;
+  }
+  char modele[] = "/tmp/brevano-prairielearn-XXXXXX";
+  if (!mkdtemp(modele)) {
+    ecrit_atomiquement(fichier, non_notable("dossier de travail impossible dans /tmp"));
+    return 0;
+  }
+  const fs::path travail = modele;
+  std::string erreur;
+  const auto ecrit = [&](const Releve& r) { ecrit_atomiquement(fichier, results_prairielearn(r)); };
+  const auto releve = note_un_rendu(soumission, options.configuration, travail, ecrit, &erreur);
+  if (!releve) ecrit_atomiquement(fichier, non_notable(erreur));
+  else ecrit(*releve);
+  supprime_arbre(travail);
+  return 0;
+}
