@@ -72,8 +72,16 @@ Recette recette(const Rendu& r, const fs::path& dossier) {
                      java);
       x.interprete = "sh";
       x.programme = "brevano-lance.sh";
+      // Sans groupe de contrôle, la mémoire est bornée par RLIMIT_AS, où la
+      // JVM ne démarre qu'avec des réservations bornées (mesuré à 384 Mio) :
+      // un quart pour le tas, une seule arène de malloc.
       x.lanceur = "#!/bin/sh\n# Écrit par brevano-classe : lance la classe qui porte main.\n"
-                  "exec java -XX:+UseSerialGC -cp \"$(dirname \"$0\")\" " + principale + "\n";
+                  "classes=$(dirname \"$0\")\nv=$(ulimit -v)\n"
+                  "if [ \"$v\" != unlimited ]; then\n  export MALLOC_ARENA_MAX=1\n"
+                  "  exec java -Xmx$((v / 4096))m -XX:CompressedClassSpaceSize=16m "
+                  "-XX:ReservedCodeCacheSize=16m -XX:MaxMetaspaceSize=32m -XX:+UseSerialGC "
+                  "-XX:TieredStopAtLevel=1 -XX:CICompilerCount=1 -cp \"$classes\" " + principale + "\nfi\n"
+                  "exec java -XX:+UseSerialGC -cp \"$classes\" " + principale + "\n";
       break;
     }
     case Genre::executable:

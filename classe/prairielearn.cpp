@@ -31,7 +31,9 @@ std::string non_notable(const std::string& raison, const std::string& sortie = "
 std::string results_prairielearn(const Releve& r) {
   if (!r.construit) return non_notable(r.construction, r.erreurs_de_construction);
   json tests = json::array();
+  double points = 0;  // non arrondis : le score de PrairieLearn va de 0 à 1
   for (const auto& m : r.modes) {
+    points += m.points;
     tests.push_back({{"name", nom_du_mode(m.mode)},
                      {"description", "score brut " + std::to_string(m.score) + " sur " + std::to_string(m.score_max)},
                      {"points", au_centieme(m.points)},
@@ -39,7 +41,7 @@ std::string results_prairielearn(const Releve& r) {
                      {"message", m.present ? m.en_clair : "pas encore noté"},
                      {"output", borne(m.bilan)}});
   }
-  const double score = r.sur > 0 ? r.note / r.sur : 0;
+  const double score = r.sur > 0 ? points / r.sur : 0;
   return en_json({{"gradable", true},
                   {"score", std::min(1.0, std::max(0.0, score))},
                   {"message", r.verdicts},
