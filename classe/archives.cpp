@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <minizip/zip.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +15,6 @@ namespace {
 
 struct FermeLecture {
   void operator()(archive* a) const { archive_read_free(a); }
-};
-struct FermeEcriture {
-  void operator()(archive* a) const { archive_write_free(a); }
 };
 
 // Un chemin d'archive sûr : relatif et sans « .. ». Renvoie ses composants
@@ -168,24 +166,21 @@ Deballage deballe(const fs::path& chemin, const fs::path& destination, const Pla
 
 bool ecrit_zip(const fs::path& zip, const std::vector<EntreeZip>& entrees, std::string* erreur) {
   const fs::path temporaire = zip.string() + ".en-cours";
-  std::unique_ptr<archive, FermeEcriture> a(archive_write_new());
-  archive_write_set_format_zip(a.get());
-  if (archive_write_open_filename(a.get(), temporaire.c_str()) != ARCHIVE_OK) {
-    *erreur = "impossible d'écrire « " + zip.string() + " »";
-    return false;
-  }
-  bool ok = true;
+  zipFile z = zipOpen64(temporaire.c_str(), APPEND_STATUS_CREATE);
+  bool ok = z != nullptr;
   for (const auto& f : entrees) {
-    std::unique_ptr<archive_entry, void (*)(archive_entry*)> e(archive_entry_new(), archive_entry_free);
-    archive_entry_set_pathname(e.get(), f.nom.c_str());
-    archive_entry_set_filetype(e.get(), AE_IFREG);
-    archive_entry_set_perm(e.get(), f.executable ? 0755 : 0644);
-    archive_entry_set_size(e.get(), static_cast<la_int64_t>(f.contenu.size()));
-    ok = ok && archive_write_header(a.get(), e.get()) == ARCHIVE_OK &&
-         archive_write_data(a.get(), f.contenu.data(), f.contenu.size()) ==
-             static_cast<la_ssize_t>(f.contenu.size());
+    if (!ok) break;
+    zip_fileinfo info{};
+    info.tmz_date = {0, 0, 0, 1, 0, 1980};  // une date fixe : le même zip pour les mêmes entrées
+    info.external_fa = static_cast<uLong>(S_IFREG | (f.executable ? 0755 : 0644)) << 16;
+    // « fait par » Unix (3) : les droits ci-dessus sont ceux d'Unix.
+    ok = zipOpenNewFileInZip4_64(z, f.nom.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                 Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                 nullptr, 0, (3 << 8) | 20, 0, 0) == ZIP_OK &&
+         zipWriteInFileInZip(z, f.contenu.data(), static_cast<unsigned>(f.contenu.size())) == ZIP_OK &&
+         zipCloseFileInZip(z) == ZIP_OK;
   }
-  ok = archive_write_close(a.get()) == ARCHIVE_OK && ok;
+  if (z) ok = zipClose(z, nullptr) == ZIP_OK && ok;
   std::error_code e;
   if (ok) fs::rename(temporaire, zip, e);
   if (!ok || e) {

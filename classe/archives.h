@@ -1,7 +1,8 @@
-// Les archives qui entrent et sortent de brevano-classe, par libarchive :
-// le zip d'une classe ou d'un élève (zip, tar, tar.gz…) déballé sans rien
-// écrire hors de sa destination, et les zip qu'on rend (autograder,
-// retours aux élèves).
+// Les archives qui entrent et sortent de brevano-classe : le zip d'une
+// classe ou d'un élève (zip, tar, tar.gz…) déballé par libarchive sans rien
+// écrire hors de sa destination, et les zip qu'on rend (autograder, retours
+// aux élèves) écrits par minizip, celui de zlib (l'écriture de libarchive
+// tirerait tous ses formats, et libxml2 avec, dans un exécutable statique).
 #pragma once
 
 #include <filesystem>

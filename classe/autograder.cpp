@@ -50,7 +50,10 @@ std::string setup_sh() {
 // vérifiées) pour gradescope-note.
 std::vector<std::string> options_de_la_notation(const OptionsClasse& o) {
   std::string modes;
-  for (int m : o.configuration.modes) modes += (modes.empty() ? "" : ",") + std::to_string(m);
+  for (int m : o.configuration.modes) {
+    if (!modes.empty()) modes += ',';
+    modes += std::to_string(m);
+  }
   std::vector<std::string> a = {"--modes", modes};
   for (const auto& [option, valeur] : o.configuration.limites) a.insert(a.end(), {option, valeur});
   const Bareme& b = o.configuration.bareme;
@@ -58,7 +61,10 @@ std::vector<std::string> options_de_la_notation(const OptionsClasse& o) {
   if (!b.plein.empty()) a.insert(a.end(), {"--plein", pleins_en_texte(b)});
   if (b.sur > 0) a.insert(a.end(), {"--sur", note_en_texte(b.sur)});
   std::string visibles;
-  for (const auto& [mode, v] : o.visibilites) visibles += (visibles.empty() ? "" : ",") + std::to_string(mode) + '=' + v;
+  for (const auto& [mode, v] : o.visibilites) {
+    if (!visibles.empty()) visibles += ',';
+    visibles += std::to_string(mode) + '=' + v;
+  }
   if (!visibles.empty()) a.insert(a.end(), {"--visibilite", visibles});
   return a;
 }

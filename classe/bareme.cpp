@@ -40,7 +40,10 @@ std::string court(double v) {
 template <typename T, typename Ecriture>
 std::string paires_en_texte(const std::map<int, T>& paires, Ecriture ecrit) {
   std::string texte;
-  for (const auto& [mode, v] : paires) texte += (texte.empty() ? "" : ",") + std::to_string(mode) + '=' + ecrit(v);
+  for (const auto& [mode, v] : paires) {
+    if (!texte.empty()) texte += ',';
+    texte += std::to_string(mode) + '=' + ecrit(v);
+  }
   return texte;
 }
 

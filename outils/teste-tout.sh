@@ -2,7 +2,8 @@
 # Tous les tests : construction normale, puis sous AddressSanitizer et
 # UndefinedBehaviorSanitizer ; les constructions de publication (Ninja, -O3,
 # avertissements en erreurs), du plancher (GCC 11) et portable (exécutables
-# statiques, essayés dans une racine vide) ; puis un court passage de chaque
+# statiques, essayés dans une racine vide et dans le conteneur de Gradescope
+# imité) ; puis un court passage de chaque
 # cible de fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,4 +18,7 @@ for preset in optimise gcc11 portable; do
   cmake --build --preset "$preset"
 done
 bash tests/portable/portable.sh build/portable/bin
+# L'autograder fait des exécutables portables, dans le conteneur imité.
+bash tests/conteneur/conteneur.sh build/portable/bin build/defaut/bin/sans_espaces exemples \
+     build/portable/bin/candidat gradescope
 bash outils/fuzz.sh 20
