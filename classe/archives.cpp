@@ -13,6 +13,9 @@
 
 namespace {
 
+// Le bit 11 des drapeaux d'une entrée de zip : son nom est en UTF-8.
+constexpr uLong NOMS_EN_UTF8 = 1 << 11;
+
 struct FermeLecture {
   void operator()(archive* a) const { archive_read_free(a); }
 };
@@ -176,7 +179,7 @@ bool ecrit_zip(const fs::path& zip, const std::vector<EntreeZip>& entrees, std::
     // « fait par » Unix (3) : les droits ci-dessus sont ceux d'Unix.
     ok = zipOpenNewFileInZip4_64(z, f.nom.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                  Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                 nullptr, 0, (3 << 8) | 20, 0, 0) == ZIP_OK &&
+                                 nullptr, 0, (3 << 8) | 20, NOMS_EN_UTF8, 0) == ZIP_OK &&
          zipWriteInFileInZip(z, f.contenu.data(), static_cast<unsigned>(f.contenu.size())) == ZIP_OK &&
          zipCloseFileInZip(z) == ZIP_OK;
   }

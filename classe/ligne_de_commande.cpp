@@ -25,6 +25,13 @@ taches  prépare la notation sans la lancer : écrit <resultats>/taches.txt, une
         leur nombre.
 tache   fait la tâche N seule (pour Slurm, GNU parallel…) ; une tâche déjà faite
         est sautée.
+moodle <feuille> <resultats> <feuille remplie>
+        remplit la feuille d'évaluation téléchargée de Moodle (Identifier,
+        Grade, Feedback comments, en anglais ou en français) avec la note au
+        barème et un commentaire de chaque participant noté ; tout le reste de
+        la feuille est gardé tel quel ; une note au-dessus de la note maximale
+        est laissée de côté et dite. Avec --retours ZIP, écrit aussi le zip des
+        retours (bilan et revues de chaque élève) à téléverser dans Moodle.
 gradescope <autograder.zip>
         écrit l'autograder à déposer dans Gradescope : setup.sh, run_autograder,
         ces exécutables (ceux du préréglage portable) et les options données.
@@ -52,6 +59,9 @@ Options :
                            en dessous (défaut : le maximum, 90601 ou 990000)
   --sur N                  échelle de la note (défaut : la somme des poids) ;
                            notes arrondies au centième
+  --retours ZIP            Moodle : le zip des retours aux élèves
+  --colonne-identifiant, --colonne-note, --colonne-commentaire EN-TÊTE
+                           Moodle : la colonne de ce nom dans la feuille
   --visibilite 1=hidden,…  Gradescope : visibilité du test d'un mode (hidden,
                            after_due_date, after_published, visible)
   --delai SECONDES         par exécution, horloge (défaut : 120)
@@ -141,6 +151,13 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
             : x == "--plein" ? lit_pleins(v, &b, erreur)
                              : lit_echelle(v, &b, erreur)))
         return std::nullopt;
+    } else if (x == "--retours" && suivi) {
+      o.retours = a[++i];
+    } else if ((x == "--colonne-identifiant" || x == "--colonne-note" || x == "--colonne-commentaire") && suivi) {
+      std::string& c = x == "--colonne-identifiant" ? o.colonnes.identifiant
+                       : x == "--colonne-note"      ? o.colonnes.note
+                                                    : o.colonnes.commentaire;
+      c = a[++i];
     } else if (x == "--visibilite" && suivi) {
       if (!lit_visibilites(a[++i], &o.visibilites, erreur)) return std::nullopt;
     } else if (x == "--refaire") {
@@ -171,7 +188,7 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
     return o;
   }
   if (avec_deux && o.chemins.size() == 2) return o;
-  if ((o.commande == "gradescope" && o.chemins.size() == 1) ||
+  if ((o.commande == "gradescope" && o.chemins.size() == 1) || (o.commande == "moodle" && o.chemins.size() == 3) ||
       (o.commande == "gradescope-note" && o.chemins.size() == 3))
     return o;
   if (o.commande == "prairielearn" && (o.chemins.empty() || o.chemins.size() == 2)) {
@@ -179,8 +196,9 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
     return o;
   }
   const bool connue = avec_deux || o.commande == "tache" || o.commande == "gradescope" ||
-                      o.commande == "gradescope-note" || o.commande == "prairielearn";
-  *erreur = o.commande.empty() ? "commande manquante (note, bilan, taches, tache, gradescope ou prairielearn)"
+                      o.commande == "gradescope-note" || o.commande == "prairielearn" ||
+                      o.commande == "moodle";
+  *erreur = o.commande.empty() ? "commande manquante (note, bilan, taches, tache, moodle, gradescope ou prairielearn)"
             : connue
                 ? "arguments incorrects pour « " + o.commande + " »"
                 : "commande inconnue : " + o.commande;

@@ -6,6 +6,7 @@
 //   brevano-classe gradescope [options] <autograder.zip>
 //   brevano-classe gradescope-note [options] <soumission> <metadonnees> <resultats>
 //   brevano-classe prairielearn [options] [<soumission> <resultats>]
+//   brevano-classe moodle [options] <feuille> <resultats> <feuille remplie>
 #pragma once
 
 #include <map>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "feuille_moodle.h"
 #include "tache.h"
 
 struct OptionsClasse {
@@ -25,6 +27,8 @@ struct OptionsClasse {
   bool bareme_donne = false;          // --bareme, --plein ou --sur
   std::set<std::string> limites_donnees;     // « --delai »… : données, pas par défaut
   std::map<int, std::string> visibilites;    // --visibilite (Gradescope)
+  std::string retours;                       // --retours ZIP (Moodle)
+  ColonnesMoodle colonnes;                   // --colonne-note… (Moodle)
   Configuration configuration;        // modes et limites ; rendus rempli par main
 };
 

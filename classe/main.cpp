@@ -5,10 +5,12 @@
 
 #include "autograder.h"
 #include "confinement.h"
+#include "depot.h"
 #include "ligne_de_commande.h"
 #include "notation.h"
 #include "prairielearn.h"
 #include "preparation.h"
+#include "retours_moodle.h"
 #include "recapitulatif.h"
 
 namespace {
@@ -16,6 +18,22 @@ namespace {
 int impossible(const std::string& raison) {
   std::cerr << "brevano-classe : " << raison << '\n';
   return CLASSE_IMPOSSIBLE;
+}
+
+// Le dépôt donné (dossier ou archive, de Moodle ou non), prêt à noter ;
+// ce qui en a été ignoré est dit. nullopt : message déjà écrit.
+std::optional<Depot> depose(const fs::path& rendus, const fs::path& resultats) {
+  std::error_code e;
+  fs::create_directories(resultats, e);
+  fs::permissions(resultats, fs::perms::owner_all, e);
+  std::string erreur;
+  auto depot = prepare_le_depot(rendus, resultats, &erreur);
+  if (!depot) {
+    impossible(erreur);
+    return std::nullopt;
+  }
+  for (const auto& note : depot->notes) std::cerr << "brevano-classe : " << note << '\n';
+  return depot;
 }
 
 int fais_une_tache(const fs::path& resultats, long numero) {
@@ -48,9 +66,9 @@ int fais_le_bilan(const OptionsClasse& options, const fs::path& rendus, const fs
     }
   }
   std::error_code e;
-  if (!fs::is_directory(rendus, e))
-    return impossible("le dossier des rendus « " + rendus.string() + " » est illisible");
-  const auto liste = liste_des_rendus(rendus, resultats);
+  const auto depot = depose(rendus, resultats);
+  if (!depot) return CLASSE_IMPOSSIBLE;
+  const auto liste = liste_des_rendus(depot->rendus, resultats);
   for (const auto& r : liste) fs::create_directories(dossier_eleve(resultats, r.identifiant), e);
   // La liste écrite à la préparation fait foi : ses numéros sont ceux des
   // tâches lancées.
@@ -86,6 +104,8 @@ int main(int argc, char* argv[]) {
   std::signal(SIGPIPE, SIG_IGN);
   if (options->commande == "tache") return fais_une_tache(options->chemins[0], options->numero);
 
+  if (options->commande == "moodle")
+    return rends_a_moodle(*options, options->chemins[0], options->chemins[1], options->chemins[2]);
   if (options->commande == "gradescope") return ecrit_l_autograder(*options, options->chemins[0]);
   if (options->commande == "gradescope-note")
     return note_pour_gradescope(*options, options->chemins[0], options->chemins[1], options->chemins[2]);
@@ -102,7 +122,9 @@ int main(int argc, char* argv[]) {
       return impossible("confinement impossible : " + refus);
   }
   std::error_code e;
-  options->configuration.rendus = fs::absolute(rendus, e).lexically_normal();
+  const auto depot = depose(rendus, resultats);
+  if (!depot) return CLASSE_IMPOSSIBLE;
+  options->configuration.rendus = fs::absolute(depot->rendus, e).lexically_normal();
   const auto preparation = prepare(options->configuration, fs::absolute(resultats, e),
                                    options->refaire, &erreur);
   if (!preparation) return impossible(erreur);

@@ -19,7 +19,7 @@ std::string champ_csv(const std::string& brut) {
 std::string notes_csv(const std::vector<Releve>& classe, const std::vector<int>& modes) {
   std::string texte = "identifiant";
   for (int m : modes) texte += ",mode" + std::to_string(m);
-  texte += ",total,verdicts,note\r\n";
+  texte += ",total,verdicts,note,nom\r\n";
   for (const Releve& r : classe) {
     texte += champ_csv(r.identifiant);
     for (const auto& m : r.modes) {
@@ -30,7 +30,7 @@ std::string notes_csv(const std::vector<Releve>& classe, const std::vector<int>&
     if (r.complet) texte += std::to_string(r.total);
     texte += ',' + champ_csv(r.verdicts) + ',';
     if (r.complet) texte += note_en_texte(r.note);
-    texte += "\r\n";
+    texte += ',' + champ_csv(r.nom) + "\r\n";
   }
   return texte;
 }

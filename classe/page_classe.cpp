@@ -93,7 +93,7 @@ std::string adresse(const std::string& chemin) {
 
 std::string ligne(const Releve& r) {
   std::string tr = std::string("<tr") + (r.verdicts == "terminé" ? "" : " class=\"faute\"") +
-                   "><td>" + echappe_html(r.identifiant) + "</td>";
+                   "><td>" + echappe_html(r.identifiant) + (r.nom.empty() ? "" : " <span class=\"nom\">" + echappe_html(r.nom) + "</span>") + "</td>";
   for (const auto& m : r.modes) {
     const bool connu = m.present || (!r.construit && r.complet);
     const std::string score = std::to_string(m.score);

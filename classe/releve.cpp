@@ -39,6 +39,8 @@ ResultatMode resultat(const fs::path& resultats, const std::string& identifiant,
     r.verdict = j.value("verdict", "");
     r.bilan = sans_prefixe(j.value("bilan", ""));
     if (j.contains("duree_s") && j["duree_s"].is_number()) r.duree_s = j["duree_s"].get<double>();
+    if (j.contains("diagnostic") && j["diagnostic"].is_object())
+      r.diagnostic = j["diagnostic"].value("phrase", "");
   } catch (const json::exception&) {
     return absent;
   }
@@ -105,6 +107,7 @@ Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vecto
   Releve r;
   r.sur = echelle(bareme, modes);
   r.identifiant = rendu.identifiant;
+  r.nom = rendu.nom;
   const auto construction = lit_construction(resultats, rendu.identifiant);
   if (rendu.genre == Genre::inconnu) {
     r.construction = rendu.refus;

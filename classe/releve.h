@@ -21,6 +21,7 @@ struct ResultatMode {
   std::string verdict;       // clé de brevano-duel : termine, delai…
   std::string en_clair;      // « terminé », « délai dépassé »…
   std::string bilan;         // le bilan de brevano-duel, sans préfixe
+  std::string diagnostic;    // sa phrase « où, reçu, attendu, que faire », s'il y en a une
   double duree_s = 0;
   bool revue = false;        // une page revue.html à côté du rapport
   double points = 0;         // ce que le score vaut au barème, sur points_max
@@ -29,6 +30,7 @@ struct ResultatMode {
 
 struct Releve {
   std::string identifiant;
+  std::string nom;           // le nom complet, quand Moodle le donne
   std::string genre;         // « C++ »… ; vide si non reconnu
   bool construit = false;
   std::string construction;  // verdict de la construction, ou le refus du rendu

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <map>
 
+#include "depot.h"
+
 namespace {
 
 const std::vector<std::string> CPP = {".cpp", ".cc"}, C = {".c"}, PYTHON = {".py"},
@@ -50,7 +52,7 @@ namespace {
 // prend leur nom.
 bool nom_reserve(const std::string& identifiant) {
   for (const char* nom : {"notes.csv", "classe.html", "configuration.json", "taches.txt",
-                          "slurm", "journaux"})
+                          "slurm", "journaux", "depot", "depot-archive"})
     if (identifiant == nom) return true;
   return identifiant.rfind(".", 0) == 0;
 }
@@ -190,6 +192,18 @@ std::vector<Rendu> liste_des_rendus(const fs::path& rendus, const fs::path& resu
     if (vus[r.identifiant]++ > 0) r.identifiant = r.entree;
   std::sort(liste.begin(), liste.end(),
             [](const Rendu& a, const Rendu& b) { return a.identifiant < b.identifiant; });
+  // Un dépôt ramené de Moodle : le nom de chacun, et ce qui a été refusé
+  // en le ramenant.
+  const auto connus = participants(rendus);
+  for (Rendu& r : liste) {
+    const auto p = connus.find(r.identifiant);
+    if (p == connus.end()) continue;
+    r.nom = p->second.nom;
+    if (!p->second.refus.empty()) {
+      r.genre = Genre::inconnu;
+      r.refus = p->second.refus;
+    }
+  }
   return liste;
 }
 

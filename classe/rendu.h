@@ -17,6 +17,7 @@ struct Rendu {
   fs::path chemin;      // l'entrée elle-même
   Genre genre = Genre::inconnu;
   std::string refus;    // pour un genre inconnu : « rendu non reconnu : … »
+  std::string nom;      // le nom complet de l'élève, quand Moodle le donne
 };
 
 // Tous les rendus, dans l'ordre des identifiants. Les entrées cachées

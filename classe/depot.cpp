@@ -1,0 +1,134 @@
+#include "depot.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "archives.h"
+#include "boite.h"
+#include "disposition.h"
+#include "moodle.h"
+
+namespace {
+
+// Le zip d'une classe entière : bien plus qu'un rendu, pas sans fin.
+constexpr Plafond PLAFOND_CLASSE{4ULL * 1024 * MIO, 200000};
+const char* const FICHIER_DES_PARTICIPANTS = ".participants.tsv";
+
+// Une cellule du fichier des participants : ni tabulation ni fin de ligne.
+std::string cellule(std::string texte) {
+  for (char& c : texte)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return texte;
+}
+
+std::vector<fs::path> entrees_triees(const fs::path& dossier) {
+  std::vector<fs::path> liste;
+  std::error_code e;
+  for (const auto& x : fs::directory_iterator(dossier, e)) liste.push_back(x.path());
+  std::sort(liste.begin(), liste.end());
+  return liste;
+}
+
+bool disposition_de_moodle(const fs::path& dossier) {
+  const auto liste = entrees_triees(dossier);
+  return std::any_of(liste.begin(), liste.end(),
+                     [](const fs::path& p) { return nom_moodle(p.filename().string()).has_value(); });
+}
+
+// Les archives qu'un élève a déposées à la racine de son dossier, déballées
+// à leur place ; faux si l'une dépasse le plafond d'un rendu.
+bool deballe_les_archives(const fs::path& dossier, std::vector<std::string>& notes, const std::string& qui) {
+  for (const auto& p : entrees_triees(dossier)) {
+    std::error_code e;
+    if (!fs::is_regular_file(fs::symlink_status(p, e)) || !est_une_archive(p)) continue;
+    const Deballage d = deballe(p, dossier, PLAFOND_BOITE);
+    fs::remove(p, e);
+    if (d.trop_gros) return false;
+    if (!d.reussi) notes.push_back(qui + " : " + d.probleme);
+    for (const auto& ignoree : d.ignorees) notes.push_back(qui + " : ignoré dans l'archive : " + ignoree);
+  }
+  return true;
+}
+
+// Ramène la disposition de Moodle dans destination : un dossier par
+// participant.
+Depot ramene(const fs::path& source, const fs::path& destination) {
+  Depot depot{destination, {}};
+  std::map<std::string, Participant> vus;
+  std::map<std::string, bool> a_un_fichier;
+  for (const auto& p : entrees_triees(source)) {
+    const std::string entree = p.filename().string();
+    const auto n = nom_moodle(entree);
+    if (!n) {
+      if (entree[0] != '.') depot.notes.push_back("ignoré : « " + entree + " » n'est pas un rendu de Moodle");
+      continue;
+    }
+    Participant& participant = vus[n->participant];
+    participant.nom = n->nom;
+    const fs::path dossier = destination / n->participant;
+    std::error_code e;
+    fs::create_directories(dossier, e);
+    if (n->greffon != "file") {
+      depot.notes.push_back(n->nom + " (" + n->participant + ") : rendu « " + n->greffon + " » ignoré (texte en ligne)");
+      continue;
+    }
+    a_un_fichier[n->participant] = true;
+    // Un dossier (« …_file » ou « …_file_ ») : son contenu ; un fichier à
+    // plat : lui, sous le nom que l'élève lui avait donné.
+    const bool en_dossier = fs::is_directory(fs::symlink_status(p, e));
+    const Copie c = copie_arbre(p, dossier, PLAFOND_BOITE, nullptr, en_dossier ? "" : n->fichier);
+    if (c.trop_gros) participant.refus = "rendu trop gros (" + plafond_en_clair(PLAFOND_BOITE) + " au plus)";
+  }
+  std::string tableau;
+  for (auto& [numero, participant] : vus) {
+    const std::string qui = participant.nom + " (" + numero + ")";
+    if (participant.refus.empty() && !deballe_les_archives(destination / numero, depot.notes, qui))
+      participant.refus = "rendu trop gros (" + plafond_en_clair(PLAFOND_BOITE) + " au plus, une fois déballé)";
+    if (!a_un_fichier[numero]) participant.refus = "rendu non reconnu : texte en ligne seulement";
+    tableau += numero + '\t' + cellule(participant.nom) + '\t' + cellule(participant.refus) + '\n';
+  }
+  ecrit_atomiquement(destination / FICHIER_DES_PARTICIPANTS, tableau);
+  return depot;
+}
+
+}  // namespace
+
+std::optional<Depot> prepare_le_depot(const fs::path& donne, const fs::path& resultats, std::string* erreur) {
+  std::error_code e;
+  fs::path source = donne;
+  std::vector<std::string> notes;
+  if (fs::is_regular_file(fs::symlink_status(donne, e)) && est_une_archive(donne)) {
+    source = resultats / "depot-archive";
+    supprime_arbre(source);
+    fs::create_directories(source, e);
+    const Deballage d = deballe(donne, source, PLAFOND_CLASSE);
+    if (!d.reussi) {
+      *erreur = d.trop_gros ? "archive « " + donne.string() + " » trop grosse (" + plafond_en_clair(PLAFOND_CLASSE) + " au plus)"
+                            : d.probleme;
+      return std::nullopt;
+    }
+    for (const auto& ignoree : d.ignorees) notes.push_back("ignoré dans l'archive : " + ignoree);
+  }
+  if (!fs::is_directory(source, e)) {
+    *erreur = "le dossier des rendus « " + donne.string() + " » est illisible";
+    return std::nullopt;
+  }
+  if (!disposition_de_moodle(source)) return Depot{source, notes};
+  const fs::path destination = resultats / "depot";
+  supprime_arbre(destination);
+  fs::create_directories(destination, e);
+  Depot depot = ramene(source, destination);
+  depot.notes.insert(depot.notes.begin(), notes.begin(), notes.end());
+  return depot;
+}
+
+std::map<std::string, Participant> participants(const fs::path& rendus) {
+  std::map<std::string, Participant> liste;
+  std::istringstream tableau(lit_fichier(rendus / FICHIER_DES_PARTICIPANTS));
+  for (std::string ligne; std::getline(tableau, ligne);) {
+    const auto t1 = ligne.find('\t'), t2 = ligne.find('\t', t1 + 1);
+    if (t2 == std::string::npos) continue;
+    liste[ligne.substr(0, t1)] = {ligne.substr(t1 + 1, t2 - t1 - 1), ligne.substr(t2 + 1)};
+  }
+  return liste;
+}

@@ -1,0 +1,97 @@
+#include "retours_moodle.h"
+
+#include <iostream>
+
+#include "archives.h"
+#include "moodle.h"
+#include "releve.h"
+
+namespace {
+
+// Le commentaire de Moodle : le score de chaque mode, le premier
+// diagnostic, et la revue jointe.
+std::string commentaire(const Releve& r, bool avec_retours) {
+  if (!r.construit) return "brevano : " + r.construction;
+  std::vector<std::string> parties;
+  std::string diagnostic;
+  for (const auto& m : r.modes) {
+    parties.push_back("mode " + std::to_string(m.mode) + " : " + std::to_string(m.score) + " sur " +
+                      std::to_string(m.score_max) + " (" + m.en_clair + ")");
+    if (diagnostic.empty()) diagnostic = m.diagnostic;
+  }
+  if (!diagnostic.empty()) parties.push_back(diagnostic);
+  if (avec_retours) parties.push_back("revue jointe");
+  std::string texte = "brevano : ";
+  for (std::size_t i = 0; i < parties.size(); ++i) texte += (i ? " ; " : "") + parties[i];
+  return texte;
+}
+
+// Le zip des retours : bilan.txt et la revue de chaque mode.
+bool ecrit_les_retours(const fs::path& zip, const fs::path& resultats, const std::vector<Releve>& classe,
+                       const std::map<std::string, std::string>& noms, std::string* erreur) {
+  std::vector<EntreeZip> entrees;
+  for (const auto& r : classe) {
+    const auto nom = noms.find(r.identifiant);
+    if (nom == noms.end()) continue;
+    // Moodle retrouve le participant en coupant le nom du dossier aux « _ » :
+    // le nom n'en garde aucun.
+    std::string sans_souligne = nom->second.empty() ? "Participant" : nom->second;
+    for (char& c : sans_souligne)
+      if (c == '_' || c == '/') c = ' ';
+    const std::string dossier = dossier_de_retours(sans_souligne, r.identifiant) + "/";
+    std::string bilan = commentaire(r, false) + "\n";
+    for (const auto& m : r.modes) {
+      bilan += "\n" + nom_du_mode(m.mode) + "\n" + m.bilan;
+      const std::string revue = lit_fichier(dossier_mode(resultats, r.identifiant, m.mode) / "revue.html");
+      if (!revue.empty()) entrees.push_back({dossier + "revue-mode" + std::to_string(m.mode) + ".html", revue});
+    }
+    if (!r.construit) bilan += "\n" + r.erreurs_de_construction;
+    entrees.push_back({dossier + "bilan.txt", bilan});
+  }
+  return ecrit_zip(zip, entrees, erreur);
+}
+
+}  // namespace
+
+int rends_a_moodle(const OptionsClasse& options, const fs::path& feuille, const fs::path& resultats,
+                   const fs::path& remplie) {
+  const auto configuration = lit_configuration(resultats);
+  if (!configuration) {
+    std::cerr << "brevano-classe : pas de configuration.json dans « " << resultats.string()
+              << " » : notez d'abord la classe (brevano-classe note)\n";
+    return CLASSE_IMPOSSIBLE;
+  }
+  Configuration c = *configuration;
+  if (options.bareme_donne) c.bareme = options.configuration.bareme;
+  std::vector<Releve> classe;
+  std::map<std::string, NoteMoodle> notes;
+  for (const auto& rendu : liste_des_rendus(c.rendus, resultats)) {
+    classe.push_back(releve_de(resultats, rendu, c.modes, c.bareme));
+    if (classe.back().complet)
+      notes[rendu.identifiant] = {classe.back().note, commentaire(classe.back(), !options.retours.empty())};
+  }
+  const std::string texte = lit_fichier(feuille);
+  FeuilleRemplie r;
+  std::string erreur;
+  if (texte.empty() || !remplis_la_feuille(texte, options.colonnes, notes, &r, &erreur)) {
+    std::cerr << "brevano-classe : " << (texte.empty() ? "feuille « " + feuille.string() + " » illisible" : erreur)
+              << '\n';
+    return CLASSE_IMPOSSIBLE;
+  }
+  if (!ecrit_atomiquement(remplie, r.texte)) {
+    std::cerr << "brevano-classe : impossible d'écrire « " << remplie.string() << " »\n";
+    return CLASSE_IMPOSSIBLE;
+  }
+  for (const auto& l : r.laissees) std::cerr << "brevano-classe : laissé : " << l << '\n';
+  std::cerr << "brevano-classe : " << r.remplies << (r.remplies > 1 ? " notes" : " note") << " dans « " << remplie.string()
+            << " » ; téléversez-la dans Moodle (Téléverser la feuille d'évaluation)\n";
+  if (!options.retours.empty()) {
+    if (!ecrit_les_retours(options.retours, resultats, classe, r.noms, &erreur)) {
+      std::cerr << "brevano-classe : " << erreur << '\n';
+      return CLASSE_IMPOSSIBLE;
+    }
+    std::cerr << "brevano-classe : retours dans « " << options.retours
+              << " » ; téléversez-les dans Moodle (Téléverser plusieurs fichiers de feedback dans un zip)\n";
+  }
+  return 0;
+}
