@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,8 +78,14 @@ bool copie_les_donnees(archive* a, int fd, std::uintmax_t& reste, bool& trop_gro
   }
 }
 
+// Le nom d'une entrée en UTF-8, quelle que soit la langue du processus.
+std::string nom_de(archive_entry* e) {
+  if (const char* utf8 = archive_entry_pathname_utf8(e)) return utf8;
+  return archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
+}
+
 std::string pourquoi_ignoree(archive_entry* e, const std::optional<std::vector<std::string>>& parties) {
-  const std::string nom = archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
+  const std::string nom = nom_de(e);
   if (!parties) return (nom.empty() || nom[0] == '/' ? "chemin absolu " : "chemin hors du dossier ") + nom;
   if (archive_entry_hardlink(e) || archive_entry_filetype(e) == AE_IFLNK) return "lien " + nom;
   const auto type = archive_entry_filetype(e);
@@ -97,7 +104,32 @@ bool est_une_archive(const fs::path& chemin) {
   return false;
 }
 
+namespace {
+
+// Le temps d'un déballage, ce fil parle UTF-8 : libarchive convertit les
+// noms vers la langue du processus, et la langue « C » n'a pas d'accents.
+class EnUtf8 {
+ public:
+  EnUtf8() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))) {
+    if (utf8_) avant_ = uselocale(utf8_);
+  }
+  ~EnUtf8() {
+    if (!utf8_) return;
+    uselocale(avant_);
+    freelocale(utf8_);
+  }
+  EnUtf8(const EnUtf8&) = delete;
+  EnUtf8& operator=(const EnUtf8&) = delete;
+
+ private:
+  locale_t utf8_;
+  locale_t avant_ = nullptr;
+};
+
+}  // namespace
+
 Deballage deballe(const fs::path& chemin, const fs::path& destination, const Plafond& plafond) {
+  const EnUtf8 en_utf8;
   Deballage d;
   std::unique_ptr<archive, FermeLecture> a(archive_read_new());
   archive_read_support_format_zip(a.get());
@@ -130,7 +162,7 @@ Deballage deballe(const fs::path& chemin, const fs::path& destination, const Pla
       d.trop_gros = true;
       break;
     }
-    const auto sur = composants_surs(archive_entry_pathname(e) ? archive_entry_pathname(e) : "");
+    const auto sur = composants_surs(nom_de(e));
     if (const std::string raison = pourquoi_ignoree(e, sur); !raison.empty()) {
       d.ignorees.push_back(raison);
       continue;
@@ -140,7 +172,7 @@ Deballage deballe(const fs::path& chemin, const fs::path& destination, const Pla
     if (parties.empty()) continue;  // « ./ » : la destination elle-même
     const int parent = ouvre_dossier(racine, parties, dossier ? parties.size() : parties.size() - 1);
     if (parent < 0) {
-      d.ignorees.push_back("chemin impossible " + std::string(archive_entry_pathname(e)));
+      d.ignorees.push_back("chemin impossible " + nom_de(e));
       continue;
     }
     if (!dossier) {
@@ -148,7 +180,7 @@ Deballage deballe(const fs::path& chemin, const fs::path& destination, const Pla
       const int fd = openat(parent, parties.back().c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, droits);
       if (fd < 0) {
-        d.ignorees.push_back("fichier en double " + std::string(archive_entry_pathname(e)));
+        d.ignorees.push_back("fichier en double " + nom_de(e));
       } else {
         abimee = !copie_les_donnees(a.get(), fd, reste, d.trop_gros);
         close(fd);
