@@ -1,6 +1,6 @@
 // notes.csv : une ligne par élève, UTF-8, virgules, guillemets à la
 // RFC 4180, une ligne d'en-tête (identifiant, un score par mode noté,
-// total, verdicts) : s'importe telle quelle dans un carnet de notes.
+// total, verdicts, note au barème, nom) : s'importe dans un carnet de notes.
 #pragma once
 
 #include <string>

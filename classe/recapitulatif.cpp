@@ -2,6 +2,7 @@
 
 #include "gradescope.h"
 #include "notes_csv.h"
+#include "notes_xlsx.h"
 #include "page_classe.h"
 
 Recapitulatif recapitule(const fs::path& resultats, const std::vector<Rendu>& rendus,
@@ -26,5 +27,6 @@ bool ecrit_fichiers_de_classe(const fs::path& resultats, const Recapitulatif& r,
     }
   }
   ok = ecrit_atomiquement(resultats / "notes.csv", notes_csv(r.classe, modes)) && ok;
+  ok = ecrit_notes_xlsx(resultats / "notes.xlsx", r.classe, modes) && ok;
   return ecrit_atomiquement(resultats / "classe.html", page_classe(r.classe, modes)) && ok;
 }

@@ -51,7 +51,7 @@ namespace {
 // Les fichiers de brevano-classe à la racine des résultats : aucun élève ne
 // prend leur nom.
 bool nom_reserve(const std::string& identifiant) {
-  for (const char* nom : {"notes.csv", "classe.html", "configuration.json", "taches.txt",
+  for (const char* nom : {"notes.csv", "notes.xlsx", "classe.html", "configuration.json", "taches.txt",
                           "slurm", "journaux", "depot", "depot-archive"})
     if (identifiant == nom) return true;
   return identifiant.rfind(".", 0) == 0;

@@ -183,6 +183,19 @@ TEST(Moodle, DuZipDeLaClasseAuxRetours) {
             "14,90601,90601,terminé,20,Participant\r\n"
             "15,0,0,rendu non reconnu : texte en ligne seulement,0,Denis\r\n");
 
+  // notes.xlsx, relu par openpyxl : les mêmes nombres, en nombres.
+  const Resultat xlsx = execute(
+      {"/usr/bin/python3", "-c",
+       "import openpyxl\nfor r in openpyxl.load_workbook('resultats/notes.xlsx')['Notes'].iter_rows(values_only=True):"
+       "\n    print(*r, sep='|')"},
+      "", d.chemin());
+  EXPECT_EQ(xlsx.sortie,
+            "identifiant|nom|mode 1|total|note|verdicts\n11|Amélie Lefèvre|90601|90601|20|terminé\n"
+            "12|Bob_Martin|90601|90601|20|terminé\n13|Chloé|90601|90601|20|terminé\n"
+            "14|Participant|90601|90601|20|terminé\n"
+            "15|Denis|0|0|0|rendu non reconnu : texte en ligne seulement\n")
+      << xlsx.erreur;
+
   ecrit(d / "feuille.csv", "\"Identifiant\",\"Nom complet\",\"Note\",\"Note maximale\",\"Commentaires de feedback\"\n"
                            "\"Participant 11\",\"Amélie Lefèvre\",,20,\n\"Participant 12\",\"Bob_Martin\",,10,\n"
                            "\"Participant 15\",\"Denis\",,20,\n");
