@@ -54,6 +54,8 @@ Options :
                            chacune tient un processeur que nulle autre n'a
   --modes LISTE            modes notés, parmi 1 à 5 (défaut : 1,2,3,4,5)
   --refaire                note tout à nouveau
+  --refaire=ID,ID…         note à nouveau ces élèves seulement (un rendu remis à
+                           nouveau l'est déjà de lui-même : son empreinte change)
   --bareme 1=2,2=4,…       poids de chaque mode dans la note (défaut : 1 chacun)
   --plein 4=900000,…       score brut qui donne tout le poids d'un mode, linéaire
                            en dessous (défaut : le maximum, 90601 ou 990000)
@@ -161,7 +163,15 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
     } else if (x == "--visibilite" && suivi) {
       if (!lit_visibilites(a[++i], &o.visibilites, erreur)) return std::nullopt;
     } else if (x == "--refaire") {
-      o.refaire = true;
+      o.refaire.tous = true;
+    } else if (x.rfind("--refaire=", 0) == 0) {
+      std::string liste = x.substr(10) + ",";
+      for (std::size_t debut = 0, fin; (fin = liste.find(',', debut)) != std::string::npos; debut = fin + 1)
+        if (fin > debut) o.refaire.identifiants.insert(liste.substr(debut, fin - debut));
+      if (o.refaire.identifiants.empty()) {
+        *erreur = "--refaire=ID,ID attend les identifiants des élèves à noter à nouveau";
+        return std::nullopt;
+      }
     } else if (auto l = std::find_if(o.configuration.limites.begin(), o.configuration.limites.end(),
                                      [&](const auto& p) { return p.first == x; });
                l != o.configuration.limites.end()) {

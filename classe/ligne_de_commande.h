@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "feuille_moodle.h"
+#include "preparation.h"
 #include "tache.h"
 
 struct OptionsClasse {
@@ -23,7 +24,7 @@ struct OptionsClasse {
   std::vector<std::string> chemins;   // <rendus> <resultats>, ou <resultats>
   long numero = -1;                   // tache N
   int paralleles = 0;                 // -j ; 0 : un par processeur permis
-  bool refaire = false;
+  Refaire refaire;                    // --refaire, --refaire=ID,ID
   bool bareme_donne = false;          // --bareme, --plein ou --sur
   std::set<std::string> limites_donnees;     // « --delai »… : données, pas par défaut
   std::map<int, std::string> visibilites;    // --visibilite (Gradescope)

@@ -6,11 +6,11 @@ namespace {
 
 // Le dossier d'un élève correspond-il encore à son rendu ? Sinon (rendu
 // modifié, ou --refaire), on repart de zéro pour lui.
-void accorde_au_rendu(const fs::path& resultats, const Rendu& r, bool refaire) {
+void accorde_au_rendu(const fs::path& resultats, const Rendu& r, const Refaire& refaire) {
   const fs::path eleve = dossier_eleve(resultats, r.identifiant);
   const std::string actuelle = empreinte(r.chemin);
   std::error_code e;
-  if (refaire || lit_fichier(eleve / "empreinte") != actuelle + "\n") {
+  if (refaire.concerne(r.identifiant) || lit_fichier(eleve / "empreinte") != actuelle + "\n") {
     // Renommé d'abord : une coupure en plein effacement ne laisse pas un
     // dossier à moitié vide qui passerait pour noté.
     const fs::path corbeille = dossier_en_cours(eleve);
@@ -34,7 +34,7 @@ std::vector<Tache> taches_de(const std::vector<Rendu>& rendus, const std::vector
 }
 
 std::optional<Preparation> prepare(const Configuration& configuration, const fs::path& resultats,
-                                   bool refaire, std::string* erreur) {
+                                   const Refaire& refaire, std::string* erreur) {
   std::error_code e;
   if (!fs::is_directory(configuration.rendus, e)) {
     *erreur = "le dossier des rendus « " + configuration.rendus.string() + " » est illisible";

@@ -34,7 +34,7 @@ std::optional<Releve> note_un_rendu(const fs::path& soumission, Configuration c,
   }
   c.rendus = travail / "rendus";
   const fs::path resultats = resultats_de(travail);
-  const auto preparation = prepare(c, resultats, false, erreur);
+  const auto preparation = prepare(c, resultats, Refaire{}, erreur);
   if (!preparation || preparation->rendus.size() != 1) {
     if (erreur->empty()) *erreur = "rendu introuvable";
     return std::nullopt;

@@ -183,6 +183,18 @@ TEST(Moodle, DuZipDeLaClasseAuxRetours) {
             "14,90601,90601,terminé,20,Participant\r\n"
             "15,0,0,rendu non reconnu : texte en ligne seulement,0,Denis\r\n");
 
+  // --refaire=12 : seul le 12 est rejoué.
+  const auto date = [&](const std::string& id) {
+    return fs::last_write_time(d / "resultats" / id / "mode1" / "rapport.json");
+  };
+  const auto avant11 = date("11"), avant12 = date("12");
+  const Resultat refait = execute({BREVANO_CLASSE_CHEMIN, "note", "--modes", "1", "--sur", "20", "--refaire=12",
+                                   "cours-tp-42.zip", "resultats"},
+                                  "", d.chemin());
+  ASSERT_EQ(refait.statut, 0) << refait.erreur;
+  EXPECT_EQ(date("11"), avant11);
+  EXPECT_NE(date("12"), avant12);
+
   // notes.xlsx, relu par openpyxl : les mêmes nombres, en nombres.
   const Resultat xlsx = execute(
       {"/usr/bin/python3", "-c",
