@@ -35,18 +35,21 @@ _brevano_duel() {
 _brevano_classe() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   if [ "$COMP_CWORD" -eq 1 ]; then
-    mapfile -t COMPREPLY < <(compgen -W "note bilan taches tache --help --version" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "note bilan taches tache moodle gradescope gradescope-note prairielearn
+      --help --version" -- "$cur")
     return
   fi
   case $prev in
     --modes) mapfile -t COMPREPLY < <(compgen -W "1,2,3,4,5 1,2,4" -- "$cur"); return ;;
-    -j | --delai | --temps-calcul | --memoire | --processus | --sortie-max) return ;;
+    -j | --delai | --temps-calcul | --memoire | --processus | --sortie-max | --bareme | --plein | --sur | \
+    --visibilite | --colonne-identifiant | --colonne-note | --colonne-commentaire) return ;;
   esac
   if [[ $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "-j --modes --refaire --delai --temps-calcul --memoire
-      --processus --sortie-max --help" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "-j --modes --refaire --refaire= --delai --temps-calcul --memoire
+      --processus --sortie-max --bareme --plein --sur --retours --colonne-identifiant --colonne-note
+      --colonne-commentaire --visibilite --help" -- "$cur")
   else
-    mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
   fi
 }
 
