@@ -113,6 +113,16 @@ void rejoue_le_questionnaire(const Transcription& t, Rejeu& r) {
     }
     lit_entier(entree, x);
     if (r.mode == 2) lit_entier(entree, y);
+    // Un mot qui n'est pas un nombre : le juge n'en lit plus rien, et
+    // brevano-duel arrête l'échange là.
+    if (entree.fail() && !entree.eof()) {
+      entree.clear();
+      std::string mot;
+      entree >> mot;
+      r.arret = "question " + std::to_string(q + 1) + " (« " + t.juge[q + 1] + " ») : réponse illisible : « " +
+                mot.substr(0, 40) + " »";
+      return;
+    }
     ++r.questions;
     if (juste(r.mode, a, b, x, y)) {
       ++r.justes;

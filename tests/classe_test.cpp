@@ -57,21 +57,21 @@ void fais_la_classe(const fs::path& rendus) {
 // exécution (le muet bloque l'échange jusque-là), au barème 1=1,4=3 sur 20,
 // le plein du mode 4 à 800000 : 5 points pour le mode 1, 15 pour le 4.
 const std::string NOTES_ATTENDUES =
-    "identifiant,mode1,mode4,total,verdicts,note\r\n"
-    "bavard,0,0,0,mode 1 : réponse illisible ; mode 4 : réponse illisible,0\r\n"
-    "c-depart,90601,600900,691501,terminé,16.27\r\n"
-    "commande-depart,90601,901180,991781,terminé,20\r\n"
-    "compile-pas,0,0,0,échec de la construction : g++ : terminé avec le statut 1,0\r\n"
-    "cpp-depart,90601,901180,991781,terminé,20\r\n"
-    "gourmand,0,0,0,mode 1 : mémoire dépassée ; mode 4 : mémoire dépassée,0\r\n"
-    "java-depart,90601,600900,691501,terminé,16.27\r\n"
-    "muet,0,0,0,mode 1 : échange bloqué ; mode 4 : échange bloqué,0\r\n"
-    "plante,0,0,0,mode 1 : échec du programme ; mode 4 : échec du programme,0\r\n"
-    "python-depart,90601,600900,691501,terminé,16.27\r\n"
+    "identifiant,mode1,mode4,total,verdicts,note,nom\r\n"
+    "bavard,0,0,0,mode 1 : réponse illisible ; mode 4 : réponse illisible,0,\r\n"
+    "c-depart,90601,600900,691501,terminé,16.27,\r\n"
+    "commande-depart,90601,901180,991781,terminé,20,\r\n"
+    "compile-pas,0,0,0,échec de la construction : g++ : terminé avec le statut 1,0,\r\n"
+    "cpp-depart,90601,901180,991781,terminé,20,\r\n"
+    "gourmand,0,0,0,mode 1 : mémoire dépassée ; mode 4 : mémoire dépassée,0,\r\n"
+    "java-depart,90601,600900,691501,terminé,16.27,\r\n"
+    "muet,0,0,0,mode 1 : échange bloqué ; mode 4 : échange bloqué,0,\r\n"
+    "plante,0,0,0,mode 1 : échec du programme ; mode 4 : échec du programme,0,\r\n"
+    "python-depart,90601,600900,691501,terminé,16.27,\r\n"
     "texte,0,0,0,\"rendu non reconnu : « texte.txt » n'est ni un dossier ni une source C, C++, "
-    "Python ou Java\",0\r\n"
-    "tricheur,89879,0,89879,\"mode 1 : terminé, 722 réponses fausses ; mode 4 : coup interdit\",4.96\r\n"
-    "vide,0,0,0,rendu non reconnu : dossier vide,0\r\n";
+    "Python ou Java\",0,\r\n"
+    "tricheur,89879,0,89879,\"mode 1 : terminé, 722 réponses fausses ; mode 4 : coup interdit\",4.96,\r\n"
+    "vide,0,0,0,rendu non reconnu : dossier vide,0,\r\n";
 
 class Classe : public ::testing::Test {
  protected:
@@ -79,7 +79,7 @@ class Classe : public ::testing::Test {
 
   Resultat note(const std::string& resultats, const std::vector<std::string>& options) {
     std::vector<std::string> c = {BREVANO_CLASSE_CHEMIN, "note", "--modes", "1,4", "--memoire", "128",
-                                  "--delai", "8"};
+                                  "--delai", "8", "--bareme", "1=1,4=3", "--plein", "4=800000", "--sur", "20"};
     c.insert(c.end(), options.begin(), options.end());
     c.insert(c.end(), {"rendus", resultats});
     return execute(c, "", dossier_.chemin());
@@ -102,7 +102,7 @@ std::map<std::string, fs::file_time_type> dates_des_rapports(const fs::path& res
 }  // namespace
 
 TEST_F(Classe, NoteChaqueRenduEtEcritLesFichiersDeLaClasse) {
-  const Resultat r = note("resultats", {"-j", "2", "--bareme", "1=1,4=3", "--plein", "4=800000", "--sur", "20"});
+  const Resultat r = note("resultats", {"-j", "2"});
   EXPECT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(notes("resultats"), NOTES_ATTENDUES) << r.erreur;
   EXPECT_NE(lit_fichier(dossier_ / "resultats" / "compile-pas" / "construction" / "journal.txt")
@@ -150,7 +150,7 @@ TEST_F(Classe, NoteChaqueRenduEtEcritLesFichiersDeLaClasse) {
   EXPECT_NE(page.find("<td>python-depart</td>"), std::string::npos);
 
   // Même classe, une exécution à la fois : mêmes notes.
-  const Resultat seul = note("un-a-la-fois", {"-j", "1", "--bareme", "1=1,4=3", "--plein", "4=800000", "--sur", "20"});
+  const Resultat seul = note("un-a-la-fois", {"-j", "1"});
   EXPECT_EQ(seul.statut, 0) << seul.erreur;
   EXPECT_EQ(notes("un-a-la-fois"), notes("resultats"));
 
@@ -161,15 +161,16 @@ TEST_F(Classe, NoteChaqueRenduEtEcritLesFichiersDeLaClasse) {
   EXPECT_EQ(bilan.statut, 0) << bilan.erreur;
   EXPECT_EQ(dates_des_rapports(dossier_ / "resultats"), dates);
   EXPECT_NE(notes("resultats").find("\r\ntricheur,89879,0,89879,\"mode 1 : terminé, 722 réponses fausses ; "
-                                    "mode 4 : coup interdit\",4.96\r\n"), std::string::npos);
-  EXPECT_NE(notes("resultats").find("\r\ncpp-depart,90601,901180,991781,terminé,9.55\r\n"), std::string::npos)
+                                    "mode 4 : coup interdit\",4.96,\r\n"), std::string::npos);
+  EXPECT_NE(notes("resultats").find("\r\ncpp-depart,90601,901180,991781,terminé,9.55,\r\n"), std::string::npos)
       << notes("resultats");
   EXPECT_NE(lit_fichier(dossier_ / "resultats" / "configuration.json").find("\"sur\": 10"), std::string::npos);
 }
 
 TEST_F(Classe, UneNotationInterrompueReprendSansRienRefaire) {
   const std::string commande = std::string(BREVANO_CLASSE_CHEMIN) +
-                               " note --modes 1,4 --memoire 128 --delai 8 -j 1 rendus resultats";
+                               " note --modes 1,4 --memoire 128 --delai 8 -j 1 --bareme 1=1,4=3 --plein 4=800000 "
+                               "--sur 20 rendus resultats";
   const Resultat coupee = execute(
       {"/bin/sh", "-c", commande + " & p=$!; sleep 6; kill -INT $p; wait $p"}, "", dossier_.chemin());
   EXPECT_EQ(coupee.statut, 130) << coupee.erreur;
@@ -211,10 +212,10 @@ TEST(Depart, LesCandidatsDeDepartRepondentJusteAuxQuestionnaires) {
                              "", d.chemin());
   EXPECT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(lit_fichier(d / "notes" / "notes.csv"),
-            "identifiant,mode2,mode3,total,verdicts\r\n"
-            "c,90601,90601,181202,terminé\r\n"
-            "java,90601,90601,181202,terminé\r\n"
-            "python,90601,90601,181202,terminé\r\n");
+            "identifiant,mode2,mode3,total,verdicts,note,nom\r\n"
+            "c,90601,90601,181202,terminé,2,\r\n"
+            "java,90601,90601,181202,terminé,2,\r\n"
+            "python,90601,90601,181202,terminé,2,\r\n");
 }
 
 // La notation en tâches indépendantes : lancées par GNU parallel puis

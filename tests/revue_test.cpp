@@ -132,6 +132,9 @@ TEST_F(Revue, UneTranscriptionCoupeeOuAbimeeDonneUnePageEtDitPourquoi) {
       {"> 3 301\n> 0\n< 1\nbruit\n> 1\n",
        "brevano-revue : la transcription s'arrête : ligne 4 illisible (ni « > » ni « < ») : "
        "« bruit » ; la page montre ce qui précède\n"},
+      {"> 1 90601\n> 0 0\n< debug: question 0 0\n< 0\n> 0 1\n< 1\n",
+       "brevano-revue : la transcription s'arrête : question 1 (« 0 0 ») : réponse illisible : "
+       "« debug: » ; la page montre ce qui précède\n"},
       {"", "brevano-revue : la transcription s'arrête : aucune ligne du juge : ce n'est pas la "
            "transcription d'un exercice ; la page montre ce qui précède\n"},
   };
