@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "archives.h"
-#include "confinement.h"
 #include "fichiers.h"
 #include "gradescope.h"
 #include "un_rendu.h"
@@ -195,38 +194,17 @@ int note_pour_gradescope(const OptionsClasse& options, const fs::path& soumissio
   fs::create_directories(resultats, e);
   protege(resultats);
   fs::permissions(metadonnees, fs::perms::owner_read | fs::perms::owner_write, e);  // les adresses des élèves
-  const fs::path results_json_ = resultats / "results.json";
-  if (!ecrit_atomiquement(results_json_, resultat_provisoire())) {
-    std::cerr << "brevano-classe : impossible d'écrire « " << results_json_.string() << " »\n";
-    return CLASSE_IMPOSSIBLE;
-  }
-  if (const std::string refus = confinement_possible(); !refus.empty()) {
-    ecrit_atomiquement(results_json_, resultat_impossible("confinement impossible : " + refus));
-    return 0;
-  }
   const double points = points_de_l_exercice(lit_fichier(metadonnees));
-  PresentationGradescope p{options.visibilites, ""};
-  const auto ecrit = [&](const Releve& r) {
-    ecrit_atomiquement(results_json_, results_json(a_l_echelle(r, points), p));
-  };
-  char modele[] = "/tmp/brevano-gradescope-XXXXXX";
-  if (!mkdtemp(modele)) {
-    ecrit_atomiquement(results_json_, resultat_impossible("dossier de travail impossible dans /tmp"));
-    return 0;
-  }
-  const fs::path travail = modele;
-  std::string erreur;
-  const auto releve = note_un_rendu(soumission, options.configuration, travail, ecrit, &erreur);
-  if (!releve) {
-    ecrit_atomiquement(results_json_, resultat_impossible(erreur));
-  } else {
-    const std::string palier = palier_du_rendu(travail, options.configuration.modes.front());
-    if (!palier.empty())
-      p.preambule = "Programme confiné (" + palier + "), sous une identité sans droits.\n";
-    ecrit(*releve);
-  }
-  supprime_arbre(travail);
+  const int mode = options.configuration.modes.front();
+  const FormatDuCorrecteur format{
+      resultat_provisoire(), resultat_impossible, [&](const Releve& r, const fs::path& travail) {
+        PresentationGradescope p{options.visibilites, ""};
+        if (const std::string palier = palier_du_rendu(travail, mode); !palier.empty())
+          p.preambule = "Programme confiné (" + palier + "), sous une identité sans droits.\n";
+        return results_json(a_l_echelle(r, points), p);
+      }};
+  const int etat = note_pour_un_correcteur(options.configuration, soumission, resultats / "results.json", format);
   const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   std::cerr << "brevano-classe : rendu noté en " << static_cast<long>(duree) << " s\n";
-  return 0;
+  return etat;
 }

@@ -1,10 +1,7 @@
 #include "prairielearn.h"
 
-#include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "boite.h"
-#include "confinement.h"
 #include "un_rendu.h"
 
 using json = nlohmann::json;
@@ -54,26 +51,8 @@ int note_pour_prairielearn(const OptionsClasse& options, const fs::path& soumiss
   std::error_code e;
   fs::create_directories(resultats, e);
   fs::permissions(resultats, fs::perms::owner_all, e);
-  const fs::path fichier = resultats / "results.json";
-  if (!ecrit_atomiquement(fichier, non_notable("notation en cours, ou arrêtée par le délai de PrairieLearn"))) {
-    std::cerr << "brevano-classe : impossible d'écrire « " << fichier.string() << " »\n";
-    return CLASSE_IMPOSSIBLE;
-  }
-  if (const std::string refus = confinement_possible(); !refus.empty()) {
-    ecrit_atomiquement(fichier, non_notable("confinement impossible : " + refus));
-    return 0;
-  }
-  char modele[] = "/tmp/brevano-prairielearn-XXXXXX";
-  if (!mkdtemp(modele)) {
-    ecrit_atomiquement(fichier, non_notable("dossier de travail impossible dans /tmp"));
-    return 0;
-  }
-  const fs::path travail = modele;
-  std::string erreur;
-  const auto ecrit = [&](const Releve& r) { ecrit_atomiquement(fichier, results_prairielearn(r)); };
-  const auto releve = note_un_rendu(soumission, options.configuration, travail, ecrit, &erreur);
-  if (!releve) ecrit_atomiquement(fichier, non_notable(erreur));
-  else ecrit(*releve);
-  supprime_arbre(travail);
-  return 0;
+  const FormatDuCorrecteur format{non_notable("notation en cours, ou arrêtée par le délai de PrairieLearn"),
+                                  [](const std::string& raison) { return non_notable(raison); },
+                                  [](const Releve& r, const fs::path&) { return results_prairielearn(r); }};
+  return note_pour_un_correcteur(options.configuration, soumission, resultats / "results.json", format);
 }

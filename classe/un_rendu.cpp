@@ -1,8 +1,11 @@
 #include "un_rendu.h"
 
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "boite.h"
+#include "confinement.h"
+#include "ligne_de_commande.h"
 #include "preparation.h"
 
 const char* const IDENTIFIANT_DU_RENDU = "rendu";
@@ -46,6 +49,31 @@ std::optional<Releve> note_un_rendu(const fs::path& soumission, Configuration c,
     apres_chaque_mode(releve_de(resultats, r, c.modes, c.bareme));
   }
   return releve_de(resultats, r, c.modes, c.bareme);
+}
+
+int note_pour_un_correcteur(const Configuration& c, const fs::path& soumission, const fs::path& fichier,
+                            const FormatDuCorrecteur& format) {
+  if (!ecrit_atomiquement(fichier, format.provisoire)) {
+    std::cerr << "brevano-classe : impossible d'écrire « " << fichier.string() << " »\n";
+    return CLASSE_IMPOSSIBLE;
+  }
+  if (const std::string refus = confinement_possible(); !refus.empty()) {
+    ecrit_atomiquement(fichier, format.impossible("confinement impossible : " + refus));
+    return 0;
+  }
+  char modele[] = "/tmp/brevano-correcteur-XXXXXX";
+  if (!mkdtemp(modele)) {
+    ecrit_atomiquement(fichier, format.impossible("dossier de travail impossible dans /tmp"));
+    return 0;
+  }
+  const fs::path travail = modele;
+  std::string erreur;
+  const auto ecrit = [&](const Releve& r) { ecrit_atomiquement(fichier, format.releve(r, travail)); };
+  const auto releve = note_un_rendu(soumission, c, travail, ecrit, &erreur);
+  if (releve) ecrit(*releve);
+  else ecrit_atomiquement(fichier, format.impossible(erreur));
+  supprime_arbre(travail);
+  return 0;
 }
 
 std::string palier_du_rendu(const fs::path& travail, int mode) {

@@ -21,6 +21,21 @@ std::optional<Releve> note_un_rendu(const fs::path& soumission, Configuration c,
                                     const std::function<void(const Releve&)>& apres_chaque_mode,
                                     std::string* erreur);
 
+// Ce qu'un correcteur automatique veut lire dans son results.json, à
+// chaque étape.
+struct FormatDuCorrecteur {
+  std::string provisoire;  // écrit d'abord : le correcteur peut couper à tout moment
+  std::function<std::string(const std::string& raison)> impossible;
+  std::function<std::string(const Releve& r, const fs::path& travail)> releve;
+};
+
+// Note soumission dans un dossier de travail privé de /tmp (supprimé
+// ensuite) et tient fichier à jour : le provisoire, puis le relevé après
+// chaque mode, ou ce qui a rendu la notation impossible. 0 dès que fichier
+// est écrit ; sinon CLASSE_IMPOSSIBLE, le message sur l'erreur standard.
+int note_pour_un_correcteur(const Configuration& c, const fs::path& soumission, const fs::path& fichier,
+                            const FormatDuCorrecteur& format);
+
 // Le palier de confinement qu'a dit le rapport d'un mode (« bubblewrap »,
 // « sans_espaces_de_noms ») ; vide si inconnu.
 std::string palier_du_rendu(const fs::path& travail, int mode);
