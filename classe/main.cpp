@@ -56,7 +56,12 @@ int fais_une_tache(const fs::path& resultats, long numero) {
 int fais_le_bilan(const OptionsClasse& options, const fs::path& rendus, const fs::path& resultats) {
   Configuration c = options.configuration;
   c.modes = {1, 2, 3, 4, 5};
+  std::error_code e;
+  fs::path a_noter;
   if (const auto lue = lit_configuration(resultats)) {
+    // Le dépôt tel que les tâches l'ont lu (ramené de Moodle, déballé) : on
+    // n'y touche pas, des tâches peuvent encore le lire.
+    if (fs::is_directory(lue->rendus, e)) a_noter = lue->rendus;
     const Bareme donne = c.bareme;
     c = *lue;
     if (options.bareme_donne) {
@@ -65,10 +70,12 @@ int fais_le_bilan(const OptionsClasse& options, const fs::path& rendus, const fs
         return impossible("impossible d'écrire dans « " + resultats.string() + " »");
     }
   }
-  std::error_code e;
-  const auto depot = depose(rendus, resultats);
-  if (!depot) return CLASSE_IMPOSSIBLE;
-  const auto liste = liste_des_rendus(depot->rendus, resultats);
+  if (a_noter.empty()) {
+    const auto depot = depose(rendus, resultats);
+    if (!depot) return CLASSE_IMPOSSIBLE;
+    a_noter = depot->rendus;
+  }
+  const auto liste = liste_des_rendus(a_noter, resultats);
   for (const auto& r : liste) fs::create_directories(dossier_eleve(resultats, r.identifiant), e);
   // La liste écrite à la préparation fait foi : ses numéros sont ceux des
   // tâches lancées.
