@@ -41,11 +41,17 @@ bool ecrit_les_retours(const fs::path& zip, const fs::path& resultats, const std
     const std::string dossier = dossier_de_retours(sans_souligne, r.identifiant) + "/";
     std::string bilan = commentaire(r, false) + "\n";
     for (const auto& m : r.modes) {
-      bilan += "\n" + nom_du_mode(m.mode) + "\n" + m.bilan;
+      bilan += '\n';
+      bilan += nom_du_mode(m.mode);
+      bilan += '\n';
+      bilan += m.bilan;
       const std::string revue = lit_fichier(dossier_mode(resultats, r.identifiant, m.mode) / "revue.html");
       if (!revue.empty()) entrees.push_back({dossier + "revue-mode" + std::to_string(m.mode) + ".html", revue});
     }
-    if (!r.construit) bilan += "\n" + r.erreurs_de_construction;
+    if (!r.construit) {
+      bilan += '\n';
+      bilan += r.erreurs_de_construction;
+    }
     entrees.push_back({dossier + "bilan.txt", bilan});
   }
   return ecrit_zip(zip, entrees, erreur);
