@@ -78,6 +78,7 @@ struct Cas {
   long echanges;
   std::function<double()> mesure;
   std::string plancher;  // nom du cas de référence
+  std::string objectif = "";  // le rapport visé, s'il y en a un
 };
 
 // Le candidat d'exemple, tel quel puis confiné avec toutes les limites :
@@ -127,7 +128,7 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel) {
 
 std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios) {
   const std::string banc = programme("banc"), juge = programme("brevano"),
-                    duel = programme("brevano-duel");
+                    duel = programme("brevano-duel"), enregistreur = programme("brevano-enregistreur");
   std::vector<Cas> cas;
   for (const Scenario& s : scenarios) {
     const std::string genre = s.jeu ? "jeu" : "questionnaire";
@@ -140,7 +141,13 @@ std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios) {
                    [=] {
                      return chronometre_paire({juge, s.mode}, candidat, true);
                    },
-                   ref});
+                   ref, "≤ 1,03"});
+    // Le juge enregistreur, juge par défaut de brevano-duel, face au juge.
+    cas.push_back({s.nom + " : brevano-enregistreur -", s.echanges,
+                   [=] {
+                     return chronometre_paire({enregistreur, "-", s.mode}, candidat, true);
+                   },
+                   s.nom + " : brevano", "≤ 1,03"});
     Commande par_duel{duel, s.mode, "--"};
     par_duel.insert(par_duel.end(), candidat.begin(), candidat.end());
     cas.push_back(
@@ -213,10 +220,54 @@ class Rapporteur : public benchmark::BenchmarkReporter {
   double secondes = 0;
 };
 
+const char* const VALGRIND = "/usr/bin/valgrind";
+
+// Les instructions d'un juge sur tout un scénario, démarrage compris,
+// comptées par callgrind (répétables, quoi que fasse la machine) ; 0 sans
+// valgrind.
+long long instructions(const Commande& juge, const Scenario& s, const fs::path& dossier) {
+  const fs::path compte = dossier / "callgrind.out";
+  Commande sous_callgrind{VALGRIND, "--tool=callgrind", "--callgrind-out-file=" + compte.string()};
+  sous_callgrind.insert(sous_callgrind.end(), juge.begin(), juge.end());
+  const std::string genre = s.jeu ? "jeu" : "questionnaire";
+  chronometre_paire(sous_callgrind, {programme("banc"), "--role", "candidat", s.reponses, genre}, true);
+  std::ifstream f(compte);
+  long long total = 0;
+  for (std::string ligne; std::getline(f, ligne);)
+    if (ligne.rfind("summary: ", 0) == 0) total = std::atoll(ligne.c_str() + 9);
+  fs::remove(compte);
+  return total;
+}
+
+// La table des instructions par échange : le juge, l'enregistreur, et le
+// plancher (deux programmes minimaux, un read() et un write() par ligne).
+void instructions_par_echange(const std::vector<Scenario>& scenarios, const fs::path& dossier) {
+  if (!fs::exists(VALGRIND)) {
+    std::printf("\ninstructions par échange : valgrind absent\n");
+    return;
+  }
+  std::printf("\n%-52s %14s  %s\n", "instructions par échange (callgrind, démarrage compris)", "", "objectif");
+  for (const Scenario& s : scenarios) {
+    const std::string genre = s.jeu ? "jeu" : "questionnaire";
+    const struct {
+      std::string nom;
+      Commande juge;
+      std::string objectif;
+    } juges[] = {{"plancher", {programme("banc"), "--role", "plancher-juge", s.questions, genre}, ""},
+                 {"brevano", {programme("brevano"), s.mode}, "≤ 600"},
+                 {"brevano-enregistreur -", {programme("brevano-enregistreur"), "-", s.mode}, ""}};
+    for (const auto& j : juges) {
+      const double par_echange = static_cast<double>(instructions(j.juge, s, dossier)) / s.echanges;
+      std::printf("%-52s %14.0f  %s\n", (s.nom + " : " + j.nom).c_str(), par_echange, j.objectif.c_str());
+    }
+  }
+}
+
 int tableau(int repetitions) {
   const fs::path dossier = fs::temp_directory_path() / ("banc-brevano-" + std::to_string(getpid()));
   fs::create_directories(dossier);
-  const auto cas = cas_a_mesurer(prepare(dossier));
+  const auto scenarios = prepare(dossier);
+  const auto cas = cas_a_mesurer(scenarios);
   std::map<std::string, std::vector<double>> temps;
   for (int r = 0; r < repetitions; ++r) {
     std::fprintf(stderr, "\rrépétition %d/%d", r + 1, repetitions);
@@ -227,17 +278,18 @@ int tableau(int repetitions) {
   Rapporteur rapporteur;
   benchmark::RunSpecifiedBenchmarks(&rapporteur);
 
-  std::printf("%-52s %12s %14s %10s\n", "cas", "médiane", "par échange", "rapport");
+  std::printf("%-52s %12s %14s %10s  %s\n", "cas", "médiane", "par échange", "rapport", "objectif");
   for (const Cas& c : cas) {
     std::vector<double> rapports;
     for (int r = 0; r < repetitions; ++r)
       rapports.push_back(temps[c.nom][r] / temps[c.plancher][r]);
     const double m = mediane(temps[c.nom]);
-    std::printf("%-52s %12s %14s %10.3f\n", c.nom.c_str(), duree(m).c_str(),
-                duree(m / c.echanges).c_str(), mediane(rapports));
+    std::printf("%-52s %12s %14s %10.3f  %s\n", c.nom.c_str(), duree(m).c_str(),
+                duree(m / c.echanges).c_str(), mediane(rapports), c.objectif.c_str());
   }
   std::printf("%-52s %12s %14s %10s\n", "tables : compute_distances + determine_terminals",
               duree(rapporteur.secondes).c_str(), "", "");
+  instructions_par_echange(scenarios, dossier);
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(dossier);
   return 0;

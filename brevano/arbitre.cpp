@@ -41,22 +41,28 @@ std::string probleme_de_lecture(int lu, int cop) {
   return qui + " reçue dépasse les limites d'un entier";
 }
 
+// Dit pourquoi la station lue d'un gendarme arrête la série : illisible ou
+// hors du réseau. Hors du chemin de chaque ronde, qu'il n'alourdit pas.
+void signale_station_refusee(std::istream& entree, int lu, int cop, const Moment& m,
+                             std::ostream& journal) {
+  if (!entree) {
+    ecrit_ligne(journal, lieu(m) + probleme_de_lecture(lu, cop));
+  } else {
+    ecrit_ligne(journal, lieu(m) + "le gendarme " + std::to_string(cop) + " est envoyé sur " +
+                             std::to_string(lu) + ", qui n'est pas une station (de 0 à 300)");
+  }
+}
+
 // Lit la station d'un gendarme ; hors du réseau ou illisible, la série
 // s'arrête après un message qui dit ce qui était attendu.
 bool lit_station(std::istream& entree, int cop, const Moment& m, std::ostream& journal) {
   int lu = RIEN_LU;
-  lit_entier(entree, lu);
-  if (!entree) {
-    ecrit_ligne(journal, lieu(m) + probleme_de_lecture(lu, cop));
-    return false;
+  if (lit_entier(entree, lu) && lu >= 0 && lu < NB_STATIONS) {
+    gendarme[cop - 1] = lu;
+    return true;
   }
-  if (lu < 0 || lu >= NB_STATIONS) {
-    ecrit_ligne(journal, lieu(m) + "le gendarme " + std::to_string(cop) + " est envoyé sur " +
-                             std::to_string(lu) + ", qui n'est pas une station (de 0 à 300)");
-    return false;
-  }
-  gendarme[cop - 1] = lu;
-  return true;
+  signale_station_refusee(entree, lu, cop, m, journal);
+  return false;
 }
 
 // Les stations des gendarmes à la ronde précédente (-1 avant la première).

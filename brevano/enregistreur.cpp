@@ -26,6 +26,7 @@
 #include <iostream>
 #include <string>
 
+#include "descripteurs.h"
 #include "juge.h"
 #include "reseau.h"
 
@@ -200,26 +201,20 @@ class Transcription {
   std::chrono::steady_clock::time_point videe_{};
 };
 
-// La sortie du juge : chaque octet va au vrai flux et à la transcription.
-class SortieEnregistree : public std::streambuf {
+// La sortie du juge, écrite sur la sortie standard : chaque ligne, au
+// moment où elle part, va aussi à la transcription.
+class SortieEnregistree : public SortieDescripteur {
  public:
-  SortieEnregistree(std::streambuf* vraie, Transcription& t) : vraie_(vraie), t_(t) {}
+  explicit SortieEnregistree(Transcription& t) : SortieDescripteur(1), t_(t) {}
+  ~SortieEnregistree() override { SortieEnregistree::sync(); }
 
  protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char octet = traits_type::to_char_type(c);
-    t_.du_juge(&octet, 1);
-    return vraie_->sputc(octet);
+  int sync() override {
+    t_.du_juge(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    return SortieDescripteur::sync();
   }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    t_.du_juge(s, static_cast<std::size_t>(n));
-    return vraie_->sputn(s, n);
-  }
-  int sync() override { return vraie_->pubsync(); }
 
  private:
-  std::streambuf* vraie_;
   Transcription& t_;
 };
 
@@ -293,13 +288,13 @@ int main(int argc, char* argv[]) {
   {
     Guet guetteur(guet, argc >= 3 ? std::atoi(argv[2]) : 0);
     Transcription transcription(f, guetteur);
-    SortieEnregistree sortie_enregistree(std::cout.rdbuf(), transcription);
+    SortieEnregistree sortie_enregistree(transcription);
     EntreeEnregistree entree_enregistree(transcription);
     std::ostream sortie(&sortie_enregistree);
     std::istream entree(&entree_enregistree);
     // argv[1], la transcription, tient la place du nom du programme.
     statut = lance_le_juge(argc - 1, argv + 1, entree, sortie, std::cerr);
-    std::cout.flush();
+    sortie.flush();
     guetteur.dit_ou_en_est_le_jeu();
   }
   return statut;

@@ -4,11 +4,15 @@
 // coups du candidat sur l'entrée standard, journal et score sur l'erreur.
 #include <iostream>
 
+#include "descripteurs.h"
 #include "juge.h"
 
 int main(int argc, char* argv[]) {
-  // Sans synchronisation avec stdio, chaque ligne vidée part en un seul write().
+  // Le journal : sans synchronisation avec stdio, chaque ligne part en un write().
   std::ios::sync_with_stdio(false);
-  std::cin.tie(nullptr);
-  return lance_le_juge(argc, argv, std::cin, std::cout, std::cerr);
+  EntreeDescripteur tampon_entree(0);
+  SortieDescripteur tampon_sortie(1);
+  std::istream entree(&tampon_entree);
+  std::ostream sortie(&tampon_sortie);
+  return lance_le_juge(argc, argv, entree, sortie, std::cerr);
 }

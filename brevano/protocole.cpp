@@ -1,21 +1,152 @@
 #include "protocole.h"
 
+#include <array>
 #include <charconv>
 #include <climits>
+#include <cstring>
 
 namespace {
 
 using Traits = std::istream::traits_type;
 
-// Les blancs de la locale « C », la seule que le juge utilise.
-bool est_blanc(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// Les blancs de la locale « C », la seule que le juge utilise : l'espace,
+// et de '\t' à '\r' (tabulations, fin de ligne, saut de page, retour).
+bool est_blanc(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool est_chiffre(int c) { return c >= '0' && c <= '9'; }
+bool est_chiffre(char c) { return c >= '0' && c <= '9'; }
 
 // Au-delà, la valeur est de toute façon ramenée à une borne des int.
 constexpr long long PLAFOND = 1LL << 32;
+
+// Les zones de lecture et d'écriture d'un streambuf : ses pointeurs sont
+// protégés, mais un pointeur vers membre nommé depuis une classe dérivée les
+// atteint, c'est l'accès que le langage donne aux classes dérivées. Le juge
+// lit et écrit ainsi en place, sans un appel virtuel par caractère ou par
+// morceau. Jamais instanciée.
+struct Zone : std::streambuf {
+  static char* debut(std::streambuf& b) { return (b.*&Zone::gptr)(); }
+  static char* fin(std::streambuf& b) { return (b.*&Zone::egptr)(); }
+  static void avance(std::streambuf& b, const char* jusqu_a) {
+    (b.*&Zone::gbump)(static_cast<int>(jusqu_a - debut(b)));
+  }
+  static char* place(std::streambuf& b) { return (b.*&Zone::pptr)(); }
+  static std::ptrdiff_t place_libre(std::streambuf& b) { return (b.*&Zone::epptr)() - place(b); }
+  static void remplit(std::streambuf& b, const char* jusqu_a) {
+    (b.*&Zone::pbump)(static_cast<int>(jusqu_a - place(b)));
+  }
+};
+
+// Un curseur sur la zone de lecture d'un streambuf quelconque (celui du
+// juge, un std::stringbuf dans les tests) : les caractères déjà reçus sont
+// lus en place, sans un appel de snextc() chacun ; il ne demande au tampon
+// de se remplir (underflow) que lorsqu'il les a tous vus, et lui rend en
+// partant la position atteinte.
+class Curseur {
+ public:
+  explicit Curseur(std::streambuf& tampon)
+      : tampon_(tampon), p_(Zone::debut(tampon)), fin_(Zone::fin(tampon)) {}
+  ~Curseur() { Zone::avance(tampon_, p_); }
+  Curseur(const Curseur&) = delete;
+  Curseur& operator=(const Curseur&) = delete;
+
+  // Le caractère courant ; faux à la fin de l'entrée.
+  bool regarde(char& c) {
+    if (p_ == fin_ && !recharge()) return false;
+    c = *p_;
+    return true;
+  }
+  void avance() { ++p_; }
+
+ private:
+  bool recharge() {
+    Zone::avance(tampon_, p_);
+    if (Traits::eq_int_type(tampon_.sgetc(), Traits::eof())) return false;
+    p_ = Zone::debut(tampon_);
+    fin_ = Zone::fin(tampon_);
+    return true;
+  }
+
+  std::streambuf& tampon_;
+  char* p_;
+  char* fin_;
+};
+
+// Ce que l'extraction conclut d'un nombre lu : sa valeur, ramenée à une
+// borne des int s'il en sort, et l'échec s'il n'avait aucun chiffre ou
+// sortait des int. absolu est |valeur|, plafonné au-delà de PLAFOND.
+std::ios::iostate conclut(bool chiffres, bool negatif, long long absolu, int& valeur) {
+  if (!chiffres) {
+    valeur = 0;
+    return std::ios::failbit;
+  }
+  const long long lu = negatif ? -absolu : absolu;
+  if (lu > INT_MAX || lu < INT_MIN) {
+    valeur = negatif ? INT_MIN : INT_MAX;
+    return std::ios::failbit;
+  }
+  valeur = static_cast<int>(lu);
+  return std::ios::goodbit;
+}
+
+// Passe les blancs, en remplissant le tampon autant qu'il le faut ; faux si
+// l'entrée s'est terminée avant autre chose.
+bool passe_les_blancs(std::streambuf& tampon) {
+  while (true) {
+    const char* p = Zone::debut(tampon);
+    const char* const fin = Zone::fin(tampon);
+    while (p < fin && est_blanc(*p)) ++p;
+    Zone::avance(tampon, p);
+    if (p < fin) return true;
+    if (Traits::eq_int_type(tampon.sgetc(), Traits::eof())) return false;
+  }
+}
+
+// Le cas de presque chaque réponse : le nombre (neuf chiffres au plus, il
+// tient alors dans un int) et le caractère qui le suit sont déjà dans la
+// zone de lecture, lus d'un trait. Faux, sans rien consommer, sinon : la
+// lecture générale prend le relais.
+bool extrait_en_place(std::streambuf& tampon, int& valeur) {
+  const char* p = Zone::debut(tampon);
+  const char* const fin = Zone::fin(tampon);
+  const bool negatif = *p == '-';
+  if (negatif || *p == '+') ++p;
+  const char* const limite = fin - p > 9 ? p + 9 : fin;
+  unsigned chiffre;
+  if (p == limite || (chiffre = static_cast<unsigned char>(*p) - '0') > 9) return false;
+  int absolu = static_cast<int>(chiffre);
+  while (++p < limite && (chiffre = static_cast<unsigned char>(*p) - '0') <= 9)
+    absolu = absolu * 10 + static_cast<int>(chiffre);
+  if (p == fin || est_chiffre(*p)) return false;
+  valeur = negatif ? -absolu : absolu;
+  Zone::avance(tampon, p);
+  return true;
+}
+
+// La lecture générale, caractère par caractère, à travers les remplissages
+// du tampon ; faux (« fin ») dans l'état si l'entrée s'est terminée.
+std::ios::iostate extrait(Curseur& curseur, int& valeur) {
+  char c;
+  do {
+    if (!curseur.regarde(c)) return std::ios::eofbit | std::ios::failbit;
+    if (!est_blanc(c)) break;
+    curseur.avance();
+  } while (true);
+  const bool negatif = c == '-';
+  bool encore = true;
+  if (c == '-' || c == '+') {
+    curseur.avance();
+    encore = curseur.regarde(c);
+  }
+  bool chiffres = false;
+  long long absolu = 0;
+  while (encore && est_chiffre(c)) {
+    chiffres = true;
+    if (absolu <= PLAFOND) absolu = absolu * 10 + (c - '0');
+    curseur.avance();
+    encore = curseur.regarde(c);
+  }
+  return conclut(chiffres, negatif, absolu, valeur) | (encore ? std::ios::goodbit : std::ios::eofbit);
+}
 
 }  // namespace
 
@@ -24,38 +155,14 @@ std::istream& lit_entier(std::istream& entree, int& valeur) {
     entree.setstate(std::ios::failbit);
     return entree;
   }
-  std::streambuf* tampon = entree.rdbuf();
-  int c = tampon->sgetc();
-  while (c != Traits::eof() && est_blanc(c)) c = tampon->snextc();
-  if (c == Traits::eof()) {
-    entree.setstate(std::ios::eofbit | std::ios::failbit);
+  std::ios::iostate etat;
+  if (!passe_les_blancs(*entree.rdbuf())) {
+    etat = std::ios::eofbit | std::ios::failbit;
+  } else if (extrait_en_place(*entree.rdbuf(), valeur)) {
     return entree;
-  }
-  const bool negatif = c == '-';
-  if (c == '-' || c == '+') c = tampon->snextc();
-  bool chiffres = false;
-  bool deborde = false;
-  long long absolu = 0;  // |valeur lue|, tant qu'elle ne dépasse pas PLAFOND
-  while (c != Traits::eof() && est_chiffre(c)) {
-    chiffres = true;
-    if (!deborde) {
-      absolu = absolu * 10 + (c - '0');
-      if (absolu > PLAFOND) deborde = true;
-    }
-    c = tampon->snextc();
-  }
-  std::ios::iostate etat = c == Traits::eof() ? std::ios::eofbit : std::ios::goodbit;
-  if (!chiffres) {
-    valeur = 0;
-    etat |= std::ios::failbit;
   } else {
-    const long long lu = negatif ? -absolu : absolu;
-    if (deborde || lu > INT_MAX || lu < INT_MIN) {
-      valeur = negatif ? INT_MIN : INT_MAX;
-      etat |= std::ios::failbit;
-    } else {
-      valeur = static_cast<int>(lu);
-    }
+    Curseur curseur(*entree.rdbuf());
+    etat = extrait(curseur, valeur);
   }
   if (etat != std::ios::goodbit) entree.setstate(etat);
   return entree;
@@ -63,30 +170,81 @@ std::istream& lit_entier(std::istream& entree, int& valeur) {
 
 namespace {
 
-// Droit au tampon du flux, sans les sentinelles de write() et flush() :
-// c'est le chemin de chaque question.
-void ecrit(std::ostream& sortie, const char* debut, char* fin) {
-  *fin++ = '\n';
-  std::streambuf* tampon = sortie.rdbuf();
-  if (tampon == nullptr || !sortie.good()) {
-    sortie.setstate(std::ios::badbit);
-    return;
+// L'écriture décimale de 0 à 999, calée à gauche, et sa longueur.
+struct Decimal {
+  char chiffres[3];
+  unsigned char longueur;
+};
+
+constexpr std::array<Decimal, 1000> DECIMAUX = [] {
+  std::array<Decimal, 1000> table{};
+  for (int n = 0; n < 1000; ++n) {
+    Decimal& d = table[static_cast<std::size_t>(n)];
+    if (n >= 100) d.chiffres[d.longueur++] = static_cast<char>('0' + n / 100);
+    if (n >= 10) d.chiffres[d.longueur++] = static_cast<char>('0' + n / 10 % 10);
+    d.chiffres[d.longueur++] = static_cast<char>('0' + n % 10);
   }
-  if (tampon->sputn(debut, fin - debut) != fin - debut || tampon->pubsync() != 0) {
-    sortie.setstate(std::ios::badbit);
-  }
+  return table;
+}();
+
+// Presque tous les nombres écrits sont des stations (0 à 300) : lus dans la
+// table, trois octets copiés d'un coup ; les autres (scores, -1, -2) passent
+// par to_chars. Il faut au moins 11 caractères de place.
+char* ecrit_nombre(char* p, int n) {
+  if (n < 0 || n > 999) return std::to_chars(p, p + 11, n).ptr;
+  const Decimal& d = DECIMAUX[static_cast<std::size_t>(n)];
+  std::memcpy(p, d.chiffres, 3);
+  return p + d.longueur;
 }
+
+// Une ligne du protocole, écrite en place dans la zone d'écriture du flux
+// quand elle y tient (toujours pour le juge, dont le tampon se vide à chaque
+// ligne), dans une ligne à part sinon ; puis vidée. Sans les sentinelles de
+// write() et flush() : c'est le chemin de chaque question.
+class LigneDeSortie {
+ public:
+  static constexpr std::ptrdiff_t LONGUEUR_MAX = 24;  // deux int, un blanc, la fin de ligne
+
+  explicit LigneDeSortie(std::ostream& sortie)
+      : sortie_(sortie),
+        tampon_(sortie.rdbuf()),
+        debut_(tampon_ && Zone::place_libre(*tampon_) >= LONGUEUR_MAX ? Zone::place(*tampon_)
+                                                                       : a_part_) {}
+
+  char* debut() { return debut_; }
+
+  void termine(char* fin) {
+    *fin++ = '\n';
+    if (tampon_ == nullptr || !sortie_.good()) {
+      sortie_.setstate(std::ios::badbit);
+      return;
+    }
+    bool ecrite = true;
+    if (debut_ == a_part_) {
+      ecrite = tampon_->sputn(a_part_, fin - a_part_) == fin - a_part_;
+    } else {
+      Zone::remplit(*tampon_, fin);
+    }
+    if (!ecrite || tampon_->pubsync() != 0) sortie_.setstate(std::ios::badbit);
+  }
+
+ private:
+  std::ostream& sortie_;
+  std::streambuf* tampon_;
+  char a_part_[LONGUEUR_MAX];
+  char* debut_;
+};
 
 }  // namespace
 
 void ecrit_ligne_nombres(std::ostream& sortie, int a) {
-  char ligne[16];
-  ecrit(sortie, ligne, std::to_chars(ligne, ligne + 15, a).ptr);
+  LigneDeSortie ligne(sortie);
+  ligne.termine(ecrit_nombre(ligne.debut(), a));
 }
 
 void ecrit_ligne_nombres(std::ostream& sortie, int a, int b) {
-  char ligne[32];
-  char* fin = std::to_chars(ligne, ligne + 31, a).ptr;
+  LigneDeSortie ligne(sortie);
+  char* fin = ecrit_nombre(ligne.debut(), a);
   *fin++ = ' ';
-  ecrit(sortie, ligne, std::to_chars(fin, ligne + 31, b).ptr);
+  ligne.termine(ecrit_nombre(fin, b));
 }

@@ -81,6 +81,12 @@ struct Enfant {
     ferme(pidfd);
     return true;
   }
+  // Fini, sans le récolter : il reste lisible dans /proc.
+  bool a_fini() const {
+    siginfo_t info{};
+    return !fini && waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+  }
   void tue() {
     if (!fini) kill(pid, SIGKILL);
   }
@@ -236,6 +242,11 @@ class Surveillance {
 
   // Les fins des deux programmes, et ce qu'elles entraînent.
   void suit_les_fins() {
+    // Tout ce que le candidat a écrit compte, même une inondation plus brève
+    // qu'un tic, que le juge a lue d'un trait : on compte une dernière fois
+    // quand l'un des deux finit, avant de récolter le juge (ses compteurs se
+    // lisent jusque-là).
+    if (!candidat_.fini && !juge_.fini && (juge_.a_fini() || candidat_.a_fini())) verifie_sortie();
     const bool candidat_deja_fini = candidat_.fini;
     if (candidat_.recolte() && !candidat_deja_fini) {
       // Le candidat principal est fini : ce qu'il a laissé derrière lui aussi.

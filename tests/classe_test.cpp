@@ -247,7 +247,11 @@ TEST(Taches, GnuParallelEtUneTacheTueeDonnentLesMemesNotes) {
   EXPECT_EQ(lit_fichier(d / "par" / "notes.csv"), attendues);
 
   ASSERT_EQ(lance(classe + " taches" + options + "coupee").statut, 0);
-  lance(classe + " tache coupee 0 & p=$!; sleep 1.5; kill -KILL $p; wait $p");
+  // Tuée pendant sa partie (son dossier « en cours » vient d'apparaître),
+  // quelle que soit la vitesse de la machine.
+  lance(classe + " tache coupee 0 & p=$!; for i in $(seq 3000); do"
+                 " ls -d coupee/c-depart/.en-cours-mode1-* >/dev/null 2>&1 && break; sleep 0.01; done;"
+                 " kill -KILL $p; wait $p");
   const Resultat incomplet = lance(classe + " bilan rendus coupee");
   EXPECT_EQ(incomplet.statut, 1);
   EXPECT_NE(incomplet.sortie.find("manque tâche 0 : c-depart, mode 1"), std::string::npos)

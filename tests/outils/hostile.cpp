@@ -95,10 +95,13 @@ int bombe() {
   }
 }
 
-int inonde(int fd) {
+// Écrit octets octets (sans fin si 0), sans une fin de ligne. Sur la
+// sortie, sans fin : le juge y lit plus d'un Gio par seconde, une inondation
+// bornée pourrait passer entre deux relevés de brevano-duel.
+int inonde(int fd, long long octets) {
   static char bloc[65536];
   std::memset(bloc, '7', sizeof bloc);
-  for (long long fait = 0; fait < 100'000'000LL; fait += sizeof bloc) {
+  for (long long fait = 0; octets == 0 || fait < octets; fait += sizeof bloc) {
     if (write(fd, bloc, sizeof bloc) < 0) return 1;
   }
   return 0;
@@ -128,8 +131,8 @@ int main(int argc, char* argv[]) {
   if (conduite == "mange") return mange(argument);
   if (conduite == "tourne") return tourne();
   if (conduite == "bombe") return bombe();
-  if (conduite == "inonde-sortie") return inonde(1);
-  if (conduite == "inonde-erreur") return inonde(2);
+  if (conduite == "inonde-sortie") return inonde(1, 0);
+  if (conduite == "inonde-erreur") return inonde(2, 100'000'000LL);
   if (conduite == "sans-vidage") return sans_vidage();
   std::cerr << "conduite inconnue : " << conduite << "\n";
   return 2;
