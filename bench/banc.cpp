@@ -4,7 +4,10 @@
 // mesurés entrelacés (A, B, A, B…) ; le tableau donne les médianes, le temps
 // par échange et la médiane des rapports au plancher, mesure par mesure.
 //
-//   banc [--repetitions N]          le tableau (7 répétitions par défaut)
+//   banc [--repetitions N]          le tableau (7 répétitions par défaut),
+//                                   puis les instructions par échange
+//   banc --instructions             les instructions par échange seules
+//                                   (callgrind, par les mêmes tubes)
 //   banc --echanges DOSSIER         écrit les questions et réponses exactes
 //   banc --role …                   usage interne : les programmes minimaux
 #include <benchmark/benchmark.h>
@@ -304,6 +307,14 @@ int main(int argc, char* argv[]) {
     if (a.size() == 4 && a[1] == "plancher-juge") return plancher_juge(a[2], a[3] == "jeu");
     if (a.size() == 4 && a[1] == "candidat") return candidat_rapide(a[2], a[3] == "jeu");
   }
+  if (a.size() == 1 && a[0] == "--instructions") {
+    const fs::path dossier = fs::temp_directory_path() / ("banc-brevano-" + std::to_string(getpid()));
+    fs::create_directories(dossier);
+    instructions_par_echange(prepare(dossier), dossier);
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(dossier);
+    return 0;
+  }
   if (a.size() == 2 && a[0] == "--echanges") {
     fs::create_directories(a[1]);
     prepare(fs::absolute(a[1]));
@@ -312,6 +323,6 @@ int main(int argc, char* argv[]) {
   if (a.empty()) return tableau(7);
   if (a.size() == 2 && a[0] == "--repetitions" && std::atoi(a[1].c_str()) > 0)
     return tableau(std::atoi(a[1].c_str()));
-  std::fprintf(stderr, "usage : banc [--repetitions N] | banc --echanges DOSSIER\n");
+  std::fprintf(stderr, "usage : banc [--repetitions N] | banc --instructions | banc --echanges DOSSIER\n");
   return 2;
 }

@@ -43,7 +43,7 @@ std::string probleme_de_lecture(int lu, int cop) {
 
 // Dit pourquoi la station lue d'un gendarme arrête la série : illisible ou
 // hors du réseau. Hors du chemin de chaque ronde, qu'il n'alourdit pas.
-void signale_station_refusee(std::istream& entree, int lu, int cop, const Moment& m,
+[[gnu::cold]] void signale_station_refusee(std::istream& entree, int lu, int cop, const Moment& m,
                              std::ostream& journal) {
   if (!entree) {
     ecrit_ligne(journal, lieu(m) + probleme_de_lecture(lu, cop));
@@ -55,7 +55,7 @@ void signale_station_refusee(std::istream& entree, int lu, int cop, const Moment
 
 // Lit la station d'un gendarme ; hors du réseau ou illisible, la série
 // s'arrête après un message qui dit ce qui était attendu.
-bool lit_station(std::istream& entree, int cop, const Moment& m, std::ostream& journal) {
+inline bool lit_station(std::istream& entree, int cop, const Moment& m, std::ostream& journal) {
   int lu = RIEN_LU;
   if (lit_entier(entree, lu) && lu >= 0 && lu < NB_STATIONS) {
     gendarme[cop - 1] = lu;

@@ -88,38 +88,35 @@ std::ios::iostate conclut(bool chiffres, bool negatif, long long absolu, int& va
   return std::ios::goodbit;
 }
 
-// Passe les blancs, en remplissant le tampon autant qu'il le faut ; faux si
-// l'entrée s'est terminée avant autre chose.
-bool passe_les_blancs(std::streambuf& tampon) {
-  while (true) {
-    const char* p = Zone::debut(tampon);
-    const char* const fin = Zone::fin(tampon);
-    while (p < fin && est_blanc(*p)) ++p;
-    Zone::avance(tampon, p);
-    if (p < fin) return true;
-    if (Traits::eq_int_type(tampon.sgetc(), Traits::eof())) return false;
-  }
-}
-
-// Le cas de presque chaque réponse : le nombre (neuf chiffres au plus, il
-// tient alors dans un int) et le caractère qui le suit sont déjà dans la
-// zone de lecture, lus d'un trait. Faux, sans rien consommer, sinon : la
-// lecture générale prend le relais.
+// Le cas de presque chaque réponse : des blancs (le tampon se remplit
+// autant qu'il le faut pour les passer), puis le nombre (neuf chiffres au
+// plus, il tient alors dans un int) et le caractère qui le suit, déjà tous
+// dans la zone de lecture : lus d'un trait. Faux sinon, les blancs seuls
+// consommés : la lecture pas à pas prend le relais.
 bool extrait_en_place(std::streambuf& tampon, int& valeur) {
   const char* p = Zone::debut(tampon);
-  const char* const fin = Zone::fin(tampon);
+  const char* fin = Zone::fin(tampon);
+  while (true) {
+    while (p < fin && est_blanc(*p)) ++p;
+    if (p < fin) break;
+    Zone::avance(tampon, p);
+    if (Traits::eq_int_type(tampon.sgetc(), Traits::eof())) return false;
+    p = Zone::debut(tampon);
+    fin = Zone::fin(tampon);
+  }
+  const char* const mot = p;
   const bool negatif = *p == '-';
   if (negatif || *p == '+') ++p;
   const char* const limite = fin - p > 9 ? p + 9 : fin;
-  unsigned chiffre;
-  if (p == limite || (chiffre = static_cast<unsigned char>(*p) - '0') > 9) return false;
+  unsigned chiffre = 0;
+  bool complet = p < limite && (chiffre = static_cast<unsigned char>(*p) - '0') <= 9;
   int absolu = static_cast<int>(chiffre);
-  while (++p < limite && (chiffre = static_cast<unsigned char>(*p) - '0') <= 9)
+  while (complet && ++p < limite && (chiffre = static_cast<unsigned char>(*p) - '0') <= 9)
     absolu = absolu * 10 + static_cast<int>(chiffre);
-  if (p == fin || est_chiffre(*p)) return false;
-  valeur = negatif ? -absolu : absolu;
-  Zone::avance(tampon, p);
-  return true;
+  complet = complet && p < fin && !est_chiffre(*p);
+  Zone::avance(tampon, complet ? p : mot);
+  if (complet) valeur = negatif ? -absolu : absolu;
+  return complet;
 }
 
 // La lecture générale, caractère par caractère, à travers les remplissages
@@ -148,24 +145,28 @@ std::ios::iostate extrait(Curseur& curseur, int& valeur) {
   return conclut(chiffres, negatif, absolu, valeur) | (encore ? std::ios::goodbit : std::ios::eofbit);
 }
 
-}  // namespace
-
-std::istream& lit_entier(std::istream& entree, int& valeur) {
+// Tous les autres cas : fin de l'entrée, nombre à cheval sur deux
+// remplissages, trop long, absent ; et le flux déjà en échec. Hors du
+// chemin de chaque réponse, qu'il alourdirait de registres à sauver.
+[[gnu::noinline]] std::istream& lit_entier_pas_a_pas(std::istream& entree, int& valeur) {
   if (!entree.good()) {
     entree.setstate(std::ios::failbit);
     return entree;
   }
   std::ios::iostate etat;
-  if (!passe_les_blancs(*entree.rdbuf())) {
-    etat = std::ios::eofbit | std::ios::failbit;
-  } else if (extrait_en_place(*entree.rdbuf(), valeur)) {
-    return entree;
-  } else {
+  {
     Curseur curseur(*entree.rdbuf());
     etat = extrait(curseur, valeur);
   }
   if (etat != std::ios::goodbit) entree.setstate(etat);
   return entree;
+}
+
+}  // namespace
+
+std::istream& lit_entier(std::istream& entree, int& valeur) {
+  if (entree.rdstate() == std::ios::goodbit && extrait_en_place(*entree.rdbuf(), valeur)) return entree;
+  return lit_entier_pas_a_pas(entree, valeur);
 }
 
 namespace {
@@ -190,7 +191,7 @@ constexpr std::array<Decimal, 1000> DECIMAUX = [] {
 // Presque tous les nombres écrits sont des stations (0 à 300) : lus dans la
 // table, trois octets copiés d'un coup ; les autres (scores, -1, -2) passent
 // par to_chars. Il faut au moins 11 caractères de place.
-char* ecrit_nombre(char* p, int n) {
+inline char* ecrit_nombre(char* p, int n) {
   if (n < 0 || n > 999) return std::to_chars(p, p + 11, n).ptr;
   const Decimal& d = DECIMAUX[static_cast<std::size_t>(n)];
   std::memcpy(p, d.chiffres, 3);
