@@ -1,6 +1,7 @@
 #include "retours_moodle.h"
 
 #include <iostream>
+#include <sstream>
 
 #include "archives.h"
 #include "moodle.h"
@@ -8,16 +9,63 @@
 
 namespace {
 
+// Les erreurs d'un questionnaire terminé, relues dans le bilan de
+// brevano-duel : « 301 réponses fausses sur 90601 questions ; la première :
+// question 1 (« 0 0 ») : reçu 1, attendu 0 (pas voisines) » ; vide sinon.
+std::string erreurs_du_questionnaire(const std::string& bilan) {
+  std::istringstream lignes(bilan);
+  for (std::string ligne; std::getline(lignes, ligne);) {
+    const auto fin = ligne.find(" questions");
+    if (ligne.find(" fausse") == std::string::npos || fin == std::string::npos) continue;
+    std::string texte = ligne.substr(0, fin + 10);
+    std::string suivante;
+    if (std::getline(lignes, suivante) && suivante.rfind("  question ", 0) == 0) {
+      texte += " ; la première : ";
+      texte += suivante.substr(2);
+    }
+    return texte;
+  }
+  return "";
+}
+
+// La première erreur du compilateur (« candidat.c:1:21: error: … »), relue
+// dans son journal, 300 octets au plus (sans couper un caractère) ; vide
+// s'il n'en dit pas.
+std::string premiere_erreur_de_construction(const std::string& journal) {
+  constexpr std::size_t LONGUEUR_MAX = 300;
+  std::istringstream lignes(journal);
+  for (std::string ligne; std::getline(lignes, ligne);) {
+    if (ligne.find("error") == std::string::npos && ligne.find("erreur") == std::string::npos) continue;
+    if (ligne.size() > LONGUEUR_MAX) {
+      std::size_t fin = LONGUEUR_MAX;
+      while (fin > 0 && (static_cast<unsigned char>(ligne[fin]) & 0xC0) == 0x80) --fin;
+      ligne.resize(fin);
+    }
+    return ligne;
+  }
+  return "";
+}
+
 // Le commentaire de Moodle : le score de chaque mode, le premier
-// diagnostic, et la revue jointe.
+// diagnostic (ou la première réponse fausse), et la revue jointe ; pour une
+// construction ratée, la première erreur du compilateur.
 std::string commentaire(const Releve& r, bool avec_retours) {
-  if (!r.construit) return "brevano : " + r.construction;
+  if (!r.construit) {
+    std::string texte = "brevano : " + r.construction;
+    const std::string erreur = premiere_erreur_de_construction(r.erreurs_de_construction);
+    if (!erreur.empty()) {
+      texte += " ; ";
+      texte += erreur;
+    }
+    return texte;
+  }
   std::vector<std::string> parties;
   std::string diagnostic;
   for (const auto& m : r.modes) {
     parties.push_back("mode " + std::to_string(m.mode) + " : " + std::to_string(m.score) + " sur " +
                       std::to_string(m.score_max) + " (" + m.en_clair + ")");
     if (diagnostic.empty()) diagnostic = m.diagnostic;
+    if (diagnostic.empty()) diagnostic = erreurs_du_questionnaire(m.bilan);
   }
   if (!diagnostic.empty()) parties.push_back(diagnostic);
   if (avec_retours) parties.push_back("revue jointe");

@@ -156,10 +156,16 @@ TEST(Moodle, DuZipDeLaClasseAuxRetours) {
   const fs::path exemples = EXEMPLES_DOSSIER;
   const fs::path c = d / "classe";
   ecrit(c / "Amélie Lefèvre_11_assignsubmission_file" / "candidat.py", lit_fichier(exemples / "candidat.py"));
-  ecrit(c / "Bob_Martin_12_assignsubmission_file_" / "src" / "candidat.c", lit_fichier(exemples / "candidat.c"));
+  // Bob se trompe sur les paires (a, a) : 301 réponses fausses au mode 1.
+  std::string faux = lit_fichier(exemples / "candidat.c");
+  const std::string juste = "printf(\"%d\\n\", dist[a][b] == 1);";
+  ASSERT_NE(faux.find(juste), std::string::npos);
+  faux.replace(faux.find(juste), juste.size(), "printf(\"%d\\n\", dist[a][b] <= 1);");
+  ecrit(c / "Bob_Martin_12_assignsubmission_file_" / "src" / "candidat.c", faux);
   ecrit(c / "Chloé_13_assignsubmission_file_main.py", lit_fichier(exemples / "candidat.py"));
   ecrit(c / "Participant_14_assignsubmission_file" / "x", "");
   ecrit(c / "Denis_15_assignsubmission_onlinetext" / "onlinetext.html", "<p>code</p>");
+  ecrit(c / "Eve_16_assignsubmission_file" / "candidat.c", "#error rendu inacheve\n");
   ecrit(d / "dans-le-zip" / "projet" / "candidat.c", lit_fichier(exemples / "candidat.c"));
   fs::remove(c / "Participant_14_assignsubmission_file" / "x");
   ASSERT_EQ(execute({"/usr/bin/python3", "-c",
@@ -178,10 +184,11 @@ TEST(Moodle, DuZipDeLaClasseAuxRetours) {
   EXPECT_EQ(lit_fichier(d / "resultats" / "notes.csv"),
             "identifiant,mode1,total,verdicts,note,nom\r\n"
             "11,90601,90601,terminé,20,Amélie Lefèvre\r\n"
-            "12,90601,90601,terminé,20,Bob_Martin\r\n"
+            "12,90300,90300,\"mode 1 : terminé, 301 réponses fausses\",19.93,Bob_Martin\r\n"
             "13,90601,90601,terminé,20,Chloé\r\n"
             "14,90601,90601,terminé,20,Participant\r\n"
-            "15,0,0,rendu non reconnu : texte en ligne seulement,0,Denis\r\n");
+            "15,0,0,rendu non reconnu : texte en ligne seulement,0,Denis\r\n"
+            "16,0,0,échec de la construction : gcc : terminé avec le statut 1,0,Eve\r\n");
 
   // --refaire=12 : seul le 12 est rejoué.
   const auto date = [&](const std::string& id) {
@@ -203,14 +210,15 @@ TEST(Moodle, DuZipDeLaClasseAuxRetours) {
       "", d.chemin());
   EXPECT_EQ(xlsx.sortie,
             "identifiant|nom|mode 1|total|note|verdicts\n11|Amélie Lefèvre|90601|90601|20|terminé\n"
-            "12|Bob_Martin|90601|90601|20|terminé\n13|Chloé|90601|90601|20|terminé\n"
+            "12|Bob_Martin|90300|90300|19.93|mode 1 : terminé, 301 réponses fausses\n13|Chloé|90601|90601|20|terminé\n"
             "14|Participant|90601|90601|20|terminé\n"
-            "15|Denis|0|0|0|rendu non reconnu : texte en ligne seulement\n")
+            "15|Denis|0|0|0|rendu non reconnu : texte en ligne seulement\n"
+            "16|Eve|0|0|0|échec de la construction : gcc : terminé avec le statut 1\n")
       << xlsx.erreur;
 
   ecrit(d / "feuille.csv", "\"Identifiant\",\"Nom complet\",\"Note\",\"Note maximale\",\"Commentaires de feedback\"\n"
                            "\"Participant 11\",\"Amélie Lefèvre\",,20,\n\"Participant 12\",\"Bob_Martin\",,10,\n"
-                           "\"Participant 15\",\"Denis\",,20,\n");
+                           "\"Participant 15\",\"Denis\",,20,\n\"Participant 16\",\"Eve\",,20,\n");
   const Resultat moodle = execute({BREVANO_CLASSE_CHEMIN, "moodle", "--retours", "retours.zip", "feuille.csv",
                                    "resultats", "remplie.csv"},
                                   "", d.chemin());
@@ -219,8 +227,10 @@ TEST(Moodle, DuZipDeLaClasseAuxRetours) {
             "\"Identifiant\",\"Nom complet\",\"Note\",\"Note maximale\",\"Commentaires de feedback\"\n"
             "\"Participant 11\",\"Amélie Lefèvre\",\"20\",20,\"brevano : mode 1 : 90601 sur 90601 (terminé) ; "
             "revue jointe\"\n\"Participant 12\",\"Bob_Martin\",,10,\n"
-            "\"Participant 15\",\"Denis\",\"0\",20,\"brevano : rendu non reconnu : texte en ligne seulement\"\n");
-  EXPECT_TRUE(contient(moodle.erreur, "laissé : Participant 12 (Bob_Martin) : note 20 au-dessus de la note maximale 10"))
+            "\"Participant 15\",\"Denis\",\"0\",20,\"brevano : rendu non reconnu : texte en ligne seulement\"\n"
+            "\"Participant 16\",\"Eve\",\"0\",20,\"brevano : échec de la construction : gcc : terminé avec le statut 1 ; "
+            "candidat.c:1:2: error: #error rendu inacheve\"\n");
+  EXPECT_TRUE(contient(moodle.erreur, "laissé : Participant 12 (Bob_Martin) : note 19.93 au-dessus de la note maximale 10"))
       << moodle.erreur;
   // Les dossiers des retours se relisent par la règle de Moodle : coupés
   // aux « _ », le deuxième morceau est le participant.
@@ -232,5 +242,14 @@ TEST(Moodle, DuZipDeLaClasseAuxRetours) {
       "", d.chemin());
   EXPECT_EQ(liste.sortie,
             "11 Amélie Lefèvre_11_assignfeedback_file_\n12 Bob Martin_12_assignfeedback_file_\n"
-            "15 Denis_15_assignfeedback_file_\n");
+            "15 Denis_15_assignfeedback_file_\n16 Eve_16_assignfeedback_file_\n");
+  // Le bilan de Bob nomme sa première réponse fausse.
+  const Resultat bilan = execute(
+      {"/usr/bin/python3", "-c",
+       "import sys, zipfile\nsys.stdout.write(zipfile.ZipFile('retours.zip').read(sys.argv[1]).decode())",
+       "Bob Martin_12_assignfeedback_file_/bilan.txt"},
+      "", d.chemin());
+  EXPECT_TRUE(contient(bilan.sortie, "brevano : mode 1 : 90300 sur 90601 (terminé) ; 301 réponses fausses sur 90601 "
+                                     "questions ; la première : question 1 (« 0 0 ») : reçu 1, attendu 0 (pas voisines)"))
+      << bilan.sortie;
 }
