@@ -5,7 +5,8 @@
 # captures des tests navigateur), et la feuille d'évaluation de Moodle remplie
 # par brevano-classe, ouverte dans LibreOffice Calc sous Xvfb (paquets
 # libreoffice-calc xvfb x11-apps imagemagick xdotool, pour cette image
-# seulement). À lancer après la construction.
+# seulement), et l'aperçu de ce qu'un élève voit d'un results.json de
+# Gradescope (en root, comme l'autograder). À lancer après la construction.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/defaut/bin
@@ -26,6 +27,18 @@ node tests/navigateur/revue.mjs "$racine/$bin/brevano-duel" "$racine/$bin/brevan
   "$racine/$bin/candidat_brut" "$travail/captures" > /dev/null
 cp "$travail/captures/classe.png" docs/classe.png
 cp "$travail/captures/revue.png" docs/revue.png
+
+# Gradescope : un rendu C qui se trompe sur les paires (a, a), noté comme
+# run_autograder le fait, puis son results.json mis en page.
+if [ "$(id -u)" = 0 ]; then
+  gs="$travail/gradescope"
+  mkdir -p "$gs/rendu" "$gs/resultats"
+  sed 's|dist\[a\]\[b\] == 1);|dist[a][b] <= 1);|' exemples/candidat.c > "$gs/rendu/candidat.c"
+  echo '{"assignment": {"total_points": "40.0"}, "users": [{"name": "Bob Martin", "id": "42"}]}' > "$gs/meta.json"
+  "$bin/brevano-classe" gradescope-note --modes 1,2,4 --bareme 1=1,2=1,4=2 --plein 4=900000 \
+    --visibilite 4=after_published "$gs/rendu" "$gs/meta.json" "$gs/resultats" 2>/dev/null
+  node tests/navigateur/gradescope.mjs "$gs/resultats/results.json" docs/gradescope.png
+fi
 
 # La feuille de Moodle : trois élèves (Python juste, C qui se trompe sur les
 # paires (a, a), C qui ne compile pas) et un sans rendu.
