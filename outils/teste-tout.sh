@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tous les tests : construction normale, puis sous AddressSanitizer et
 # UndefinedBehaviorSanitizer ; les constructions de publication (Ninja, -O3,
-# avertissements en erreurs), du plancher (GCC 11) et portable (exécutables
+# avertissements en erreurs), du plancher (GCC 11, et le plus ancien CMake de
+# Debian) et portable (exécutables
 # statiques, essayés dans une racine vide et dans le conteneur de Gradescope
 # imité) ; puis un court passage de chaque
 # cible de fuzzing.
@@ -17,6 +18,7 @@ for preset in optimise gcc11 portable; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
+bash outils/essai-cmake-ancien.sh
 bash tests/portable/portable.sh build/portable/bin
 # L'autograder fait des exécutables portables, dans le conteneur imité.
 bash tests/conteneur/conteneur.sh build/portable/bin build/defaut/bin/sans_espaces exemples \
