@@ -44,7 +44,7 @@ std::string probleme_de_lecture(int lu, int cop) {
 // Dit pourquoi la station lue d'un gendarme arrête la série : illisible ou
 // hors du réseau. Hors du chemin de chaque ronde, qu'il n'alourdit pas.
 [[gnu::cold]] void signale_station_refusee(std::istream& entree, int lu, int cop, const Moment& m,
-                             std::ostream& journal) {
+                                           std::ostream& journal) {
   if (!entree) {
     ecrit_ligne(journal, lieu(m) + probleme_de_lecture(lu, cop));
   } else {
@@ -54,7 +54,8 @@ std::string probleme_de_lecture(int lu, int cop) {
 }
 
 // Lit la station d'un gendarme ; hors du réseau ou illisible, la série
-// s'arrête après un message qui dit ce qui était attendu.
+// s'arrête après un message qui dit ce qui était attendu. En ligne dans la
+// ronde : c'est, avec la lecture elle-même, le coût de chaque échange.
 inline bool lit_station(std::istream& entree, int cop, const Moment& m, std::ostream& journal) {
   int lu = RIEN_LU;
   if (lit_entier(entree, lu) && lu >= 0 && lu < NB_STATIONS) {

@@ -142,7 +142,8 @@ std::ios::iostate extrait(Curseur& curseur, int& valeur) {
     curseur.avance();
     encore = curseur.regarde(c);
   }
-  return conclut(chiffres, negatif, absolu, valeur) | (encore ? std::ios::goodbit : std::ios::eofbit);
+  return conclut(chiffres, negatif, absolu, valeur) |
+         (encore ? std::ios::goodbit : std::ios::eofbit);
 }
 
 // Tous les autres cas : fin de l'entrée, nombre à cheval sur deux
@@ -165,7 +166,8 @@ std::ios::iostate extrait(Curseur& curseur, int& valeur) {
 }  // namespace
 
 std::istream& lit_entier(std::istream& entree, int& valeur) {
-  if (entree.rdstate() == std::ios::goodbit && extrait_en_place(*entree.rdbuf(), valeur)) return entree;
+  if (entree.rdstate() == std::ios::goodbit && extrait_en_place(*entree.rdbuf(), valeur))
+    return entree;
   return lit_entier_pas_a_pas(entree, valeur);
 }
 
@@ -210,7 +212,7 @@ class LigneDeSortie {
       : sortie_(sortie),
         tampon_(sortie.rdbuf()),
         debut_(tampon_ && Zone::place_libre(*tampon_) >= LONGUEUR_MAX ? Zone::place(*tampon_)
-                                                                       : a_part_) {}
+                                                                      : a_part_) {}
 
   char* debut() { return debut_; }
 

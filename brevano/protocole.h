@@ -4,10 +4,12 @@
 // (blancs quelconques, signe, chiffres ; après un échec, plus rien n'est lu ;
 // pas de nombre : 0 ; hors des int : la borne la plus proche ; fin de
 // l'entrée avant un nombre : valeur inchangée), sans le coût des facettes de
-// la locale : c'est le chemin de chaque réponse du candidat.
+// la locale : c'est le chemin de chaque réponse du candidat. Il lit en place
+// dans la zone de lecture du streambuf du flux, quel qu'il soit.
 //
-// ecrit_ligne_nombres écrit « a\n » ou « a b\n » en un seul morceau, puis
-// vide le flux : une ligne, un write().
+// ecrit_ligne_nombres écrit « a\n » ou « a b\n » en un seul morceau, formé
+// dans la zone d'écriture du flux quand il y a la place, puis vide le flux :
+// une ligne, un write().
 #pragma once
 
 #include <istream>

@@ -85,9 +85,15 @@ namespace {
 // Un texte fait pour piéger la lecture : blancs variés, signes, zéros en
 // tête, nombres hors des int, mots qui n'en sont pas.
 std::string texte_au_hasard(std::mt19937& aleas) {
-  static const char* const morceaux[] = {" ", "\t", "\n", "\r\n", "\v\f", "+", "-", "0", "7",
-                                         "00000000000042", "2147483647", "2147483648",
-                                         "-2147483649", "99999999999999999999", "x", "1.5", "\0"};
+  static const char* const morceaux[] = {" ",           "\t",
+                                         "\n",          "\r\n",
+                                         "\v\f",        "+",
+                                         "-",           "0",
+                                         "7",           "00000000000042",
+                                         "2147483647",  "2147483648",
+                                         "-2147483649", "99999999999999999999",
+                                         "x",           "1.5",
+                                         "\0"};
   std::string texte;
   for (unsigned n = aleas() % 12; n > 0; --n) {
     const char* m = morceaux[aleas() % std::size(morceaux)];
@@ -113,7 +119,8 @@ TEST(Protocole, LectureParMorceauxCommeLExtractionStandard) {
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, paire), 0);
         for (const std::string& paquet : {texte.substr(0, coupure), texte.substr(coupure)}) {
           if (paquet.empty()) continue;
-          ASSERT_EQ(write(paire[1], paquet.data(), paquet.size()), static_cast<ssize_t>(paquet.size()));
+          ASSERT_EQ(write(paire[1], paquet.data(), paquet.size()),
+                    static_cast<ssize_t>(paquet.size()));
         }
         close(paire[1]);
         EntreeDescripteur tampon(paire[0]);
@@ -152,7 +159,7 @@ TEST(Protocole, LignesEcritesSurUnDescripteur) {
     paquets.emplace_back(bloc, static_cast<std::size_t>(n));
   close(paire[0]);
   EXPECT_EQ(paquets, (std::vector<std::string>{"0 300\n", "-1\n", "999 1000\n",
-                                                "-2147483648 -2147483648\n"}));
+                                               "-2147483648 -2147483648\n"}));
   for (int deja = 0; deja < 64; ++deja) {
     std::ostringstream sortie(std::string(static_cast<std::size_t>(deja), '.'), std::ios::ate);
     ecrit_ligne_nombres(sortie, 12, -2147483647 - 1);
