@@ -53,7 +53,9 @@ void fais_la_revue(const std::string& transcription, const std::string& page) {
 
 // Les premières réponses fausses d'un questionnaire, dites par
 // brevano-revue --resume, en lignes du bilan ; vide si rien n'a pu être dit.
-std::string premieres_erreurs(const std::string& transcription) {
+// Sans page de revue demandée, le bilan dit comment les voir toutes ; avec,
+// la page les montre (brevano-classe la joint aux retours).
+std::string premieres_erreurs(const std::string& transcription, bool revue_demandee) {
   const std::string revue = a_cote_de_moi("brevano-revue");
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) return "";
@@ -74,7 +76,7 @@ std::string premieres_erreurs(const std::string& transcription) {
   std::string lignes;
   for (std::size_t debut = 0, fin; (fin = dit.find('\n', debut)) != std::string::npos; debut = fin + 1)
     lignes += "brevano-duel : " + dit.substr(debut, fin - debut) + '\n';
-  if (!lignes.empty())
+  if (!lignes.empty() && !revue_demandee)
     lignes += "brevano-duel : pour les voir toutes, avec la bonne réponse : --revue revue.html\n";
   return lignes;
 }
@@ -215,7 +217,8 @@ int main(int argc, char* argv[]) {
   Bilan bilan = fait_bilan(fins, sorties.mode, limites, p, contexte.no_partie);
   if (questionnaire && bilan.verdict == "termine" && fins.suivi.ligne_score &&
       *fins.suivi.ligne_score != "SCORE TOTAL 90601")
-    ajoute_avant_la_derniere_ligne(bilan.texte, premieres_erreurs(options->transcription));
+    ajoute_avant_la_derniere_ligne(bilan.texte,
+                                   premieres_erreurs(options->transcription, !options->revue.empty()));
   std::cerr << bilan.texte;
   if (!options->rapport.empty() && !ecrit_rapport(options->rapport, contexte, &fins, bilan))
     std::cerr << "brevano-duel : impossible d'écrire le rapport « " << options->rapport << " »\n";

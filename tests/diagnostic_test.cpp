@@ -141,6 +141,11 @@ TEST(Diagnostic, UnQuestionnaireImparfaitMontreSesPremieresErreurs) {
                        "brevano-duel : pour les voir toutes, avec la bonne réponse : --revue revue.html\n"
                        "brevano-duel : état de sortie 0\n"))
       << r.erreur;
+  // La page demandée, le bilan ne conseille plus de la demander.
+  const Resultat avec_revue =
+      execute({BREVANO_DUEL_CHEMIN, "--revue", "revue.html", "1", "--", "python3", "decale.py"}, "", d.chemin());
+  EXPECT_TRUE(contient(avec_revue.erreur, "966 réponses fausses")) << avec_revue.erreur;
+  EXPECT_FALSE(contient(avec_revue.erreur, "--revue revue.html")) << avec_revue.erreur;
   // Parfait : pas un mot de plus, et aucune transcription laissée.
   const Resultat juste = execute({BREVANO_DUEL_CHEMIN, "3", "--", CANDIDAT_BRUT_CHEMIN}, "", d.chemin());
   EXPECT_FALSE(contient(juste.erreur, "réponse")) << juste.erreur;
