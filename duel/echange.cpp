@@ -138,6 +138,7 @@ class Surveillance {
     for (const Enfant* e : {&juge_, &candidat_}) {
       if (e->pidfd >= 0) attente[n++] = {e->pidfd, POLLIN, 0};
     }
+    const nfds_t pidfds = n;
     if (s_.interruptions >= 0) attente[n++] = {s_.interruptions, POLLIN, 0};
     const auto attente_ms =
         std::chrono::ceil<std::chrono::milliseconds>(prochaine_echeance() - Horloge::now());
@@ -146,8 +147,11 @@ class Surveillance {
     for (nfds_t i = 0; pret > 0 && i < tubes; ++i) {
       if (attente[i].revents != 0) lit(*ouvertes[i]);
     }
+    // Un enfant sans pidfd peut avoir fini à tout moment.
+    bool une_fin_annoncee = juge_.pidfd < 0 || candidat_.pidfd < 0;
+    for (nfds_t i = tubes; pret > 0 && i < pidfds; ++i) une_fin_annoncee |= attente[i].revents != 0;
     if (signal_recu() != 0 && fins_.signal == 0) interromps(signal_recu());
-    suit_les_fins();
+    suit_les_fins(une_fin_annoncee);
     if (Horloge::now() >= prochain_tic_) {
       prochain_tic_ = Horloge::now() + TIC;
       tic();
@@ -240,13 +244,15 @@ class Surveillance {
     fins_.suivi.ronde_d_arret = static_cast<int>(std::min(ronde, 100L));
   }
 
-  // Les fins des deux programmes, et ce qu'elles entraînent.
-  void suit_les_fins() {
+  // Les fins des deux programmes, et ce qu'elles entraînent ; une_fin_annoncee :
+  // un pidfd s'est réveillé (ou il en manque un).
+  void suit_les_fins(bool une_fin_annoncee) {
     // Tout ce que le candidat a écrit compte, même une inondation plus brève
     // qu'un tic, que le juge a lue d'un trait : on compte une dernière fois
     // quand l'un des deux finit, avant de récolter le juge (ses compteurs se
     // lisent jusque-là).
-    if (!candidat_.fini && !juge_.fini && (juge_.a_fini() || candidat_.a_fini())) verifie_sortie();
+    if (une_fin_annoncee && !candidat_.fini && !juge_.fini && (juge_.a_fini() || candidat_.a_fini()))
+      verifie_sortie();
     const bool candidat_deja_fini = candidat_.fini;
     if (candidat_.recolte() && !candidat_deja_fini) {
       // Le candidat principal est fini : ce qu'il a laissé derrière lui aussi.
