@@ -41,6 +41,15 @@ struct Scenario {
   std::string questions, reponses;
 };
 
+// Les deux programmes minimaux d'un scénario, avec un read() et un write()
+// par ligne : le candidat rapide et le juge plancher.
+Commande candidat_rapide_de(const Scenario& s) {
+  return {programme("banc"), "--role", "candidat", s.reponses, s.jeu ? "jeu" : "questionnaire"};
+}
+Commande plancher_de(const Scenario& s) {
+  return {programme("banc"), "--role", "plancher-juge", s.questions, s.jeu ? "jeu" : "questionnaire"};
+}
+
 void ecrit_reponses(const fs::path& chemin, const std::string& mode) {
   std::ofstream f(chemin);
   if (mode == "5") {
@@ -88,7 +97,7 @@ struct Cas {
 // le coût de --isole sur une série complète, et au démarrage ; celui de
 // l'enregistrement de l'échange (--transcription, --revue), fait dans le
 // processus du juge, et celui du relais qu'il remplace (juge donné par --juge).
-void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel) {
+void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel, const fs::path& travail) {
   const Commande limites = {"--isole", "--memoire", "256", "--temps-calcul", "600", "--processus",
                             "64", "--sortie-max", "64", "--delai", "600"};
   auto avec = [&](const Commande& options, const std::string& mode, const std::string& programme_) {
@@ -99,7 +108,7 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel) {
   };
   // Le candidat d'exemple dans un dossier à lui, comme l'étudiant l'aurait :
   // c'est ce dossier que --isole copie dans la boîte.
-  const fs::path dossier = fs::temp_directory_path() / ("banc-exemple-" + std::to_string(getpid()));
+  const fs::path dossier = travail / "exemple";
   fs::create_directories(dossier);
   fs::copy(BREVANO_EXEMPLES, dossier, fs::copy_options::overwrite_existing);
   fs::copy_file(programme("candidat"), dossier / "candidat", fs::copy_options::overwrite_existing);
@@ -111,7 +120,7 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel) {
     cas.push_back({ref, echanges, [=] { return chronometre(libre); }, ref});
     cas.push_back({"exemple, mode " + mode + " : --isole et toutes les limites", echanges,
                    [=] { return chronometre(isole); }, ref});
-    const std::string transcription = (fs::temp_directory_path() / "banc-transcription.txt").string();
+    const std::string transcription = (travail / "transcription.txt").string();
     const Commande enregistre = avec({"--transcription", transcription}, mode, exemple);
     const Commande relais =
         avec({"--juge", programme("brevano"), "--transcription", transcription}, mode, exemple);
@@ -129,14 +138,12 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel) {
                  [=] { return chronometre(isole); }, ref});
 }
 
-std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios) {
-  const std::string banc = programme("banc"), juge = programme("brevano"),
-                    duel = programme("brevano-duel"), enregistreur = programme("brevano-enregistreur");
+std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios, const fs::path& travail) {
+  const std::string juge = programme("brevano"), duel = programme("brevano-duel"),
+                    enregistreur = programme("brevano-enregistreur");
   std::vector<Cas> cas;
   for (const Scenario& s : scenarios) {
-    const std::string genre = s.jeu ? "jeu" : "questionnaire";
-    const Commande candidat{banc, "--role", "candidat", s.reponses, genre};
-    const Commande plancher{banc, "--role", "plancher-juge", s.questions, genre};
+    const Commande candidat = candidat_rapide_de(s), plancher = plancher_de(s);
     const std::string ref = s.nom + " : plancher";
     cas.push_back(
         {ref, s.echanges, [=] { return chronometre_paire(plancher, candidat, true); }, ref});
@@ -168,7 +175,7 @@ std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios) {
                      [=] { return chronometre({"/usr/bin/script", "-qefc", ligne, "/dev/null"}); }, ref});
     }
   }
-  ajoute_confinement(cas, duel);
+  ajoute_confinement(cas, duel, travail);
   // Démarrage : 20 lancements de suite, contre un programme qui ne fait rien (true).
   auto vingt = [](Commande c) {
     return [c] {
@@ -232,8 +239,7 @@ long long instructions(const Commande& juge, const Scenario& s, const fs::path& 
   const fs::path compte = dossier / "callgrind.out";
   Commande sous_callgrind{VALGRIND, "--tool=callgrind", "--callgrind-out-file=" + compte.string()};
   sous_callgrind.insert(sous_callgrind.end(), juge.begin(), juge.end());
-  const std::string genre = s.jeu ? "jeu" : "questionnaire";
-  chronometre_paire(sous_callgrind, {programme("banc"), "--role", "candidat", s.reponses, genre}, true);
+  chronometre_paire(sous_callgrind, candidat_rapide_de(s), true);
   std::ifstream f(compte);
   long long total = 0;
   for (std::string ligne; std::getline(f, ligne);)
@@ -251,12 +257,11 @@ void instructions_par_echange(const std::vector<Scenario>& scenarios, const fs::
   }
   std::printf("\n%-52s %14s  %s\n", "instructions par échange (callgrind, démarrage compris)", "", "objectif");
   for (const Scenario& s : scenarios) {
-    const std::string genre = s.jeu ? "jeu" : "questionnaire";
     const struct {
       std::string nom;
       Commande juge;
       std::string objectif;
-    } juges[] = {{"plancher", {programme("banc"), "--role", "plancher-juge", s.questions, genre}, ""},
+    } juges[] = {{"plancher", plancher_de(s), ""},
                  {"brevano", {programme("brevano"), s.mode}, "≤ 600"},
                  {"brevano-enregistreur -", {programme("brevano-enregistreur"), "-", s.mode}, ""}};
     for (const auto& j : juges) {
@@ -266,11 +271,20 @@ void instructions_par_echange(const std::vector<Scenario>& scenarios, const fs::
   }
 }
 
-int tableau(int repetitions) {
+// Un dossier de travail à nous, donné à travail(), quitté et effacé ensuite.
+template <class Travail>
+int dans_un_dossier_a_nous(Travail travail) {
   const fs::path dossier = fs::temp_directory_path() / ("banc-brevano-" + std::to_string(getpid()));
   fs::create_directories(dossier);
+  travail(dossier);
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(dossier);
+  return 0;
+}
+
+void tableau(int repetitions, const fs::path& dossier) {
   const auto scenarios = prepare(dossier);
-  const auto cas = cas_a_mesurer(scenarios);
+  const auto cas = cas_a_mesurer(scenarios, dossier);
   std::map<std::string, std::vector<double>> temps;
   for (int r = 0; r < repetitions; ++r) {
     std::fprintf(stderr, "\rrépétition %d/%d", r + 1, repetitions);
@@ -293,9 +307,6 @@ int tableau(int repetitions) {
   std::printf("%-52s %12s %14s %10s\n", "tables : compute_distances + determine_terminals",
               duree(rapporteur.secondes).c_str(), "", "");
   instructions_par_echange(scenarios, dossier);
-  fs::current_path(fs::temp_directory_path());
-  fs::remove_all(dossier);
-  return 0;
 }
 
 }  // namespace
@@ -307,22 +318,16 @@ int main(int argc, char* argv[]) {
     if (a.size() == 4 && a[1] == "plancher-juge") return plancher_juge(a[2], a[3] == "jeu");
     if (a.size() == 4 && a[1] == "candidat") return candidat_rapide(a[2], a[3] == "jeu");
   }
-  if (a.size() == 1 && a[0] == "--instructions") {
-    const fs::path dossier = fs::temp_directory_path() / ("banc-brevano-" + std::to_string(getpid()));
-    fs::create_directories(dossier);
-    instructions_par_echange(prepare(dossier), dossier);
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(dossier);
-    return 0;
-  }
+  if (a.size() == 1 && a[0] == "--instructions")
+    return dans_un_dossier_a_nous([](const fs::path& d) { instructions_par_echange(prepare(d), d); });
   if (a.size() == 2 && a[0] == "--echanges") {
     fs::create_directories(a[1]);
     prepare(fs::absolute(a[1]));
     return 0;
   }
-  if (a.empty()) return tableau(7);
-  if (a.size() == 2 && a[0] == "--repetitions" && std::atoi(a[1].c_str()) > 0)
-    return tableau(std::atoi(a[1].c_str()));
+  const int repetitions =
+      a.empty() ? 7 : (a.size() == 2 && a[0] == "--repetitions" ? std::atoi(a[1].c_str()) : 0);
+  if (repetitions > 0) return dans_un_dossier_a_nous([&](const fs::path& d) { tableau(repetitions, d); });
   std::fprintf(stderr, "usage : banc [--repetitions N] | banc --instructions | banc --echanges DOSSIER\n");
   return 2;
 }
