@@ -40,7 +40,7 @@ using Horloge = std::chrono::steady_clock;
 struct Surveillance {
   Horloge::time_point limite;
   const LimitesConstruction& limites;
-  const fs::path& boite;
+  std::vector<fs::path> inscriptibles;  // la boîte, le dossier de travail
   Horloge::time_point prochaine_mesure = Horloge::now();
 
   std::string arret() {
@@ -48,10 +48,18 @@ struct Surveillance {
     if (Horloge::now() >= limite)
       return "délai dépassé (" + std::to_string(std::lround(limites.delai_s)) + " s)";
     if (Horloge::now() >= prochaine_mesure) {
-      // Ce que la construction écrit dans sa boîte : RLIMIT_FSIZE borne
-      // chaque fichier, la mesure borne leur somme.
+      // Ce que la construction écrit : RLIMIT_FSIZE borne chaque fichier,
+      // la mesure borne leur somme.
       prochaine_mesure = Horloge::now() + std::chrono::milliseconds(250);
-      if (mesure_arbre(boite, limites.plafond_produit).trop_gros)
+      Copie total;
+      for (const fs::path& d : inscriptibles) {
+        const Copie c = mesure_arbre(d, limites.plafond_produit);
+        total.octets += c.octets;
+        total.entrees += c.entrees;
+        total.trop_gros |= c.trop_gros;
+      }
+      if (total.trop_gros || total.octets > limites.plafond_produit.octets ||
+          total.entrees > limites.plafond_produit.entrees)
         return "la construction écrit trop (plus de " + plafond_en_clair(limites.plafond_produit) + ")";
     }
     return "";
@@ -94,7 +102,7 @@ std::string lance(const Cage& cage, const LimitesConstruction& limites, std::str
   close(tube[1]);
   close(rapport[1]);
   Surveillance surveillance{Horloge::now() + std::chrono::milliseconds(std::llround(limites.delai_s * 1000)),
-                            limites, cage.boite()};
+                            limites, cage.dossiers_inscriptibles()};
   const std::string arret = pid > 0 ? lit_jusqu_a_la_fin(tube[0], surveillance, sortie) : "";
   close(tube[0]);
   int echec = 0;
@@ -116,9 +124,10 @@ std::string lance(const Cage& cage, const LimitesConstruction& limites, std::str
 
 }  // namespace
 
-std::string confinement_possible() {
+std::string confinement_possible(bool accepte_reduit) {
   std::string raison;
-  return palier_possible(identite_du_bac(0), &raison) ? "" : raison;
+  const auto identite = IdentiteReservee::reserve(&raison);
+  return identite && palier_possible(identite->identite(), accepte_reduit, &raison) ? "" : raison;
 }
 
 IssueConfinee construit_confine(const std::vector<std::string>& commande, const fs::path& source,
@@ -133,7 +142,8 @@ IssueConfinee construit_confine(const std::vector<std::string>& commande, const 
   // La commande sert aussi quand il n'y a rien à construire : « true »
   // passe la même porte, et la boîte est recopiée pareil.
   const std::vector<std::string> etape = commande.empty() ? std::vector<std::string>{"true"} : commande;
-  auto cage = Cage::prepare({etape, source, true, l, -1, limites.plafond_rendu, nom_du_fichier},
+  auto cage = Cage::prepare({etape, source, true, l, limites.plafond_rendu, nom_du_fichier,
+                               limites.accepte_reduit},
                             &raison, &issue.trop_gros);
   if (!cage) {
     issue.probleme = raison;

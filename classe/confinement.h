@@ -21,6 +21,7 @@ struct LimitesConstruction {
   Plafond plafond_produit{256 * MIO, 8192}; // la boîte après construction
   // Consultée pendant la construction : vrai, et tout s'arrête aussitôt.
   bool (*interrompue)() = nullptr;
+  bool accepte_reduit = false;  // le palier sans espaces de noms ni Landlock permis
 };
 
 struct IssueConfinee {
@@ -41,4 +42,4 @@ IssueConfinee construit_confine(const std::vector<std::string>& commande,
                                 const LimitesConstruction& limites);
 
 // Le bac à sable est-il possible ici ? Vide si oui, sinon pourquoi.
-std::string confinement_possible();
+std::string confinement_possible(bool accepte_reduit);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "cage.h"
 #include "gradescope.h"
 
 const char* const AIDE_CLASSE =
@@ -70,7 +71,10 @@ Options :
   --temps-calcul SECONDES  par exécution, processeur (défaut : 60)
   --memoire MIO            par exécution (défaut : 512)
   --processus N            tâches à la fois dans l'arbre du programme (défaut : 64)
-  --sortie-max MIO         octets écrits par le programme (défaut : 16)
+  --sortie-max MIO         octets écrits par le programme, sorties et fichiers (défaut : 16)
+  --accepte-palier sans_espaces_de_noms
+                           root, là où ni les espaces de noms ni Landlock ne sont
+                           permis : confine quand même, système de fichiers visible
   --version                affiche la version
   -h, --help               affiche cette aide
 
@@ -162,6 +166,12 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
       c = a[++i];
     } else if (x == "--visibilite" && suivi) {
       if (!lit_visibilites(a[++i], &o.visibilites, erreur)) return std::nullopt;
+    } else if (x == "--accepte-palier" && suivi) {
+      if (a[++i] != PALIER_REDUIT) {
+        *erreur = "--accepte-palier n'accepte que « " + std::string(PALIER_REDUIT) + " »";
+        return std::nullopt;
+      }
+      o.configuration.limites.emplace_back(x, PALIER_REDUIT);
     } else if (x == "--refaire") {
       o.refaire.tous = true;
     } else if (x.rfind("--refaire=", 0) == 0) {

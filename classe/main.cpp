@@ -125,7 +125,7 @@ int main(int argc, char* argv[]) {
   // Préparer seulement (taches) ne lance rien : le confinement se vérifie là
   // où les tâches tourneront.
   if (options->commande == "note") {
-    if (const std::string refus = confinement_possible(); !refus.empty())
+    if (const std::string refus = confinement_possible(accepte_le_palier_reduit(options->configuration)); !refus.empty())
       return impossible("confinement impossible : " + refus);
   }
   std::error_code e;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <nlohmann/json.hpp>
@@ -95,6 +96,11 @@ int lance_brevano_duel(const fs::path& dossier, const Configuration& c, int mode
 
 }  // namespace
 
+bool accepte_le_palier_reduit(const Configuration& c) {
+  return std::any_of(c.limites.begin(), c.limites.end(),
+                     [](const auto& l) { return l.first == "--accepte-palier"; });
+}
+
 bool ecrit_configuration(const fs::path& resultats, const Configuration& c) {
   json limites = json::array();
   for (const auto& [option, valeur] : c.limites) limites.push_back({option, valeur});
@@ -172,6 +178,7 @@ int execute_tache(const fs::path& resultats, const Configuration& c, const Tache
     Verrou verrou(eleve / ".verrou");
     LimitesConstruction limites;
     limites.interrompue = interrompue;
+    limites.accepte_reduit = accepte_le_palier_reduit(c);
     construction = construit(rendu, resultats, limites);
   }
   if (signal_recu) return 128 + signal_recu;

@@ -26,6 +26,9 @@ struct Tache {
   std::string entree;  // le nom du rendu dans <rendus>
 };
 
+// --accepte-palier sans_espaces_de_noms est parmi les options d'exécution.
+bool accepte_le_palier_reduit(const Configuration& c);
+
 bool ecrit_configuration(const fs::path& resultats, const Configuration& c);
 std::optional<Configuration> lit_configuration(const fs::path& resultats);
 

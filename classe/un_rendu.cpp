@@ -57,7 +57,7 @@ int note_pour_un_correcteur(const Configuration& c, const fs::path& soumission, 
     std::cerr << "brevano-classe : impossible d'écrire « " << fichier.string() << " »\n";
     return CLASSE_IMPOSSIBLE;
   }
-  if (const std::string refus = confinement_possible(); !refus.empty()) {
+  if (const std::string refus = confinement_possible(accepte_le_palier_reduit(c)); !refus.empty()) {
     ecrit_atomiquement(fichier, format.impossible("confinement impossible : " + refus));
     return 0;
   }

@@ -199,21 +199,31 @@ std::string plafond_en_clair(const Plafond& plafond) {
 
 std::optional<Boite> Boite::cree(const Identite& identite, std::string* erreur) {
   std::error_code e;
-  std::string modele = (fs::temp_directory_path(e) / "brevano-boite-XXXXXX").string();
+  std::string modele = (fs::temp_directory_path(e) / "brevano-XXXXXX").string();
   if (e || mkdtemp(modele.data()) == nullptr) {
     *erreur = "impossible de créer la boîte du programme dans le dossier temporaire";
     return std::nullopt;
   }
-  if (identite.change && chown(modele.c_str(), identite.uid, identite.gid) != 0) {
-    rmdir(modele.c_str());
-    *erreur = "impossible de donner la boîte du programme à l'identité du bac à sable";
+  Boite boite{fs::path(modele)};
+  bool ok = chmod(modele.c_str(), identite.change ? 0711 : 0700) == 0;
+  for (const fs::path* d : {&boite.chemin_, &boite.travail_}) {
+    ok = ok && mkdir(d->c_str(), 0700) == 0 &&
+         (!identite.change || chown(d->c_str(), identite.uid, identite.gid) == 0);
+  }
+  if (!ok) {
+    *erreur = "impossible de préparer la boîte du programme pour l'identité du bac à sable";
     return std::nullopt;
   }
-  return Boite(modele);
+  return boite;
 }
 
 Boite::~Boite() {
-  if (!chemin_.empty()) supprime_arbre(chemin_);
+  if (!enveloppe_.empty()) supprime_arbre(enveloppe_);
 }
 
-Boite::Boite(Boite&& autre) noexcept : chemin_(std::move(autre.chemin_)) { autre.chemin_.clear(); }
+Boite::Boite(Boite&& autre) noexcept
+    : enveloppe_(std::move(autre.enveloppe_)),
+      chemin_(std::move(autre.chemin_)),
+      travail_(std::move(autre.travail_)) {
+  autre.enveloppe_.clear();
+}

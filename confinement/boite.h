@@ -52,8 +52,10 @@ std::string plafond_en_clair(const Plafond& plafond);
 
 class Boite {
  public:
-  // Un dossier neuf, 0700, dans le dossier temporaire, donné à l'identité
-  // du bac à sable pour qu'elle puisse y entrer.
+  // Dans le dossier temporaire, un dossier neuf à qui lance seul (0711 :
+  // nul ne peut en lister le contenu) ; dedans, la boîte et le dossier de
+  // travail (TMPDIR, HOME), 0700, donnés à l'identité du bac à sable pour
+  // qu'elle seule puisse y entrer.
   static std::optional<Boite> cree(const Identite& identite, std::string* erreur);
   ~Boite();
   Boite(Boite&& autre) noexcept;
@@ -62,8 +64,10 @@ class Boite {
   Boite& operator=(Boite&&) = delete;
 
   const fs::path& chemin() const { return chemin_; }
+  const fs::path& travail() const { return travail_; }
 
  private:
-  explicit Boite(fs::path chemin) : chemin_(std::move(chemin)) {}
-  fs::path chemin_;
+  explicit Boite(const fs::path& enveloppe)
+      : enveloppe_(enveloppe), chemin_(enveloppe / "boite"), travail_(enveloppe / "travail") {}
+  fs::path enveloppe_, chemin_, travail_;
 };

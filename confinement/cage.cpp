@@ -12,6 +12,7 @@
 #include "bac_a_sable.h"
 #include "descripteurs.h"
 #include "filtre_appels.h"
+#include "landlock.h"
 
 namespace {
 
@@ -84,19 +85,48 @@ std::string conseil_pour_un_nom_nu(const std::string& programme) {
 }
 
 const char* nom_du_palier(Palier palier) {
-  return palier == Palier::bubblewrap ? "bubblewrap" : "sans_espaces_de_noms";
+  switch (palier) {
+    case Palier::bubblewrap: return "bubblewrap";
+    case Palier::landlock: return "landlock";
+    case Palier::sans_espaces_de_noms: break;
+  }
+  return PALIER_REDUIT;
 }
 
-std::optional<Palier> palier_possible(const Identite& identite, std::string* raison) {
+std::string palier_en_clair(const std::string& nom) {
+  if (nom == "bubblewrap")
+    return "Votre programme a tourné dans un bac à sable (bubblewrap) : sans réseau, sans "
+           "accès aux fichiers des autres, sous une identité sans droits.";
+  if (nom == "landlock")
+    return "Votre programme a tourné confiné par Landlock : sans réseau, sans accès aux "
+           "fichiers des autres, sous une identité sans droits.";
+  if (nom == PALIER_REDUIT)
+    return "Votre programme a tourné sous une identité sans droits, sans réseau, mais le "
+           "système de fichiers lui restait visible (confinement réduit).";
+  return "";
+}
+
+std::optional<Palier> palier_possible(const Identite& identite, bool accepte_reduit,
+                                      std::string* raison) {
   const auto bwrap = cherche_bwrap();
+  const std::string refus = bwrap ? essaie_bwrap(*bwrap, identite) : "introuvable";
+  if (refus.empty()) return Palier::bubblewrap;
+  if (geteuid() == 0) {
+    if (::abi_landlock() > 0) return Palier::landlock;
+    if (accepte_reduit) return Palier::sans_espaces_de_noms;
+    *raison = "confinement impossible : ni les espaces de noms (bubblewrap : « " + refus +
+              " ») ni Landlock ne sont permis ici ; lancez sur un noyau Linux 5.13 ou plus "
+              "récent, permettez landlock_create_ruleset, landlock_add_rule et "
+              "landlock_restrict_self dans le profil seccomp du conteneur, ou acceptez un "
+              "confinement réduit (le système de fichiers reste visible) avec "
+              "--accepte-palier " + PALIER_REDUIT;
+    return std::nullopt;
+  }
   if (!bwrap) {
     *raison = "confinement impossible : bubblewrap (bwrap) est introuvable ; installez-le "
               "(apt install bubblewrap)";
     return std::nullopt;
   }
-  const std::string refus = essaie_bwrap(*bwrap, identite);
-  if (refus.empty()) return Palier::bubblewrap;
-  if (geteuid() == 0) return Palier::sans_espaces_de_noms;
   *raison = "confinement impossible : bwrap refuse de créer ses espaces de noms (« " + refus +
             " ») ; autorisez les espaces de noms utilisateur (sysctl "
             "kernel.unprivileged_userns_clone=1, ou user.max_user_namespaces > 0), ou lancez "
@@ -116,17 +146,18 @@ fs::path dossier_du_programme(const std::vector<std::string>& commande) {
 }
 
 std::optional<Cage> Cage::prepare(const DemandeDeCage& d, std::string* raison, bool* trop_gros) {
-  const Identite identite = identite_du_bac(d.case_du_bac);
-  const auto palier = palier_possible(identite, raison);
+  auto identite = IdentiteReservee::reserve(raison);
+  if (!identite) return std::nullopt;
+  const auto palier = palier_possible(identite->identite(), d.accepte_reduit, raison);
   if (!palier) return std::nullopt;
   if (std::string refus = refus_du_dossier(d.dossier); !refus.empty()) {
     *raison = refus;
     return std::nullopt;
   }
-  auto boite = Boite::cree(identite, raison);
+  auto boite = Boite::cree(identite->identite(), raison);
   if (!boite) return std::nullopt;
   const Copie copie = copie_arbre(d.dossier, boite->chemin(), d.plafond,
-                                  d.inscriptible ? &identite : nullptr, d.nom_du_fichier);
+                                  d.inscriptible ? &identite->identite() : nullptr, d.nom_du_fichier);
   if (trop_gros) *trop_gros = copie.trop_gros;
   if (!copie.reussie) {
     *raison = copie.trop_gros ? "le dossier du programme est trop gros : « " + d.dossier.string() +
@@ -140,8 +171,9 @@ std::optional<Cage> Cage::prepare(const DemandeDeCage& d, std::string* raison, b
     *raison = "impossible de lancer « " + d.commande[0] + " » : " + r + conseil_pour_un_nom_nu(d.commande[0]);
     return std::nullopt;
   }
-  Cage cage(*palier, identite, std::move(*boite));
+  Cage cage(*palier, std::move(*identite), std::move(*boite));
   cage.limites_ = d.limites;
+  cage.inscriptible_ = d.inscriptible;
   const Memoire memoire = partage_de_la_memoire(d.limites);
   if (*palier == Palier::bubblewrap) {
     cage.filtre_ = filtre_appels_compile();
@@ -155,6 +187,15 @@ std::optional<Cage> Cage::prepare(const DemandeDeCage& d, std::string* raison, b
     cage.environnement_ = environnement_minimal("/tmp");
     return cage;
   }
+  if (*palier == Palier::landlock) {
+    std::string refus;
+    cage.landlock_ = prepare_landlock({cage.boite(), d.inscriptible, cage.boite_.travail()}, &refus);
+    if (cage.landlock_ < 0) {
+      *raison = "confinement impossible : " + refus;
+      return std::nullopt;
+    }
+    cage.abi_landlock_ = ::abi_landlock();
+  }
   cage.argv_ = vers_la_boite(d.commande, d.dossier, cage.boite().string());
   const auto programme = programme_a_lancer(cage.argv_[0]);
   if (!programme) {
@@ -162,8 +203,15 @@ std::optional<Cage> Cage::prepare(const DemandeDeCage& d, std::string* raison, b
     return std::nullopt;
   }
   cage.argv_.insert(cage.argv_.begin(), *programme);  // le chemin, puis argv[0] tel quel
-  cage.environnement_ = environnement_minimal(cage.boite().string());
+  cage.environnement_ = environnement_minimal(cage.boite_.travail().string());
   return cage;
+}
+
+std::vector<fs::path> Cage::dossiers_inscriptibles() const {
+  std::vector<fs::path> dossiers;
+  if (inscriptible_) dossiers.push_back(boite());
+  if (palier_ != Palier::bubblewrap) dossiers.push_back(boite_.travail());
+  return dossiers;
 }
 
 void Cage::entre(int entree, int sortie, int erreur, int rapport, bool memoire_par_rlimit) const {
@@ -181,18 +229,25 @@ void Cage::entre(int entree, int sortie, int erreur, int rapport, bool memoire_p
   const bool bwrap = palier_ == Palier::bubblewrap;
   const int pour_bwrap[] = {rien, rien, erreur, filtre_, entree, sortie, rapport};
   const int cibles_bwrap[] = {0, 1, 2, FD_FILTRE, FD_ENTREE, FD_SORTIE, FD_SORTIE + 1};
-  const int pour_direct[] = {entree, sortie, erreur, rapport};
-  const int cibles_direct[] = {0, 1, 2, 3};
+  const int pour_direct[] = {entree, sortie, erreur, rapport, landlock_};
+  const int cibles_direct[] = {0, 1, 2, 3, 4};
+  const int directs = landlock_ >= 0 ? 5 : 4;
   const bool place = bwrap ? place_les_descripteurs(pour_bwrap, cibles_bwrap, 7)
-                           : place_les_descripteurs(pour_direct, cibles_direct, 4);
+                           : place_les_descripteurs(pour_direct, cibles_direct, directs);
   const int rapport_place = bwrap ? FD_SORTIE + 1 : 3;
-  if (place) {
+  // Une session à soi : aucun terminal de contrôle, donc pas de /dev/tty
+  // où pousser des caractères (TIOCSTI) dans le shell de qui lance.
+  if (place && setsid() >= 0) {
     fcntl(rapport_place, F_SETFD, FD_CLOEXEC);
-    ferme_les_descripteurs_a_partir_de(rapport_place + 1);
-    // Sans bubblewrap, le filtre est posé ici (libseccomp alloue : avant les limites).
-    if ((bwrap || filtre_appels_charge()) && (bwrap || chdir(boite().c_str()) == 0)) {
+    ferme_les_descripteurs_a_partir_de(bwrap ? rapport_place + 1 : directs);
+    // Sans bubblewrap, le filtre est posé ici (libseccomp alloue : avant les
+    // limites), et Landlock après lui (le filtre pose no_new_privs).
+    const bool filtre = bwrap || filtre_appels_charge();
+    const bool dedans = bwrap || chdir(boite().c_str()) == 0;
+    const bool regles = landlock_ < 0 || (pose_landlock(4) && close(4) == 0);
+    if (filtre && dedans && regles) {
       pose_les_limites(limites_, espace);
-      if (prend_identite(identite_))
+      if (prend_identite(identite()))
         execve(argv[0], argv.data() + (bwrap ? 0 : 1), environnement.data());
     }
   }
@@ -202,16 +257,24 @@ void Cage::entre(int entree, int sortie, int erreur, int rapport, bool memoire_p
 }
 
 Cage::~Cage() {
+  // Rien de ce qui tourne sous l'identité ne survit à la cage, puis la
+  // boîte est supprimée, puis l'identité rendue.
+  identite_.tue_ses_processus();
   if (filtre_ >= 0) close(filtre_);
+  if (landlock_ >= 0) close(landlock_);
 }
 
 Cage::Cage(Cage&& autre) noexcept
     : palier_(autre.palier_),
-      identite_(autre.identite_),
+      identite_(std::move(autre.identite_)),
       boite_(std::move(autre.boite_)),
       limites_(autre.limites_),
+      inscriptible_(autre.inscriptible_),
       argv_(std::move(autre.argv_)),
       environnement_(std::move(autre.environnement_)),
-      filtre_(autre.filtre_) {
+      filtre_(autre.filtre_),
+      landlock_(autre.landlock_),
+      abi_landlock_(autre.abi_landlock_) {
   autre.filtre_ = -1;
+  autre.landlock_ = -1;
 }

@@ -3,13 +3,17 @@
 // peut échouer échoue avec une phrase) puis franchi dans l'enfant, juste
 // avant exec, par entre().
 //
-// Deux paliers, du plus fort au plus faible ; le rapport dit lequel a servi :
+// Trois paliers, du plus fort au plus faible ; le rapport dit lequel a servi.
+// Dans tous, une session à soi sans terminal, le filtre seccomp, les
+// limites, et pour root une identité du bac à sable réservée :
 //  - bubblewrap : espaces de noms (utilisateur, PID, réseau, montage…), le
-//    système en lecture seule, la boîte en /boite, filtre seccomp, identité
-//    du bac à sable ;
-//  - sans espaces de noms, pour root seulement, quand le noyau ou le
-//    conteneur les refuse : identité du bac à sable, filtre seccomp (réseau
-//    compris), limites, la boîte comme dossier de travail.
+//    système en lecture seule, la boîte en /boite ;
+//  - landlock, pour root seulement, quand le noyau ou le conteneur refusent
+//    les espaces de noms : le système en lecture seule, la boîte et le
+//    dossier de travail seuls en écriture, TCP, sockets abstraites et
+//    signaux hors du bac refusés selon la version de Landlock ;
+//  - sans_espaces_de_noms : sans Landlock non plus ; le système de fichiers
+//    visible selon ses droits. Jamais choisi sans que qui lance l'accepte.
 #pragma once
 
 #include <filesystem>
@@ -23,13 +27,21 @@
 
 namespace fs = std::filesystem;
 
-enum class Palier { bubblewrap, sans_espaces_de_noms };
+enum class Palier { bubblewrap, landlock, sans_espaces_de_noms };
 
-// « bubblewrap », « sans_espaces_de_noms » : la clé du rapport.
+// « bubblewrap », « landlock », « sans_espaces_de_noms » : la clé du rapport.
 const char* nom_du_palier(Palier palier);
 
-// Le palier possible ici pour cette identité, ou nullopt et la raison.
-std::optional<Palier> palier_possible(const Identite& identite, std::string* raison);
+// Le palier en une phrase, pour qui lit un bilan (élève ou enseignant).
+std::string palier_en_clair(const std::string& nom);
+
+// Le nom qu'accepte l'option qui permet le palier le plus faible.
+constexpr const char* PALIER_REDUIT = "sans_espaces_de_noms";
+
+// Le palier possible ici pour cette identité, ou nullopt et la raison ;
+// le plus faible seulement si accepte_reduit.
+std::optional<Palier> palier_possible(const Identite& identite, bool accepte_reduit,
+                                      std::string* raison);
 
 // Le dossier d'un programme : celui du premier argument qui désigne un
 // fichier existant par un chemin (le programme, ou le script d'un
@@ -47,9 +59,9 @@ struct DemandeDeCage {
   fs::path dossier;                   // copié dans la boîte (dossier, ou fichier seul)
   bool inscriptible = false;          // construction : la boîte en écriture
   Limites limites;
-  int case_du_bac = -1;               // processeur réservé, ou -1
   Plafond plafond = PLAFOND_BOITE;
   std::string nom_du_fichier;         // un fichier seul : son nom dans la boîte (vide : le sien)
+  bool accepte_reduit = false;        // le palier sans espaces de noms ni Landlock permis
 };
 
 class Cage {
@@ -64,23 +76,32 @@ class Cage {
   Cage& operator=(const Cage&) = delete;
   Cage& operator=(Cage&&) = delete;
 
-  // Dans l'enfant : ses trois flux, les limites (RLIMIT_AS quand
-  // memoire_par_rlimit), l'identité, le filtre, rien d'autre d'ouvert, puis
-  // exec. En cas d'échec, errno est écrit sur rapport.
+  // Dans l'enfant : ses trois flux, une session sans terminal, les limites
+  // (RLIMIT_AS quand memoire_par_rlimit), l'identité, le filtre, Landlock,
+  // rien d'autre d'ouvert, puis exec. En cas d'échec, errno est écrit sur
+  // rapport.
   [[noreturn]] void entre(int entree, int sortie, int erreur, int rapport,
                           bool memoire_par_rlimit) const;
 
   Palier palier() const { return palier_; }
-  const Identite& identite() const { return identite_; }
+  int abi_landlock() const { return abi_landlock_; }  // 0 hors du palier landlock
+  const Identite& identite() const { return identite_.identite(); }
   const fs::path& boite() const { return boite_.chemin(); }
+  // Ce que le programme a pu écrire hors de ses flux (la boîte d'une
+  // construction, le dossier de travail ; /tmp et /dev/shm de bubblewrap
+  // se voient par /proc/<pid>/root).
+  std::vector<fs::path> dossiers_inscriptibles() const;
 
  private:
-  Cage(Palier palier, Identite identite, Boite boite)
-      : palier_(palier), identite_(identite), boite_(std::move(boite)) {}
+  Cage(Palier palier, IdentiteReservee identite, Boite boite)
+      : palier_(palier), identite_(std::move(identite)), boite_(std::move(boite)) {}
   Palier palier_;
-  Identite identite_;
+  IdentiteReservee identite_;
   Boite boite_;
   Limites limites_;
+  bool inscriptible_ = false;
   std::vector<std::string> argv_, environnement_;
-  int filtre_ = -1;  // programme seccomp pour bubblewrap
+  int filtre_ = -1;    // programme seccomp pour bubblewrap
+  int landlock_ = -1;  // jeu de règles du palier landlock
+  int abi_landlock_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <seccomp.h>
 #include <sys/mman.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -55,11 +56,23 @@ bool sans_espace_utilisateur(scmp_filter_ctx filtre) {
          seccomp_rule_add(filtre, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
 }
 
+// Aucun caractère poussé dans un terminal (TIOCSTI), ni console pilotée
+// (TIOCLINUX) : la session à soi en prive déjà le programme, ceci en double.
+bool terminal_intouchable(scmp_filter_ctx filtre) {
+  for (const unsigned long demande : {TIOCSTI, TIOCLINUX}) {
+    const scmp_arg_cmp cette_demande{1, SCMP_CMP_MASKED_EQ, 0xffffffffUL, demande};
+    if (seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(ioctl), 1, cette_demande) != 0)
+      return false;
+  }
+  return true;
+}
+
 // Le filtre, ou nullptr.
 scmp_filter_ctx construit() {
   scmp_filter_ctx filtre = seccomp_init(SCMP_ACT_ALLOW);
   if (filtre == nullptr) return nullptr;
-  bool ok = reseau_local_seulement(filtre) && sans_espace_utilisateur(filtre);
+  bool ok = reseau_local_seulement(filtre) && sans_espace_utilisateur(filtre) &&
+            terminal_intouchable(filtre);
   for (const char* nom : INTERDITS) ok = ok && refuse(filtre, nom);
   if (ok) return filtre;
   seccomp_release(filtre);

@@ -1,12 +1,58 @@
 #include "identite.h"
 
 #include <grp.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-Identite identite_du_bac(int case_du_bac) {
-  if (geteuid() != 0) return {geteuid(), getegid(), false};
-  const unsigned n = PREMIER_UID_DU_BAC + static_cast<unsigned>(case_du_bac < 0 ? 0 : case_du_bac) % CASES_DU_BAC;
-  return {static_cast<uid_t>(n), static_cast<gid_t>(n), true};
+#include <cerrno>
+
+#include "verrous.h"
+
+std::optional<IdentiteReservee> IdentiteReservee::reserve(std::string* raison) {
+  if (geteuid() != 0) return IdentiteReservee({geteuid(), getegid(), false}, -1);
+  const std::string dossier = dossier_des_verrous_de_la_machine();
+  for (unsigned n = 0; n < CASES_DU_BAC; ++n) {
+    const int fd = ouvre_verrou(dossier, "brevano-identite-" + std::to_string(n));
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      const auto uid = static_cast<uid_t>(PREMIER_UID_DU_BAC + n);
+      IdentiteReservee reservee({uid, static_cast<gid_t>(uid), true}, fd);
+      reservee.tue_ses_processus();  // ce qu'un processus tué avant son ménage aurait laissé
+      return reservee;
+    }
+    close(fd);
+  }
+  *raison = "confinement impossible : les " + std::to_string(CASES_DU_BAC) +
+            " identités du bac à sable sont prises (verrous de " + dossier + ")";
+  return std::nullopt;
+}
+
+void IdentiteReservee::tue_ses_processus() const {
+  if (!identite_.change || verrou_ < 0) return;  // utilisateur, ou réservation cédée
+  // kill(-1) sous cette identité atteint tous ses processus et eux seuls ;
+  // on recommence tant qu'il en reste (un fork pendant la tuerie).
+  const pid_t tueur = fork();
+  if (tueur == 0) {
+    if (!prend_identite(identite_)) _exit(1);
+    for (int tour = 0; tour < 100 && (kill(-1, SIGKILL) == 0 || errno != ESRCH); ++tour) usleep(1000);
+    _exit(0);
+  }
+  if (tueur > 0)
+    while (waitpid(tueur, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+IdentiteReservee::~IdentiteReservee() {
+  if (verrou_ < 0) return;
+  tue_ses_processus();
+  close(verrou_);
+}
+
+IdentiteReservee::IdentiteReservee(IdentiteReservee&& autre) noexcept
+    : identite_(autre.identite_), verrou_(autre.verrou_) {
+  autre.verrou_ = -1;
 }
 
 bool prend_identite(const Identite& identite) {

@@ -2,13 +2,18 @@
 // comme à l'exécution : jamais celle de qui lance.
 //
 // Lancé par root, le code d'un élève prend un uid et un gid qui ne
-// possèdent rien sur la machine, un par case (le processeur réservé) :
-// PREMIER_UID_DU_BAC + case, sans groupe supplémentaire. Lancé par un
-// utilisateur, il garde son uid, mais dans un espace de noms utilisateur qui
-// ne voit que ce qu'on y monte.
+// possèdent rien sur la machine, sans groupe supplémentaire, réservé pour
+// lui seul le temps de la construction ou de l'exécution : deux élèves ne
+// partagent jamais une identité au même moment, et rien de ce qui tourne
+// sous elle ne survit à la réservation. Lancé par un utilisateur, il garde
+// son uid, mais dans un espace de noms utilisateur qui ne voit que ce
+// qu'on y monte.
 #pragma once
 
 #include <sys/types.h>
+
+#include <optional>
+#include <string>
 
 // La plage réservée : 61000 à 61999. Aucun compte ne doit y vivre.
 constexpr unsigned PREMIER_UID_DU_BAC = 61000;
@@ -20,8 +25,29 @@ struct Identite {
   bool change;  // vrai : on quitte root pour uid/gid
 };
 
-// L'identité du bac à sable de cette case (numéro de processeur, ou 0).
-Identite identite_du_bac(int case_du_bac);
+// Une identité du bac à sable tenue par un verrou (flock) dans le dossier
+// des verrous de la machine. À la destruction, tout processus qui tourne
+// encore sous elle est tué, puis elle est rendue.
+class IdentiteReservee {
+ public:
+  // La première identité libre ; nullopt et la raison si toutes sont prises.
+  static std::optional<IdentiteReservee> reserve(std::string* raison);
+  ~IdentiteReservee();
+  IdentiteReservee(IdentiteReservee&& autre) noexcept;
+  IdentiteReservee(const IdentiteReservee&) = delete;
+  IdentiteReservee& operator=(const IdentiteReservee&) = delete;
+  IdentiteReservee& operator=(IdentiteReservee&&) = delete;
+
+  const Identite& identite() const { return identite_; }
+
+  // Tue tout processus de cette identité (sans effet pour un utilisateur).
+  void tue_ses_processus() const;
+
+ private:
+  IdentiteReservee(Identite identite, int verrou) : identite_(identite), verrou_(verrou) {}
+  Identite identite_;
+  int verrou_;  // -1 : pas de verrou (utilisateur ordinaire)
+};
 
 // Dans l'enfant, avant exec : quitte root pour de bon (groupes
 // supplémentaires, gid puis uid, réels, effectifs et sauvés). Faux si le

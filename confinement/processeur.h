@@ -36,8 +36,8 @@ class Processeur {
 std::vector<int> processeurs_permis();
 
 // Où vivent les fichiers de verrou : le dossier de BREVANO_VERROUS s'il est
-// donné (les tests y ont chacun le leur) ; pour root, /run/lock/brevano, à
-// lui seul ; sinon /run/lock, ou /tmp à défaut.
+// donné (les tests y ont chacun le leur), sinon celui de la machine
+// (verrous.h).
 std::string dossier_des_verrous();
 
 constexpr const char* VARIABLE_DES_VERROUS = "BREVANO_VERROUS";

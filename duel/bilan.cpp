@@ -71,7 +71,8 @@ Conduite depassement(const Fins& f, const Limites& l) {
                   " tâches à la fois)",
               "processus", SORTIE_PROCESSUS_OU_SORTIE};
     case Depassement::sortie:
-      return {"le candidat a dépassé la limite de sortie (" + std::to_string(*l.sortie) + " Mio)",
+      return {"le candidat a dépassé la limite de sortie (" + std::to_string(*l.sortie) +
+                  " Mio, sorties et fichiers compris)",
               "sortie", SORTIE_PROCESSUS_OU_SORTIE};
     case Depassement::aucun: break;
   }
@@ -128,10 +129,14 @@ std::vector<std::string> protections(const Protections& p, const Limites& l) {
   if (p.palier == "bubblewrap") {
     lignes.push_back("confinement : bubblewrap (espaces de noms, réseau coupé, fichiers de "
                      "l'utilisateur invisibles), filtre seccomp");
+  } else if (p.palier == "landlock") {
+    lignes.push_back("confinement par Landlock (ABI " + std::to_string(p.abi_landlock) +
+                     "), sans espaces de noms : identité du bac à sable, système en lecture "
+                     "seule, écriture dans le seul dossier privé, filtre seccomp (réseau coupé)");
   } else if (p.isole) {
-    lignes.push_back("confinement réduit, sans espaces de noms : identité du bac à sable, "
-                     "filtre seccomp (réseau coupé), limites, dossier privé ; le système de "
-                     "fichiers reste visible selon ses droits");
+    lignes.push_back("confinement réduit, sans espaces de noms ni Landlock : identité du bac à "
+                     "sable, filtre seccomp (réseau coupé), limites, dossier privé ; le système "
+                     "de fichiers reste visible selon ses droits");
   }
   if (l.memoire && p.memoire == "RLIMIT_AS") {
     lignes.push_back("limite de mémoire appliquée par RLIMIT_AS, faute de groupe de contrôle : "

@@ -27,7 +27,8 @@ struct Bilan {
 // Ce qui, des protections et des limites, est réellement en place.
 struct Protections {
   bool isole = false;
-  std::string palier;     // « bubblewrap », « sans_espaces_de_noms » ; vide sans --isole
+  std::string palier;     // « bubblewrap », « landlock », « sans_espaces_de_noms » ; vide sans --isole
+  int abi_landlock = 0;   // la version de Landlock au palier landlock
   bool espace_pid = false;
   std::string memoire;    // « cgroup v1 », « RLIMIT_AS »… ; vide : aucune limite
   std::string processus;  // « cgroup v1 »… ; vide : aucune limite

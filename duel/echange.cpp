@@ -303,19 +303,24 @@ class Surveillance {
       return depasse(Depassement::memoire);
     if (l_.processus && trop_de_taches()) return depasse(Depassement::processus);
     if (l_.temps_calcul && temps_calcul() > *l_.temps_calcul) return depasse(Depassement::temps_calcul);
-    verifie_sortie();
+    verifie_sortie(true);
   }
 
   // Octets du candidat sur ses deux sorties : son erreur passe par nous ; sa
   // sortie, soit par le relais, soit directement au juge, qui la lit (rchar).
-  void verifie_sortie() {
+  void verifie_sortie(bool avec_fichiers = false) {
     if (!l_.sortie || arret_demande_) return;
     long long sortie = octets_candidat_sortie_;
     if (d_.sortie_candidat < 0 && !juge_.fini) {
       if (const auto o = octets_du_juge()) sortie = std::max(sortie, o->lus);
     }
     octets_candidat_sortie_ = sortie;
-    if (sortie + octets_candidat_erreur_ > *l_.sortie * MIO) depasse(Depassement::sortie);
+    const long long plafond = *l_.sortie * MIO, flux = sortie + octets_candidat_erreur_;
+    if (flux > plafond) return depasse(Depassement::sortie);
+    // Ses fichiers, à chaque tic seulement : un parcours de dossier coûte
+    // plus qu'une lecture de compteur.
+    if (avec_fichiers && !candidat_.fini && flux + octets_en_fichiers(d_.fichiers, plafond) > plafond)
+      depasse(Depassement::sortie);
   }
 
   bool trop_de_taches() const {

@@ -188,17 +188,22 @@ int main(int argc, char* argv[]) {
   std::string raison;
   const std::optional<Cage> cage =
       options->isole ? Cage::prepare({options->candidat, dossier_du_programme(options->candidat),
-                                      false, limites, processeur ? processeur->numero() : -1,
-                                      PLAFOND_BOITE, ""},
+                                      false, limites, PLAFOND_BOITE, "", options->accepte_reduit},
                                      &raison)
                      : std::nullopt;
   if (options->isole) {
     if (!cage) return echec_du_lancement(raison);
     encadrement.cage = &*cage;
     p.palier = nom_du_palier(cage->palier());
-    if (cage->palier() != Palier::bubblewrap)
-      std::cerr << "brevano-duel : les espaces de noms sont refusés ici : confinement réduit "
-                   "(identité du bac à sable, filtre seccomp, limites, dossier privé)\n";
+    p.abi_landlock = cage->abi_landlock();
+    if (cage->palier() == Palier::landlock)
+      std::cerr << "brevano-duel : les espaces de noms sont refusés ici : confinement par "
+                   "Landlock (ABI "
+                << p.abi_landlock << ")\n";
+    if (cage->palier() == Palier::sans_espaces_de_noms)
+      std::cerr << "brevano-duel : ni espaces de noms ni Landlock : confinement réduit, accepté "
+                   "par --accepte-palier (identité du bac à sable, filtre seccomp, limites, "
+                   "dossier privé ; le système de fichiers reste visible)\n";
   }
 
   sorties.interruptions = installe_interruptions();

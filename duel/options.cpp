@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "cage.h"
+
 const char* const AIDE =
     R"(Usage : brevano-duel [options] <mode> [<no_partie>] -- <programme> [arguments…]
 
@@ -23,14 +25,21 @@ Options :
   --isole                  confine le programme (bubblewrap) : ni réseau, ni fichiers de
                            l'utilisateur ; le système en lecture seule, une copie du
                            dossier du programme en /boite, /tmp et /dev/shm privés ;
-                           appels système filtrés (seccomp) ; lancé par root, le programme
-                           prend un uid sans droits (61000 et suivants) ; par défaut
-                           --memoire 1024 --processus 64 --sortie-max 64
+                           appels système filtrés (seccomp), aucun terminal ; lancé par
+                           root, le programme prend un uid sans droits réservé pour lui
+                           (61000 et suivants) ; sans espaces de noms (un conteneur),
+                           root confine par Landlock ; par défaut --memoire 1024
+                           --processus 64 --sortie-max 64
+  --accepte-palier sans_espaces_de_noms
+                           là où ni les espaces de noms ni Landlock ne sont permis,
+                           accepte de confiner quand même, en root, sans cacher le
+                           système de fichiers (sinon --isole refuse)
   --delai SECONDES         arrête tout si l'exécution dure plus longtemps (défaut : aucun)
   --temps-calcul SECONDES  temps de processeur de tout l'arbre du programme
   --memoire MIO            mémoire de tout l'arbre du programme, échange compris
   --processus N            tâches à la fois dans l'arbre du programme
-  --sortie-max MIO         octets écrits par le programme (sorties et fichiers)
+  --sortie-max MIO         octets écrits par le programme : ses sorties, et sous --isole
+                           ses fichiers (/tmp, /dev/shm, dossier de travail)
   --sans-epinglage         laisse le système placer les deux programmes ; par défaut ils
                            partagent un même processeur, ce qui accélère chaque échange,
                            et que nulle autre exécution ne tient (verrou dans /run/lock) :
@@ -85,7 +94,11 @@ bool range_valeur(Options& o, const std::string& option, const std::string& v,
   else if (option == "--memoire" && lit_entier(v, &n)) o.limites.memoire = n;
   else if (option == "--processus" && lit_entier(v, &n)) o.limites.processus = n;
   else if (option == "--sortie-max" && lit_entier(v, &n)) o.limites.sortie = n;
-  else {
+  else if (option == "--accepte-palier" && v == PALIER_REDUIT) o.accepte_reduit = true;
+  else if (option == "--accepte-palier") {
+    *erreur = "--accepte-palier n'accepte que « " + std::string(PALIER_REDUIT) + " », pas « " + v + " »";
+    return false;
+  } else {
     const bool decimal = option == "--delai" || option == "--temps-calcul";
     *erreur = option + " attend " +
               (decimal ? "un nombre de secondes positif" : "un nombre entier positif") +
@@ -97,7 +110,8 @@ bool range_valeur(Options& o, const std::string& option, const std::string& v,
 
 bool attend_une_valeur(const std::string& a) {
   for (const char* o : {"--juge", "--journal", "--transcription", "--revue", "--rapport", "--delai",
-                        "--temps-calcul", "--memoire", "--processus", "--sortie-max"})
+                        "--temps-calcul", "--memoire", "--processus", "--sortie-max",
+                        "--accepte-palier"})
     if (a == o) return true;
   return false;
 }

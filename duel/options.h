@@ -15,6 +15,7 @@ struct Options {
   std::string revue;          // vide : pas de page de revue
   std::string rapport;        // vide : pas de rapport JSON
   bool isole = false;
+  bool accepte_reduit = false;  // --accepte-palier sans_espaces_de_noms
   Limites limites;
   bool epinglage = true;
   bool version = false;       // --version : rien d'autre à faire

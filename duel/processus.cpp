@@ -89,7 +89,8 @@ void prepare_enfant(const Flux& f, int rapport, const Encadrement* e) {
 // Dans l'enfant : le candidat lancé, dans sa cage ou non.
 [[noreturn]] void lance_le_candidat(const Encadrement& e, const Flux& f, int rapport) {
   if (e.cage) {
-    setpgid(0, 0);
+    // La cage fait du candidat le chef d'une session à lui (setsid), et
+    // donc de son groupe de processus.
     e.cage->entre(f.entree, f.sortie, f.erreur, rapport, e.memoire_par_rlimit);
   }
   const auto argv = pointeurs(e.commande);
@@ -264,6 +265,8 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
       d.etat_candidat = l.etat;
       d.espace_pid = l.espace_pid;
       d.sous_bwrap = candidat.cage && candidat.cage->palier() == Palier::bubblewrap;
+      if (candidat.cage)
+        d.fichiers = {candidat.cage->dossiers_inscriptibles(), d.sous_bwrap ? d.candidat : -1};
       raison = issue_du_lancement(rapport);
       if (!raison.empty()) {
         *erreur = "impossible de lancer « " + candidat.commande[0] + " » : " + raison +

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fichiers_ecrits.h"
 #include "limites.h"
 
 class Cage;
@@ -32,6 +33,7 @@ struct Duel {
   // Avec relais seulement : les quatre bouts des échanges.
   int sortie_juge = -1, entree_juge = -1;
   int sortie_candidat = -1, entree_candidat = -1;
+  LieuxEcrits fichiers;      // --isole : où ses fichiers s'écrivent
 };
 
 // Comment lancer le candidat.

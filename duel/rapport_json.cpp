@@ -33,6 +33,8 @@ json protections(const Protections& p) {
   const bool bwrap = p.palier == "bubblewrap";
   return {{"isole", p.isole},
           {"palier", ou_aucune(p.palier)},
+          {"landlock_abi", p.abi_landlock > 0 ? json(p.abi_landlock) : json(nullptr)},
+          {"sans_terminal", p.isole},
           {"espace_pid", p.espace_pid},
           {"espaces_de_noms",
            bwrap ? json::array({"utilisateur", "pid", "reseau", "montage", "ipc", "uts", "cgroup"})
