@@ -23,6 +23,17 @@ std::vector<std::string> avec(std::vector<std::string> debut, const std::vector<
   return debut;
 }
 
+// Un nom de fichier de l'élève qui commence par « - » serait lu comme une
+// option par le compilateur ou l'interprète : « ./-rf.py » ne l'est pas.
+std::string pas_une_option(const std::string& fichier) {
+  return fichier.rfind('-', 0) == 0 ? "./" + fichier : fichier;
+}
+
+std::vector<std::string> pas_des_options(std::vector<std::string> fichiers) {
+  for (auto& f : fichiers) f = pas_une_option(f);
+  return fichiers;
+}
+
 // La classe qui porte main, avec son paquetage : « Candidat », « tp.Main ».
 std::string classe_principale(const fs::path& dossier, const std::vector<std::string>& fichiers) {
   static const std::regex main_(R"(static\s+(final\s+)?void\s+main\s*\()");
@@ -41,16 +52,17 @@ Recette recette(const Rendu& r, const fs::path& dossier) {
   Recette x;
   switch (r.genre) {
     case Genre::cpp:
-      x.etape = avec({"g++", "-std=c++20", "-O2", "-o", "candidat"}, sources(r, {".cpp", ".cc"}));
+      x.etape = avec({"g++", "-std=c++20", "-O2", "-o", "candidat"},
+                     pas_des_options(sources(r, {".cpp", ".cc"})));
       x.programme = "candidat";
       break;
     case Genre::c:
-      x.etape = avec(avec({"gcc", "-O2", "-o", "candidat"}, sources(r, {".c"})), {"-lm"});
+      x.etape = avec(avec({"gcc", "-O2", "-o", "candidat"}, pas_des_options(sources(r, {".c"}))), {"-lm"});
       x.programme = "candidat";
       break;
     case Genre::python: {
       const auto py = sources(r, {".py"});
-      x.programme = std::find(py.begin(), py.end(), "main.py") != py.end() ? "main.py" : py.at(0);
+      x.programme = pas_une_option(std::find(py.begin(), py.end(), "main.py") != py.end() ? "main.py" : py.at(0));
       x.interprete = "python3";
       // -I : les modules d'un rendu (un py_compile.py…) ne remplacent pas
       // ceux de Python pendant la construction.
@@ -69,7 +81,7 @@ Recette recette(const Rendu& r, const fs::path& dossier) {
       x.etape = avec({"javac", "-J-Xmx256m", "-J-XX:CompressedClassSpaceSize=64m",
                       "-J-XX:ReservedCodeCacheSize=32m", "-J-XX:MaxMetaspaceSize=128m",
                       "-J-XX:+UseSerialGC", "-proc:none", "-encoding", "UTF-8", "-d", "."},
-                     java);
+                     pas_des_options(java));
       x.interprete = "sh";
       x.programme = "brevano-lance.sh";
       // Sans groupe de contrôle, la mémoire est bornée par RLIMIT_AS, où la

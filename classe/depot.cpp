@@ -6,6 +6,7 @@
 #include "archives.h"
 #include "boite.h"
 #include "disposition.h"
+#include "echappement.h"
 #include "moodle.h"
 
 namespace {
@@ -56,20 +57,35 @@ Depot ramene(const fs::path& source, const fs::path& destination) {
   Depot depot{destination, {}};
   std::map<std::string, Participant> vus;
   std::map<std::string, bool> a_un_fichier;
+  std::map<std::string, std::string> en_double;  // participant → le refus qui le dit
   for (const auto& p : entrees_triees(source)) {
     const std::string entree = p.filename().string();
     const auto n = nom_moodle(entree);
     if (!n) {
-      if (entree[0] != '.') depot.notes.push_back("ignoré : « " + entree + " » n'est pas un rendu de Moodle");
+      if (entree[0] != '.')
+        depot.notes.push_back("ignoré : « " + controles_visibles(entree) + " » n'est pas un rendu de Moodle");
       continue;
     }
+    // Le nom complet vient de l'élève (son profil) : montré, jamais interprété.
+    const std::string nom = controles_visibles(n->nom);
     Participant& participant = vus[n->participant];
-    participant.nom = n->nom;
+    if (en_double.count(n->participant)) continue;
+    if (!participant.nom.empty() && participant.nom != nom) {
+      // Deux élèves sous un même identifiant : rien ne dit à qui est quoi,
+      // aucun des deux n'est noté.
+      en_double[n->participant] = "identifiant de participant en double (" + n->participant +
+                                  ") : « " + participant.nom + " » et « " + nom +
+                                  " » ; corrigez le dépôt de Moodle";
+      depot.notes.push_back(en_double[n->participant]);
+      continue;
+    }
+    participant.nom = nom;
     const fs::path dossier = destination / n->participant;
     std::error_code e;
     fs::create_directories(dossier, e);
     if (n->greffon != "file") {
-      depot.notes.push_back(n->nom + " (" + n->participant + ") : rendu « " + n->greffon + " » ignoré (texte en ligne)");
+      depot.notes.push_back(nom + " (" + n->participant + ") : rendu « " + controles_visibles(n->greffon) +
+                            " » ignoré (texte en ligne)");
       continue;
     }
     a_un_fichier[n->participant] = true;
@@ -85,6 +101,7 @@ Depot ramene(const fs::path& source, const fs::path& destination) {
     if (participant.refus.empty() && !deballe_les_archives(destination / numero, depot.notes, qui))
       participant.refus = "rendu trop gros (" + plafond_en_clair(PLAFOND_BOITE) + " au plus, une fois déballé)";
     if (!a_un_fichier[numero]) participant.refus = "rendu non reconnu : texte en ligne seulement";
+    if (en_double.count(numero)) participant.refus = en_double[numero];
     tableau += numero + '\t' + cellule(participant.nom) + '\t' + cellule(participant.refus) + '\n';
   }
   ecrit_atomiquement(destination / FICHIER_DES_PARTICIPANTS, tableau);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "bareme.h"
+#include "echappement.h"
 #include "notes_csv.h"
 
 namespace {
@@ -122,7 +123,7 @@ bool remplis_la_feuille(const std::string& feuille, const ColonnesMoodle& colonn
       }
     }
     remplacements.push_back({l[c_note], en_cellule(note_en_texte(trouve->second.note))});
-    if (c_com >= 0) remplacements.push_back({l[c_com], en_cellule(trouve->second.commentaire)});
+    if (c_com >= 0) remplacements.push_back({l[c_com], en_cellule(controles_visibles(trouve->second.commentaire))});
     ++remplie->remplies;
   }
   std::sort(remplacements.begin(), remplacements.end(),

@@ -6,6 +6,7 @@
 #include "autograder.h"
 #include "confinement.h"
 #include "depot.h"
+#include "echappement.h"
 #include "ligne_de_commande.h"
 #include "notation.h"
 #include "prairielearn.h"
@@ -16,7 +17,7 @@
 namespace {
 
 int impossible(const std::string& raison) {
-  std::cerr << "brevano-classe : " << raison << '\n';
+  std::cerr << "brevano-classe : " << controles_visibles(raison) << '\n';
   return CLASSE_IMPOSSIBLE;
 }
 
@@ -32,7 +33,8 @@ std::optional<Depot> depose(const fs::path& rendus, const fs::path& resultats) {
     impossible(erreur);
     return std::nullopt;
   }
-  for (const auto& note : depot->notes) std::cerr << "brevano-classe : " << note << '\n';
+  for (const auto& note : depot->notes)
+    std::cerr << "brevano-classe : " << controles_visibles(note) << '\n';
   return depot;
 }
 
@@ -47,7 +49,7 @@ int fais_une_tache(const fs::path& resultats, long numero) {
                       std::to_string(taches.size()) + ", numérotées à partir de 0)");
   std::string probleme;
   const int etat = execute_tache(resultats, *configuration, taches[numero], &probleme);
-  if (!probleme.empty()) std::cerr << "brevano-classe : " << probleme << '\n';
+  if (!probleme.empty()) std::cerr << "brevano-classe : " << controles_visibles(probleme) << '\n';
   return etat;
 }
 

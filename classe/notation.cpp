@@ -14,6 +14,7 @@
 
 #include "descripteurs.h"
 #include "avancement.h"
+#include "echappement.h"
 #include "processeur.h"
 #include "recapitulatif.h"
 #include "tableau_de_bord.h"
@@ -158,7 +159,7 @@ int note_la_classe(const OptionsClasse& options, const fs::path& resultats, cons
             << (resultats / "classe.html").string() << "\n";
   if (!ecrits) std::cerr << "brevano-classe : certains fichiers n'ont pas pu être écrits\n";
   if (!r.manquantes.empty()) {
-    for (const auto& m : r.manquantes) std::cerr << "brevano-classe : manque " << m << '\n';
+    for (const auto& m : r.manquantes) std::cerr << "brevano-classe : manque " << controles_visibles(m) << '\n';
     return CLASSE_INCOMPLETE;
   }
   return ecrits ? 0 : CLASSE_INCOMPLETE;

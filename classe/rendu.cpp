@@ -11,6 +11,7 @@
 #include <map>
 
 #include "depot.h"
+#include "echappement.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ std::vector<Rendu> liste_des_rendus(const fs::path& rendus, const fs::path& resu
     const std::string nom = entree.path().filename().string();
     if (nom[0] == '.' || fs::weakly_canonical(entree.path(), e) == a_ignorer) continue;
     Rendu r = reconnait(entree.path());
-    r.identifiant = en_utf8(r.identifiant);
+    r.identifiant = controles_visibles(en_utf8(r.identifiant));
     if (nom_reserve(r.identifiant)) r.identifiant = "eleve-" + r.identifiant;
     if (!nom_lisible(nom)) {
       r.identifiant = "rendu-" + empreinte(entree.path()).substr(0, 8);

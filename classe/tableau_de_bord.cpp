@@ -3,13 +3,14 @@
 #include <iostream>
 
 #include "avancement.h"
+#include "echappement.h"
 
 TableauDeBord::TableauDeBord(bool terminal, std::size_t total, std::size_t deja_faites)
     : terminal_(terminal), total_(total), deja_faites_(deja_faites) {}
 
 void TableauDeBord::annonce(const std::string& ligne) {
   efface();
-  std::cerr << ligne << '\n';
+  std::cerr << controles_visibles(ligne) << '\n';
 }
 
 void TableauDeBord::montre(const std::vector<std::string>& en_cours) {
@@ -21,7 +22,8 @@ void TableauDeBord::montre(const std::vector<std::string>& en_cours) {
   std::string detail = std::to_string(fini) + "/" + std::to_string(total_) + " exécutions";
   if (!en_cours.empty()) {
     detail += " · en cours : ";
-    for (std::size_t i = 0; i < en_cours.size(); ++i) detail += (i ? ", " : "") + en_cours[i];
+    for (std::size_t i = 0; i < en_cours.size(); ++i)
+      detail += (i ? ", " : "") + controles_visibles(en_cours[i]);
   }
   // La barre et le temps restant portent sur les exécutions de cette
   // séance : celles d'une séance précédente n'ont rien coûté cette fois.
