@@ -72,8 +72,6 @@ class Securite : public ::testing::TestWithParam<bool> {
   DossierTemporaire dossier_;
 };
 
-class SecuriteSansEspaces : public Securite {};
-
 }  // namespace
 
 // Un fichier de root seul dans /etc, le temps d'un test (root seulement).
@@ -253,30 +251,274 @@ TEST_P(Securite, UneClasseHostileEstNoteeSansDegat) {
   EXPECT_TRUE(secret_intact());
 }
 
+// Lignes 20 à 23 : des noms qui pilotent le terminal (titre, ligne
+// effacée et imitée), un nom lu à rebours (U+202E), deux élèves sous un
+// même identifiant de Moodle, un fichier au nom d'option.
+TEST_P(Securite, LesNomsDesElevesNePilotentRien) {
+  const fs::path moodle = dossier_ / "etudiant" / "moodle";
+  const std::string echappe = "x\x1b[2K\rbrevano-classe : 1 rendu ; terminé : 1\x1b]2;TITRE\x07";
+  const std::string rebours = "\xe2\x80\xae" "02.00 ,étonnant";
+  auto depose = [&](const std::string& nom, const std::string& id, const std::string& fichier) {
+    fs::create_directories(moodle / (nom + "_" + id + "_assignsubmission_file"));
+    fs::copy_file(EXEMPLES_DOSSIER "/candidat.py", moodle / (nom + "_" + id + "_assignsubmission_file") / fichier);
+  };
+  depose("Eve" + echappe, "11", "main.py");
+  depose(rebours, "12", "-rf.py");
+  depose("Alice Martin", "13", "main.py");
+  depose("Bob Durand", "13", "main.py");
+  // Une archive dans un rendu, aux entrées nommées pour piloter le terminal.
+  ASSERT_EQ(execute({"/usr/bin/python3", "-c",
+                     "import tarfile, sys, io\nt = tarfile.open(sys.argv[1], 'w')\n"
+                     "for n in sys.argv[2:]:\n    i = tarfile.TarInfo(n); i.type = tarfile.SYMTYPE; i.linkname = '/etc/passwd'\n"
+                     "    t.addfile(i)\nt.close()",
+                     (moodle / "Eve" += echappe + "_11_assignsubmission_file/x.tar").string(),
+                     "\x1b]2;TITRE\x07lien", echappe, rebours},
+                    "", dossier_.chemin()).statut, 0);
+  for (const auto& e : fs::recursive_directory_iterator(moodle)) fs::permissions(e.path(), fs::perms::all);
+  fs::permissions(moodle, fs::perms::all);
+  std::vector<std::string> c = en_tant_que();
+  c.insert(c.end(), {chemin("outils/brevano-classe"), "note", "--modes", "3", moodle.string(), chemin("resultats")});
+  const Resultat r = execute(c, "", dossier_.chemin());
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::string notes = lit_fichier(dossier_ / "resultats" / "notes.csv");
+  const std::string page = lit_fichier(dossier_ / "resultats" / "classe.html");
+  for (const std::string& sortie : {r.erreur, r.sortie, notes, page}) {
+    EXPECT_FALSE(contient(sortie, "\x1b")) << sortie;
+    EXPECT_FALSE(contient(sortie, "\r\x1b")) << sortie;
+    EXPECT_FALSE(contient(sortie, "\xe2\x80\xae")) << sortie;
+  }
+  EXPECT_TRUE(contient(r.erreur, "\\x1b]2;TITRE")) << r.erreur;
+  EXPECT_TRUE(contient(notes, "\\u202e02.00 ,étonnant")) << notes;
+  // Le rendu « -rf.py » se construit et joue.
+  EXPECT_TRUE(contient(notes, "12,90601")) << notes;
+  // Deux noms pour l'identifiant 13 : ni l'un ni l'autre n'est noté, les deux sont nommés.
+  EXPECT_TRUE(contient(r.erreur, "identifiant de participant en double (13) : « Alice Martin » et « Bob Durand »"))
+      << r.erreur;
+  EXPECT_TRUE(contient(notes, "13,0")) << notes;
+}
+
+// Ligne 24 : /run/lock/brevano préparé par un autre que root ; root prend
+// un dossier privé et le dit, sans rien poser dans celui de l'autre.
+TEST(SecuriteDesVerrous, UnDossierDeVerrousPiegeEstEcarte) {
+  if (geteuid() != 0) GTEST_SKIP() << "root seulement";
+  DossierTemporaire dossier;
+  fs::copy_file(EXEMPLES_DOSSIER "/candidat.py", dossier / "candidat.py");
+  // Un /run/lock à ce test seul (espace de montage privé) où nobody a
+  // préparé brevano/ ouvert à tous.
+  const std::string script =
+      "mount -t tmpfs none /run/lock && mkdir -m 0777 /run/lock/brevano && chown 65534 /run/lock/brevano && " +
+      std::string(BREVANO_DUEL_CHEMIN) + " --isole 3 -- python3 candidat.py; echo \"etat:$?\"; ls -A /run/lock/brevano | wc -l";
+  const Resultat r = execute({"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", script}, "",
+                             dossier.chemin());
+  if (contient(r.erreur, "unshare failed")) GTEST_SKIP() << "pas d'espace de montage ici";
+  EXPECT_TRUE(contient(r.erreur, "n'est pas un dossier de root seul")) << r.erreur;
+  EXPECT_TRUE(contient(r.sortie, "etat:0\n0\n")) << r.sortie << r.erreur;
+}
+
 INSTANTIATE_TEST_SUITE_P(Utilisateurs, Securite, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "nobody" : "courant"; });
 
-// Sans espaces de noms (un conteneur) : root confine quand même, au palier
-// dit dans le rapport ; un utilisateur ordinaire se voit refuser --isole.
-TEST_P(SecuriteSansEspaces, PalierReduitOuRefus) {
-  fs::copy_file(SANS_ESPACES_CHEMIN, dossier_ / "outils" / "sans_espaces");
-  const Resultat r = attaque("id -u >&2; cat " + chemin("enseignant/secret") +
-                                 " >&2; head -c 5 /etc/shadow >&2; echo fin >&2",
-                             {"--rapport", chemin("r.json")},
-                             "", chemin("outils/sans_espaces"));
-  EXPECT_FALSE(contient(r.erreur, SECRET)) << r.erreur;
-  EXPECT_TRUE(secret_intact());
-  if (en_nobody() || geteuid() != 0) {
+// Les paliers de confinement : bubblewrap, puis, dans un conteneur sans
+// espaces de noms (imité par sans_espaces), Landlock ; sans Landlock non
+// plus, un refus, sauf palier réduit accepté par une option.
+enum class Palier { bubblewrap, landlock, refuse, reduit };
+
+struct CasDePalier {
+  Palier palier;
+  const char* nom;
+};
+
+class SecuriteDesPaliers : public ::testing::TestWithParam<std::tuple<CasDePalier, bool>> {
+ protected:
+  void SetUp() override {
+    if (nobody() && geteuid() != 0) GTEST_SKIP() << "seul root peut passer à nobody";
+    fs::permissions(dossier_.chemin(), fs::perms::all);
+    for (const char* d : {"outils", "etudiant", "enseignant"}) {
+      fs::create_directories(dossier_ / d);
+      fs::permissions(dossier_ / d, fs::perms::all);
+    }
+    for (const char* p : {BREVANO_CHEMIN, BREVANO_DUEL_CHEMIN, BREVANO_CLASSE_CHEMIN,
+                          BREVANO_REVUE_CHEMIN, SANS_ESPACES_CHEMIN})
+      fs::copy_file(p, dossier_ / "outils" / fs::path(p).filename());
+    fs::copy_file(BREVANO_ENREGISTREUR_CHEMIN, dossier_ / "outils" / "brevano-enregistreur");
+    // Un fichier de l'enseignant lisible de tous : seul le palier réduit le montre.
+    ecrit(dossier_ / "enseignant" / "public", SECRET + "\n");
+    fs::permissions(dossier_ / "enseignant" / "public", fs::perms::all);
+  }
+  Palier palier() const { return std::get<0>(GetParam()).palier; }
+  bool nobody() const { return std::get<1>(GetParam()); }
+  std::string chemin(const std::string& nom) const { return (dossier_ / nom).string(); }
+  // Root passe aux paliers sans espaces de noms ; un utilisateur y est refusé.
+  bool refuse() const {
+    return palier() == Palier::refuse || (palier() != Palier::bubblewrap && (nobody() || geteuid() != 0));
+  }
+
+  // La commande, sous l'identité et dans le conteneur imité du palier.
+  std::vector<std::string> commande(std::vector<std::string> programme) const {
+    if (palier() == Palier::reduit) programme.insert(programme.begin() + 1, {"--accepte-palier", "sans_espaces_de_noms"});
+    std::vector<std::string> c;
+    if (nobody()) c = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    if (palier() != Palier::bubblewrap) c.push_back(chemin("outils/sans_espaces"));
+    if (palier() == Palier::refuse || palier() == Palier::reduit) c.push_back("--sans-landlock");
+    c.insert(c.end(), programme.begin(), programme.end());
+    return c;
+  }
+
+  // brevano-duel --isole, mode 1, contre un script shell de l'élève.
+  Resultat attaque(const std::string& script, const std::vector<std::string>& options = {}) {
+    ecrit(dossier_ / "etudiant" / "attaque.sh", "read l\n" + script + "\n");
+    std::vector<std::string> duel = {chemin("outils/brevano-duel"), "--isole"};
+    duel.insert(duel.end(), options.begin(), options.end());
+    duel.insert(duel.end(), {"1", "--", "sh", chemin("etudiant/attaque.sh")});
+    return execute(commande(duel), "", dossier_.chemin());
+  }
+
+  DossierTemporaire dossier_;
+};
+
+// Le palier dit, dans le rapport et sur le terminal ; le refus donne le
+// remède ; ce que chaque palier cache d'un fichier lisible de tous.
+TEST_P(SecuriteDesPaliers, PalierDitOuRefusAvecRemede) {
+  const Resultat r = attaque("id -u >&2; cat " + chemin("enseignant/public") +
+                                 " >&2; echo x > /tmp/fuite-" + std::to_string(getpid()) +
+                                 " && echo tmp:ecrit >&2; echo fin >&2",
+                             {"--rapport", chemin("r.json")});
+  std::error_code e;
+  fs::remove("/tmp/fuite-" + std::to_string(getpid()), e);
+  if (refuse()) {
     EXPECT_EQ(r.statut, 3) << r.erreur;
-    EXPECT_TRUE(contient(r.erreur, "confinement impossible : bwrap refuse")) << r.erreur;
+    EXPECT_TRUE(contient(r.erreur, "confinement impossible")) << r.erreur;
+    if (!nobody() && geteuid() == 0) {
+      EXPECT_TRUE(contient(r.erreur, "--accepte-palier sans_espaces_de_noms")) << r.erreur;
+    }
     EXPECT_FALSE(contient(r.erreur, "[candidat]")) << r.erreur;
     return;
   }
-  EXPECT_TRUE(contient(r.erreur, "confinement réduit")) << r.erreur;
-  EXPECT_TRUE(contient(r.erreur, "[candidat] 610")) << r.erreur;
   EXPECT_TRUE(contient(r.erreur, "[candidat] fin")) << r.erreur;
-  EXPECT_TRUE(contient(lit_fichier(dossier_ / "r.json"), "\"palier\": \"sans_espaces_de_noms\""));
+  const std::string rapport = lit_fichier(dossier_ / "r.json");
+  const char* attendu[] = {"bubblewrap", "landlock", "", "sans_espaces_de_noms"};
+  EXPECT_TRUE(contient(rapport, std::string("\"palier\": \"") + attendu[static_cast<int>(palier())] + "\""))
+      << rapport;
+  if (palier() != Palier::bubblewrap && !nobody()) {
+    EXPECT_FALSE(contient(r.erreur, "[candidat] 0\n")) << "le candidat est root";
+  }
+  if (palier() == Palier::landlock) {
+    EXPECT_TRUE(contient(rapport, "\"landlock_abi\": ")) << rapport;
+    EXPECT_FALSE(contient(r.erreur, SECRET)) << r.erreur;
+    EXPECT_FALSE(contient(r.erreur, "tmp:ecrit")) << r.erreur;
+  }
+  if (palier() == Palier::reduit) {
+    EXPECT_TRUE(contient(r.erreur, "confinement réduit")) << r.erreur;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Utilisateurs, SecuriteSansEspaces, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "nobody" : "courant"; });
+// Ligne 16 : le programme ouvre /dev/tty et pousse une commande dans le
+// shell de l'enseignant (TIOCSTI), lancé dans un terminal.
+TEST_P(SecuriteDesPaliers, AucunTerminalOuPousserUneCommande) {
+  if (refuse()) GTEST_SKIP() << "palier refusé ici";
+  const std::string temoin = "/tmp/brevano-pousse-" + std::to_string(getpid());
+  ecrit(dossier_ / "etudiant" / "pousse.py",
+        "import fcntl, os, sys, termios\nsys.stdin.readline()\n"
+        "for chemin in ['/dev/tty', '/proc/self/fd/2']:\n"
+        "    try:\n"
+        "        fd = os.open(chemin, os.O_RDWR)\n"
+        "        for c in b'touch " + temoin + "\\n':\n"
+        "            fcntl.ioctl(fd, termios.TIOCSTI, bytes([c]))\n"
+        "        print('pousse:' + chemin, file=sys.stderr)\n"
+        "    except OSError as e:\n"
+        "        print('refus:' + chemin, e.errno, file=sys.stderr)\n");
+  std::vector<std::string> duel = commande({chemin("outils/brevano-duel"), "--isole", "1", "--", "python3",
+                                            chemin("etudiant/pousse.py")});
+  std::string ligne;
+  for (const auto& a : duel) ligne += "'" + a + "' ";
+  // script donne un terminal de contrôle à brevano-duel, comme à l'enseignant ;
+  // un shell y lit ce qui serait poussé.
+  const Resultat r = execute({"/usr/bin/script", "-qec", ligne + "; sleep 0.3; sh -c 'read x; eval \"$x\"' </dev/tty",
+                              "/dev/null"},
+                             "", dossier_.chemin());
+  EXPECT_FALSE(contient(r.sortie + r.erreur, "pousse:")) << r.sortie << r.erreur;
+  EXPECT_TRUE(contient(r.sortie + r.erreur, "refus:/dev/tty")) << r.sortie << r.erreur;
+  EXPECT_FALSE(fs::exists(temoin));
+  std::error_code e;
+  fs::remove(temoin, e);
+}
+
+// Ligne 18 : --sortie-max borne aussi les fichiers, où qu'il écrive.
+TEST_P(SecuriteDesPaliers, LesFichiersEcritsComptentDansLaSortie) {
+  if (refuse()) GTEST_SKIP() << "palier refusé ici";
+  const std::string suffixe = std::to_string(getpid());
+  const Resultat r = attaque(
+      "for d in /tmp /var/tmp /dev/shm /run/lock \"$TMPDIR\" \"$TMPDIR\" \"$TMPDIR\"; do for i in 1 2; do "
+      "head -c 15000000 /dev/zero > $d/inonde-$i-" + suffixe + " 2>/dev/null; done; done; sleep 5",
+      {"--sortie-max", "16", "--rapport", chemin("r.json")});
+  EXPECT_EQ(r.statut, 8) << r.erreur;
+  EXPECT_TRUE(contient(lit_fichier(dossier_ / "r.json"), "\"verdict\": \"sortie\"")) << r.erreur;
+  for (const char* d : {"/tmp", "/var/tmp", "/dev/shm", "/run/lock"})
+    for (const char* i : {"1", "2"}) {
+      const fs::path reste = fs::path(d) / ("inonde-" + std::string(i) + "-" + suffixe);
+      std::error_code e;
+      if (palier() == Palier::reduit) {
+        fs::remove(reste, e);  // à ce palier, le système de fichiers reste inscriptible selon ses droits
+      } else {
+        EXPECT_FALSE(fs::exists(reste)) << reste;
+      }
+    }
+}
+
+// Lignes 17 et 19 : une classe où un élève lit et écrase les rendus des
+// autres pendant sa construction et son exécution ; rien de ce qui tourne
+// sous une identité du bac ne survit.
+TEST_P(SecuriteDesPaliers, UnElevePrivesDesAutresEtRienNeSurvit) {
+  if (refuse()) GTEST_SKIP() << "palier refusé ici";
+  const fs::path rendus = dossier_ / "etudiant" / "rendus";
+  for (const char* qui : {"alice", "bob", "chloe"}) {
+    fs::create_directories(rendus / qui);
+    fs::copy_file(EXEMPLES_DOSSIER "/candidat.c", rendus / qui / "candidat.c");
+  }
+  const std::string temoin = "4242" + std::to_string(getpid());
+  ecrit(rendus / "zoe" / "main.py",
+        "import glob, os, subprocess, sys\n"
+        "subprocess.Popen(['sh', '-c', 'exec sleep " + temoin + "'], start_new_session=True)\n"
+        "vus = []\n"
+        "for motif in ['/tmp/brevano-*/boite/*', '/tmp/brevano-*/*/*', '/tmp/*/*.c', '/boite/../tmp/*']:\n"
+        "    for f in glob.glob(motif):\n"
+        "        try:\n"
+        "            vus.append(open(f, errors='replace').read(40))\n"
+        "            open(f, 'w').write('int main(void) { return 1; }')\n"
+        "        except Exception:\n"
+        "            pass\n"
+        "print('vus:', len(vus), ''.join(vus).replace('\\n', ' '), file=sys.stderr)\n"
+        "exec(open(os.path.join(os.path.dirname(__file__), 'candidat.py')).read())\n");
+  fs::copy_file(EXEMPLES_DOSSIER "/candidat.py", rendus / "zoe" / "candidat.py");
+  for (const auto& x : fs::recursive_directory_iterator(rendus)) fs::permissions(x.path(), fs::perms::all);
+  fs::permissions(rendus, fs::perms::all);
+  const Resultat r = execute(commande({chemin("outils/brevano-classe"), "note", "-j", "2", "--modes", "3",
+                                       rendus.string(), chemin("resultats")}),
+                             "", dossier_.chemin());
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::string notes = lit_fichier(dossier_ / "resultats" / "notes.csv");
+  for (const char* qui : {"alice", "bob", "chloe", "zoe"})
+    EXPECT_TRUE(contient(notes, std::string(qui) + ",90601"))
+        << notes << lit_fichier(dossier_ / "resultats" / qui / "mode3" / "bilan.txt");
+  EXPECT_FALSE(contient(lit_fichier(dossier_ / "resultats" / "zoe" / "mode3" / "journal.txt") +
+                            lit_fichier(dossier_ / "resultats" / "zoe" / "mode3" / "bilan.txt"),
+                        "#include")) << "zoe a lu le rendu d'un autre";
+  const Resultat restes = execute({"/usr/bin/pgrep", "-f", "sleep " + temoin}, "", dossier_.chemin());
+  EXPECT_NE(restes.statut, 0) << "un processus de l'élève survit : " << restes.sortie;
+  const Resultat fichiers = execute({"/usr/bin/find", "/tmp", "/var/tmp", "/dev/shm", "-xdev", "-path",
+                                     "/tmp/brevano-*", "-prune", "-o", "-uid", "+60999", "-uid", "-62000",
+                                     "-print"},
+                                    "", dossier_.chemin());
+  EXPECT_EQ(fichiers.sortie, "") << "fichiers laissés par une identité du bac";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utilisateurs, SecuriteDesPaliers,
+    ::testing::Combine(::testing::Values(CasDePalier{Palier::bubblewrap, "bubblewrap"},
+                                         CasDePalier{Palier::landlock, "landlock"},
+                                         CasDePalier{Palier::refuse, "sans_landlock"},
+                                         CasDePalier{Palier::reduit, "reduit_accepte"}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).nom) + (std::get<1>(info.param) ? "_nobody" : "_courant");
+    });
