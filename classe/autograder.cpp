@@ -1,3 +1,4 @@
+#include "cage.h"
 #include "autograder.h"
 
 #include <elf.h>
@@ -200,7 +201,7 @@ int note_pour_gradescope(const OptionsClasse& options, const fs::path& soumissio
       resultat_provisoire(), resultat_impossible, [&](const Releve& r, const fs::path& travail) {
         PresentationGradescope p{options.visibilites, ""};
         if (const std::string palier = palier_du_rendu(travail, mode); !palier.empty())
-          p.preambule = "Programme confiné (" + palier + "), sous une identité sans droits.\n";
+          p.preambule = palier_en_clair(palier) + "\n";
         return results_json(a_l_echelle(r, points), p);
       }};
   const int etat = note_pour_un_correcteur(options.configuration, soumission, resultats / "results.json", format);

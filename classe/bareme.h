@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,16 @@ std::string note_en_texte(double note);
 bool lit_poids(const std::string& texte, Bareme* b, std::string* erreur);
 bool lit_pleins(const std::string& texte, Bareme* b, std::string* erreur);
 bool lit_echelle(const std::string& texte, Bareme* b, std::string* erreur);
+
+// Le barème gardé, où chaque partie donnée (« --bareme », « --plein »,
+// « --sur ») remplace la sienne.
+Bareme remplace_les_parties(Bareme garde, const Bareme& donne, const std::set<std::string>& parties);
+
+// « poids 1=2,2=3,4=5 ; plein 4=700000 ; sur 20 » (ce qui n'est pas donné :
+// « poids 1 par mode », « plein au maximum », « sur la somme des poids »).
+std::string bareme_en_texte(const Bareme& b);
+
+bool operator==(const Bareme& a, const Bareme& b);
 
 // « 1=2,2=4 », comme à l'entrée (les nombres les plus courts qui se relisent).
 std::string poids_en_texte(const Bareme& b);

@@ -78,6 +78,20 @@ std::string en_cellule(const std::string& valeur) {
 
 }  // namespace
 
+std::optional<double> note_maximale_de_la_feuille(const std::string& feuille, const ColonnesMoodle& colonnes) {
+  const auto lignes = lignes_csv(feuille);
+  if (lignes.size() < 2) return std::nullopt;
+  const int c_max = colonne(lignes.front(), colonnes.maximum, {"Maximum Grade", "Maximum grade", "Note maximale"});
+  for (std::size_t n = 1; c_max >= 0 && n < lignes.size(); ++n) {
+    if (static_cast<int>(lignes[n].size()) <= c_max) continue;
+    char* fin = nullptr;
+    const std::string& texte = lignes[n][c_max].valeur;
+    const double maximum = std::strtod(texte.c_str(), &fin);
+    if (!texte.empty() && *fin == '\0' && maximum > 0) return maximum;
+  }
+  return std::nullopt;
+}
+
 bool remplis_la_feuille(const std::string& feuille, const ColonnesMoodle& colonnes,
                         const std::map<std::string, NoteMoodle>& notes, FeuilleRemplie* remplie,
                         std::string* erreur) {
@@ -119,6 +133,7 @@ bool remplis_la_feuille(const std::string& feuille, const ColonnesMoodle& colonn
       if (trouve->second.note > maximum + 1e-9) {
         remplie->laissees.push_back(qui + " : note " + note_en_texte(trouve->second.note) +
                                     " au-dessus de la note maximale " + l[c_max].valeur);
+        ++remplie->notees_laissees;
         continue;
       }
     }

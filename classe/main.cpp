@@ -53,6 +53,18 @@ int fais_une_tache(const fs::path& resultats, long numero) {
   return etat;
 }
 
+// Le barème fait partie des résultats : gardé d'une commande à l'autre
+// (note, taches, bilan, moodle, une reprise), chaque partie donnée remplace
+// la sienne, et tout changement est dit.
+Bareme bareme_en_vigueur(const OptionsClasse& o, const fs::path& resultats) {
+  const auto lue = lit_configuration(resultats);
+  const Bareme garde = lue ? lue->bareme : Bareme{};
+  const Bareme b = remplace_les_parties(garde, o.configuration.bareme, o.parties_du_bareme);
+  if (lue && !(b == garde))
+    std::cerr << "brevano-classe : barème : " << bareme_en_texte(garde) << " → " << bareme_en_texte(b) << '\n';
+  return b;
+}
+
 // Un barème donné ici remplace celui de la notation : les notes se
 // recalculent sans rien rejouer.
 int fais_le_bilan(const OptionsClasse& options, const fs::path& rendus, const fs::path& resultats) {
@@ -113,6 +125,11 @@ int main(int argc, char* argv[]) {
   std::signal(SIGPIPE, SIG_IGN);
   if (options->commande == "tache") return fais_une_tache(options->chemins[0], options->numero);
 
+  if (options->commande == "moodle" || options->commande == "note" || options->commande == "taches" ||
+      options->commande == "bilan") {
+    options->configuration.bareme = bareme_en_vigueur(*options, options->chemins[1]);
+    options->bareme_donne = true;
+  }
   if (options->commande == "moodle")
     return rends_a_moodle(*options, options->chemins[0], options->chemins[1], options->chemins[2]);
   if (options->commande == "gradescope") return ecrit_l_autograder(*options, options->chemins[0]);

@@ -1,7 +1,9 @@
 #include "releve.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "cage.h"
 #include "construction.h"
 
 using json = nlohmann::json;
@@ -41,6 +43,9 @@ ResultatMode resultat(const fs::path& resultats, const std::string& identifiant,
     if (j.contains("duree_s") && j["duree_s"].is_number()) r.duree_s = j["duree_s"].get<double>();
     if (j.contains("diagnostic") && j["diagnostic"].is_object())
       r.diagnostic = j["diagnostic"].value("phrase", "");
+    if (j.contains("protections") && j["protections"].is_object() &&
+        j["protections"].value("palier", json()).is_string())
+      r.palier = j["protections"]["palier"].get<std::string>();
   } catch (const json::exception&) {
     return absent;
   }
@@ -147,6 +152,9 @@ Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vecto
   } else {
     r.verdicts = r.complet ? "terminé" : "incomplet";
   }
+  // Le palier le plus faible ne passe jamais inaperçu.
+  if (std::any_of(r.modes.begin(), r.modes.end(), [](const ResultatMode& m) { return m.palier == PALIER_REDUIT; }))
+    r.verdicts += std::string(" ; confinement réduit (") + PALIER_REDUIT + ")";
   return r;
 }
 

@@ -22,6 +22,7 @@ struct ResultatMode {
   std::string en_clair;      // « terminé », « délai dépassé »…
   std::string bilan;         // le bilan de brevano-duel, sans préfixe
   std::string diagnostic;    // sa phrase « où, reçu, attendu, que faire », s'il y en a une
+  std::string palier;        // le palier de confinement du rapport (« bubblewrap »…)
   double duree_s = 0;
   bool revue = false;        // une page revue.html à côté du rapport
   double points = 0;         // ce que le score vaut au barème, sur points_max

@@ -1,9 +1,12 @@
 #include "retours_moodle.h"
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
 #include "archives.h"
+#include "bareme.h"
+#include "echappement.h"
 #include "moodle.h"
 #include "releve.h"
 
@@ -117,6 +120,23 @@ int rends_a_moodle(const OptionsClasse& options, const fs::path& feuille, const 
   }
   Configuration c = *configuration;
   if (options.bareme_donne) c.bareme = options.configuration.bareme;
+  const std::string texte = lit_fichier(feuille);
+  // L'échelle du carnet de notes : celle du barème, qui doit être la
+  // sienne, sinon la sienne.
+  if (const auto maximum = note_maximale_de_la_feuille(texte, options.colonnes)) {
+    if (c.bareme.sur == 0) {
+      c.bareme.sur = *maximum;
+      std::cerr << "brevano-classe : notes sur " << note_en_texte(*maximum)
+                << ", la note maximale du devoir dans la feuille\n";
+    } else if (std::abs(c.bareme.sur - *maximum) > 1e-9) {
+      std::cerr << "brevano-classe : la feuille note le devoir sur " << note_en_texte(*maximum)
+                << " et le barème sur " << note_en_texte(c.bareme.sur)
+                << " : rien n'est écrit ; donnez --sur " << note_en_texte(*maximum)
+                << " (les notes sont recalculées, rien n'est rejoué), ou changez la note maximale "
+                   "du devoir dans Moodle\n";
+      return CLASSE_IMPOSSIBLE;
+    }
+  }
   std::vector<Releve> classe;
   std::map<std::string, NoteMoodle> notes;
   for (const auto& rendu : liste_des_rendus(c.rendus, resultats)) {
@@ -124,7 +144,6 @@ int rends_a_moodle(const OptionsClasse& options, const fs::path& feuille, const 
     if (classe.back().complet)
       notes[rendu.identifiant] = {classe.back().note, commentaire(classe.back(), !options.retours.empty())};
   }
-  const std::string texte = lit_fichier(feuille);
   FeuilleRemplie r;
   std::string erreur;
   if (texte.empty() || !remplis_la_feuille(texte, options.colonnes, notes, &r, &erreur)) {
@@ -136,9 +155,21 @@ int rends_a_moodle(const OptionsClasse& options, const fs::path& feuille, const 
     std::cerr << "brevano-classe : impossible d'écrire « " << remplie.string() << " »\n";
     return CLASSE_IMPOSSIBLE;
   }
-  for (const auto& l : r.laissees) std::cerr << "brevano-classe : laissé : " << l << '\n';
-  std::cerr << "brevano-classe : " << r.remplies << (r.remplies > 1 ? " notes" : " note") << " dans « " << remplie.string()
-            << " » ; téléversez-la dans Moodle (Téléverser la feuille d'évaluation)\n";
+  for (const auto& l : r.laissees) std::cerr << "brevano-classe : laissé : " << controles_visibles(l) << '\n';
+  // Un élève noté que la feuille ne connaît pas perdrait sa note sans un mot.
+  int absents = 0;
+  for (const auto& [id, note] : notes) {
+    if (r.noms.count(id)) continue;
+    std::cerr << "brevano-classe : laissé : " << controles_visibles(id)
+              << " : noté, mais absent de la feuille (téléchargez-la à nouveau de Moodle)\n";
+    ++absents;
+  }
+  const int notes_perdues = r.notees_laissees + absents;
+  std::cerr << "brevano-classe : " << r.remplies << (r.remplies > 1 ? " lignes remplies" : " ligne remplie")
+            << ", " << r.laissees.size() + absents << " laissée" << (r.laissees.size() + absents > 1 ? "s" : "")
+            << " dans « " << remplie.string() << " »"
+            << (notes_perdues > 0 ? " ; des élèves notés n'y sont pas : corrigez avant de la téléverser\n"
+                                  : " ; téléversez-la dans Moodle (Téléverser la feuille d'évaluation)\n");
   if (!options.retours.empty()) {
     if (!ecrit_les_retours(options.retours, resultats, classe, r.noms, &erreur)) {
       std::cerr << "brevano-classe : " << erreur << '\n';
@@ -147,5 +178,5 @@ int rends_a_moodle(const OptionsClasse& options, const fs::path& feuille, const 
     std::cerr << "brevano-classe : retours dans « " << options.retours
               << " » ; téléversez-les dans Moodle (Téléverser plusieurs fichiers de feedback dans un zip)\n";
   }
-  return 0;
+  return notes_perdues > 0 ? CLASSE_INCOMPLETE : 0;
 }

@@ -58,7 +58,9 @@ void garde_la_fin(const fs::path& journal) {
 // brevano-duel --isole, dans le dossier de la partie (trace.html y atterrit).
 int lance_brevano_duel(const fs::path& dossier, const Configuration& c, int mode,
                        const std::vector<std::string>& programme) {
-  std::vector<std::string> arguments = {a_cote_de_moi("brevano-duel"), "--isole", "--rapport",
+  // Un blocage arrête l'exécution aussitôt : elle ne tient pas son
+  // processeur jusqu'au délai.
+  std::vector<std::string> arguments = {a_cote_de_moi("brevano-duel"), "--isole", "--arret-au-blocage", "--rapport",
                                         "rapport.json", "--journal", "journal.txt"};
   for (const auto& [option, valeur] : c.limites) arguments.insert(arguments.end(), {option, valeur});
   // Chaque exécution se revoit : les parties pas à pas, ou les réponses

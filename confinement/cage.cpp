@@ -108,8 +108,15 @@ std::string palier_en_clair(const std::string& nom) {
 
 std::optional<Palier> palier_possible(const Identite& identite, bool accepte_reduit,
                                       std::string* raison) {
+  // Sans bubblewrap, le remède est de l'installer : il donne le palier le
+  // plus fort là où les espaces de noms sont permis, Landlock ailleurs.
   const auto bwrap = cherche_bwrap();
-  const std::string refus = bwrap ? essaie_bwrap(*bwrap, identite) : "introuvable";
+  if (!bwrap) {
+    *raison = "confinement impossible : bubblewrap (bwrap) est introuvable ; installez-le "
+              "(apt install bubblewrap)";
+    return std::nullopt;
+  }
+  const std::string refus = essaie_bwrap(*bwrap, identite);
   if (refus.empty()) return Palier::bubblewrap;
   if (geteuid() == 0) {
     if (::abi_landlock() > 0) return Palier::landlock;
@@ -120,11 +127,6 @@ std::optional<Palier> palier_possible(const Identite& identite, bool accepte_red
               "landlock_restrict_self dans le profil seccomp du conteneur, ou acceptez un "
               "confinement réduit (le système de fichiers reste visible) avec "
               "--accepte-palier " + PALIER_REDUIT;
-    return std::nullopt;
-  }
-  if (!bwrap) {
-    *raison = "confinement impossible : bubblewrap (bwrap) est introuvable ; installez-le "
-              "(apt install bubblewrap)";
     return std::nullopt;
   }
   *raison = "confinement impossible : bwrap refuse de créer ses espaces de noms (« " + refus +

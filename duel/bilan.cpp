@@ -58,6 +58,12 @@ Conduite depassement(const Fins& f, const Limites& l) {
       return {"délai dépassé (" + secondes(*l.delai) +
                   " d'horloge) : le candidat n'avait pas fini ; les deux programmes ont été arrêtés",
               "delai", SORTIE_TEMPS};
+    case Depassement::blocage:
+      return {"blocage" + (f.ou_en_etait.empty() ? "" : " (" + f.ou_en_etait + ")") +
+                  " : le juge et le candidat s'attendaient l'un l'autre ; arrêtés dès le blocage "
+                  "constaté : sa réponse est restée dans son tampon de sortie, ou il lit plus de "
+                  "nombres que la question n'en contient",
+              "blocage", SORTIE_TEMPS};
     case Depassement::temps_calcul:
       return {"le candidat a dépassé la limite de temps de calcul (" +
                   secondes(*l.temps_calcul) + " de processeur)",
@@ -72,7 +78,7 @@ Conduite depassement(const Fins& f, const Limites& l) {
               "processus", SORTIE_PROCESSUS_OU_SORTIE};
     case Depassement::sortie:
       return {"le candidat a dépassé la limite de sortie (" + std::to_string(*l.sortie) +
-                  " Mio, sorties et fichiers compris)",
+                  " Mio) : ses sorties et ses fichiers comptent",
               "sortie", SORTIE_PROCESSUS_OU_SORTIE};
     case Depassement::aucun: break;
   }

@@ -276,7 +276,11 @@ class Surveillance {
     if (!candidat_.fini) verifie_limites();
     if (!juge_.fini && !candidat_.fini && !arret_demande_) {
       const bool nouveau = guetteur_.observe(maintenant, juge_.pid, octets_du_juge(), [&] { return arbre_du_candidat(); });
-      if (nouveau) {
+      if (nouveau && s_.arret_au_blocage) {
+        // Rien ne peut plus changer le score : le processeur est libéré.
+        fins_.ou_en_etait = ou_en_est_maintenant();
+        depasse(Depassement::blocage);
+      } else if (nouveau) {
         avancement_.efface();
         ecrit_tout(2, avertissement_de_blocage(ou_en_est_maintenant(), s_.mode));
       }

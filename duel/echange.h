@@ -20,9 +20,10 @@ struct Sorties {
   int mode;               // mode du juge (les questionnaires se suivent par octets)
   int interruptions;      // tube des signaux reçus, -1 : aucun
   std::string transcription_du_juge;  // le fichier que le juge enregistreur écrit, s'il y en a un
+  bool arret_au_blocage = false;      // un blocage constaté arrête tout aussitôt
 };
 
-enum class Depassement { aucun, delai, temps_calcul, memoire, processus, sortie };
+enum class Depassement { aucun, delai, blocage, temps_calcul, memoire, processus, sortie };
 
 struct Ressources {
   double duree = 0;            // secondes d'horloge

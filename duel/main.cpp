@@ -131,7 +131,7 @@ int main(int argc, char* argv[]) {
 
   const std::string& mode = options->arguments_juge[0];
   Sorties sorties{2, -1, isatty(2) == 1, static_cast<int>(std::strtol(mode.c_str(), nullptr, 10)),
-                  -1, ""};
+                  -1, "", options->arret_au_blocage};
   if (!options->journal.empty() && (sorties.journal_juge = ouvre_en_ecriture(options->journal)) < 0)
     return SORTIE_USAGE;
   // Notre juge est l'enregistreur quand il est posé là : il guette la

@@ -40,6 +40,8 @@ Options :
   --processus N            tâches à la fois dans l'arbre du programme
   --sortie-max MIO         octets écrits par le programme : ses sorties, et sous --isole
                            ses fichiers (/tmp, /dev/shm, dossier de travail)
+  --arret-au-blocage       arrête tout dès qu'un blocage est constaté (2 s), au lieu
+                           de le signaler et d'attendre (brevano-classe le demande)
   --sans-epinglage         laisse le système placer les deux programmes ; par défaut ils
                            partagent un même processeur, ce qui accélère chaque échange,
                            et que nulle autre exécution ne tient (verrou dans /run/lock) :
@@ -134,6 +136,8 @@ std::optional<Options> lit_options(int argc, char* argv[], std::string* erreur) 
     }
     if (a == "--sans-epinglage") {
       options.epinglage = false;
+    } else if (a == "--arret-au-blocage") {
+      options.arret_au_blocage = true;
     } else if (a == "--isole") {
       options.isole = true;
     } else if (attend_une_valeur(a)) {

@@ -16,6 +16,7 @@ struct Options {
   std::string rapport;        // vide : pas de rapport JSON
   bool isole = false;
   bool accepte_reduit = false;  // --accepte-palier sans_espaces_de_noms
+  bool arret_au_blocage = false;  // --arret-au-blocage
   Limites limites;
   bool epinglage = true;
   bool version = false;       // --version : rien d'autre à faire

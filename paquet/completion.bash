@@ -22,10 +22,11 @@ _brevano_duel() {
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
     --delai | --temps-calcul | --memoire | --processus | --sortie-max) return ;;
+    --accepte-palier) mapfile -t COMPREPLY < <(compgen -W "sans_espaces_de_noms" -- "$cur"); return ;;
   esac
   if [[ $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "--juge --journal --transcription --rapport --isole
-      --delai --temps-calcul --memoire --processus --sortie-max --sans-epinglage --version
+    mapfile -t COMPREPLY < <(compgen -W "--juge --journal --transcription --rapport --isole --accepte-palier
+      --arret-au-blocage --delai --temps-calcul --memoire --processus --sortie-max --sans-epinglage --version
       --help --" -- "$cur")
   else
     mapfile -t COMPREPLY < <(compgen -W "0 1 2 3 4 5 --" -- "$cur")
@@ -43,11 +44,12 @@ _brevano_classe() {
     --modes) mapfile -t COMPREPLY < <(compgen -W "1,2,3,4,5 1,2,4" -- "$cur"); return ;;
     -j | --delai | --temps-calcul | --memoire | --processus | --sortie-max | --bareme | --plein | --sur | \
     --visibilite | --colonne-identifiant | --colonne-note | --colonne-commentaire) return ;;
+    --accepte-palier) mapfile -t COMPREPLY < <(compgen -W "sans_espaces_de_noms" -- "$cur"); return ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "-j --modes --refaire --refaire= --delai --temps-calcul --memoire
       --processus --sortie-max --bareme --plein --sur --retours --colonne-identifiant --colonne-note
-      --colonne-commentaire --visibilite --help" -- "$cur")
+      --colonne-commentaire --visibilite --accepte-palier --help" -- "$cur")
   else
     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
   fi
