@@ -61,8 +61,7 @@ Recette recette(const Rendu& r, const fs::path& dossier) {
       x.programme = "candidat";
       break;
     case Genre::python: {
-      const auto py = sources(r, {".py"});
-      x.programme = pas_une_option(std::find(py.begin(), py.end(), "main.py") != py.end() ? "main.py" : py.at(0));
+      x.programme = pas_une_option(entree_python(r));
       x.interprete = "python3";
       // -I : les modules d'un rendu (un py_compile.py…) ne remplacent pas
       // ceux de Python pendant la construction.

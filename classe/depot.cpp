@@ -108,6 +108,53 @@ Depot ramene(const fs::path& source, const fs::path& destination) {
   return depot;
 }
 
+// Un dossier de rendus où des élèves ont rendu une archive (« alice.zip ») :
+// recopié dans destination, chaque archive déballée dans un dossier à son
+// nom (« alice/ »). Le dossier donné n'est jamais modifié.
+Depot deballe_les_rendus(const fs::path& source, const fs::path& destination) {
+  Depot depot{destination, {}};
+  std::error_code e;
+  std::string refus;  // le fichier des participants : ceux qu'on n'a pas pu recopier
+  for (const auto& p : entrees_triees(source)) {
+    const std::string nom = p.filename().string();
+    if (nom[0] == '.') continue;
+    const bool archive = fs::is_regular_file(fs::symlink_status(p, e)) && est_une_archive(p);
+    if (!archive) {
+      // Un dossier : son contenu dans un dossier du même nom ; un fichier : lui.
+      const bool dossier = fs::is_directory(fs::symlink_status(p, e));
+      if (dossier) fs::create_directory(destination / nom, e);
+      if (copie_arbre(p, dossier ? destination / nom : destination, PLAFOND_BOITE).trop_gros)
+        refus += (dossier ? nom : fs::path(nom).stem().string()) + "\t\trendu trop gros (" +
+                 plafond_en_clair(PLAFOND_BOITE) + " au plus)\n";
+      continue;
+    }
+    // « alice.tar.gz » → « alice »
+    std::string eleve = nom.substr(0, nom.find('.'));
+    if (eleve.empty()) eleve = nom;
+    const fs::path dossier = destination / eleve;
+    if (fs::exists(fs::symlink_status(dossier, e))) {
+      depot.notes.push_back(controles_visibles(nom) + " : ignoré, « " + controles_visibles(eleve) + " » existe déjà");
+      continue;
+    }
+    fs::create_directories(dossier, e);
+    const Deballage d = deballe(p, dossier, PLAFOND_BOITE);
+    if (d.trop_gros) depot.notes.push_back(controles_visibles(eleve) + " : archive trop grosse (" + plafond_en_clair(PLAFOND_BOITE) + " au plus)");
+    else if (!d.reussi) depot.notes.push_back(controles_visibles(eleve) + " : " + d.probleme);
+    for (const auto& ignoree : d.ignorees) depot.notes.push_back(controles_visibles(eleve) + " : ignoré dans l'archive : " + ignoree);
+    if (d.trop_gros) refus += eleve + "\t\trendu trop gros (" + plafond_en_clair(PLAFOND_BOITE) + " au plus, une fois déballé)\n";
+  }
+  ecrit_atomiquement(destination / FICHIER_DES_PARTICIPANTS, refus);
+  return depot;
+}
+
+bool contient_des_archives(const fs::path& dossier) {
+  const auto liste = entrees_triees(dossier);
+  std::error_code e;
+  return std::any_of(liste.begin(), liste.end(), [&](const fs::path& p) {
+    return p.filename().string()[0] != '.' && fs::is_regular_file(fs::symlink_status(p, e)) && est_une_archive(p);
+  });
+}
+
 }  // namespace
 
 std::optional<Depot> prepare_le_depot(const fs::path& donne, const fs::path& resultats, std::string* erreur) {
@@ -130,11 +177,12 @@ std::optional<Depot> prepare_le_depot(const fs::path& donne, const fs::path& res
     *erreur = "le dossier des rendus « " + donne.string() + " » est illisible";
     return std::nullopt;
   }
-  if (!disposition_de_moodle(source)) return Depot{source, notes};
+  const bool moodle = disposition_de_moodle(source);
+  if (!moodle && !contient_des_archives(source)) return Depot{source, notes};
   const fs::path destination = resultats / "depot";
   supprime_arbre(destination);
   fs::create_directories(destination, e);
-  Depot depot = ramene(source, destination);
+  Depot depot = moodle ? ramene(source, destination) : deballe_les_rendus(source, destination);
   depot.notes.insert(depot.notes.begin(), notes.begin(), notes.end());
   return depot;
 }

@@ -60,8 +60,13 @@ Bareme bareme_en_vigueur(const OptionsClasse& o, const fs::path& resultats) {
   const auto lue = lit_configuration(resultats);
   const Bareme garde = lue ? lue->bareme : Bareme{};
   const Bareme b = remplace_les_parties(garde, o.configuration.bareme, o.parties_du_bareme);
-  if (lue && !(b == garde))
+  if (lue && !(b == garde)) {
     std::cerr << "brevano-classe : barème : " << bareme_en_texte(garde) << " → " << bareme_en_texte(b) << '\n';
+    Configuration c = *lue;
+    c.bareme = b;
+    if (!ecrit_configuration(resultats, c))
+      std::cerr << "brevano-classe : impossible d'écrire dans « " << resultats.string() << " »\n";
+  }
   return b;
 }
 

@@ -90,6 +90,16 @@ int note_la_classe(const OptionsClasse& options, const fs::path& resultats, cons
   const int paralleles = options.paralleles > 0 ? options.paralleles
                                                : std::max<int>(1, processeurs_permis().size());
   TableauDeBord tableau(isatty(2) == 1, p.taches.size(), p.taches.size() - a_faire.size());
+  // Un rendu non reconnu n'a pas de tâche : il est nommé ici, avec ce que
+  // l'élève doit changer, et ce qui a été mis de côté dans chaque rendu.
+  for (const auto& r : p.rendus) {
+    if (!r.refus.empty()) tableau.annonce(r.identifiant + " : " + r.refus);
+    if (!r.ignores.empty()) {
+      std::string liste;
+      for (const auto& i : r.ignores) liste += (liste.empty() ? "" : ", ") + i;
+      tableau.annonce(r.identifiant + " : ignoré (pas du programme) : " + liste);
+    }
+  }
   guette_les_interruptions();
   std::map<pid_t, EnCours> en_cours;
   std::size_t suivante = 0, echecs = 0;
@@ -149,6 +159,11 @@ int note_la_classe(const OptionsClasse& options, const fs::path& resultats, cons
   const bool ecrits = ecrit_fichiers_de_classe(resultats, r, modes, true);
   std::cerr << "brevano-classe : " << accorde(static_cast<long long>(r.classe.size()), "rendu", "rendus", "aucun rendu")
             << " ; " << verdicts_de_la_classe(r) << "\n";
+  std::string non_reconnus;
+  for (const auto& rendu : p.rendus)
+    if (!rendu.refus.empty()) non_reconnus += (non_reconnus.empty() ? "" : ", ") + rendu.identifiant;
+  if (!non_reconnus.empty())
+    std::cerr << "brevano-classe : non reconnus (voir leur ligne plus haut) : " << controles_visibles(non_reconnus) << "\n";
   if (interruption) {
     std::cerr << "brevano-classe : notation interrompue ; "
               << accorde(static_cast<long long>(r.manquantes.size()), "exécution reste", "exécutions restent", "")

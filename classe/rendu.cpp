@@ -12,6 +12,7 @@
 
 #include "depot.h"
 #include "echappement.h"
+#include "fichiers.h"
 
 namespace {
 
@@ -62,18 +63,69 @@ bool parmi(const fs::path& p, const std::vector<std::string>& extensions) {
   return std::find(extensions.begin(), extensions.end(), p.extension().string()) != extensions.end();
 }
 
+// Ce que les systèmes, les éditeurs et les outils laissent dans un dossier
+// d'élève, qui n'est pas son programme : ni compté, ni compilé.
+bool hors_programme(const fs::path& p) {
+  const std::string nom = p.filename().string();
+  if (p.extension() == ".class" || p.extension() == ".o" || p.extension() == ".pyc" ||
+      p.extension() == ".swp" || nom == "a.out")
+    return true;
+  if (nom.rfind("._", 0) == 0 || (!nom.empty() && nom.back() == '~') ||
+      (nom.size() > 1 && nom.front() == '#' && nom.back() == '#'))
+    return true;
+  for (const char* x : {"__MACOSX", ".DS_Store", "Thumbs.db", "desktop.ini", ".git", ".vscode",
+                        ".idea", "__pycache__"})
+    if (nom == x) return true;
+  return false;
+}
+
 // Tous les fichiers ordinaires d'un dossier, sous-dossiers compris, sans
-// suivre de lien, en chemins relatifs triés.
-std::vector<std::string> fichiers(const fs::path& dossier) {
+// suivre de lien, en chemins relatifs triés ; ce qui est hors du programme
+// va dans ignores (s'il est donné).
+std::vector<std::string> fichiers(const fs::path& dossier, std::vector<std::string>* ignores = nullptr) {
   std::vector<std::string> liste;
   std::error_code e;
   for (auto it = fs::recursive_directory_iterator(dossier, e);
        !e && it != fs::recursive_directory_iterator(); it.increment(e)) {
+    if (hors_programme(it->path())) {
+      if (ignores) ignores->push_back(fs::relative(it->path(), dossier, e).string() + (it->is_directory(e) ? "/" : ""));
+      if (it->is_directory(e)) it.disable_recursion_pending();
+      continue;
+    }
     if (it->is_regular_file(e) && !it->is_symlink(e))
       liste.push_back(fs::relative(it->path(), dossier, e).string());
   }
   std::sort(liste.begin(), liste.end());
+  if (ignores) std::sort(ignores->begin(), ignores->end());
   return liste;
+}
+
+// Un dossier qui ne contient, hors de ce qui n'est pas du programme, qu'un
+// seul dossier (« tp-metro/ », quelle que soit la profondeur) : c'est lui
+// que l'élève a rendu.
+fs::path dossier_du_rendu(fs::path dossier) {
+  std::error_code e;
+  for (int profondeur = 0; profondeur < 16; ++profondeur) {
+    std::vector<fs::path> contenu;
+    for (const auto& x : fs::directory_iterator(dossier, e))
+      if (!hors_programme(x.path())) contenu.push_back(x.path());
+    if (contenu.size() != 1 || !fs::is_directory(fs::symlink_status(contenu[0], e))) break;
+    dossier = contenu[0];
+  }
+  return dossier;
+}
+
+// Les fichiers Python qui portent ce motif.
+std::vector<std::string> portant(const fs::path& dossier, const std::vector<std::string>& py,
+                                 const std::vector<std::string>& motifs) {
+  std::vector<std::string> choisis;
+  for (const auto& f : py) {
+    const std::string texte = lit_fichier(dossier / f);
+    if (std::any_of(motifs.begin(), motifs.end(),
+                    [&](const std::string& m) { return texte.find(m) != std::string::npos; }))
+      choisis.push_back(f);
+  }
+  return choisis;
 }
 
 Genre genre_d_un_fichier(const fs::path& p) {
@@ -85,6 +137,7 @@ Genre genre_d_un_fichier(const fs::path& p) {
 }
 
 Rendu reconnait_dossier(Rendu r) {
+  r.chemin = dossier_du_rendu(r.chemin);
   const fs::path& d = r.chemin;
   std::error_code e;
   // « commande » et « candidat » ne comptent que s'ils sont des fichiers
@@ -102,7 +155,7 @@ Rendu reconnait_dossier(Rendu r) {
     }
     return r;
   }
-  const auto tous = fichiers(d);
+  const auto tous = fichiers(d, &r.ignores);
   if (tous.empty()) {
     r.refus = "rendu non reconnu : dossier vide";
     return r;
@@ -116,8 +169,9 @@ Rendu reconnait_dossier(Rendu r) {
       break;
     }
   }
-  if (r.genre == Genre::python && !fs::exists(d / "main.py", e) && sources(r, PYTHON).size() > 1)
-    r.refus = "rendu non reconnu : plusieurs fichiers .py et pas de main.py";
+  if (r.genre == Genre::python && entree_python(r).empty())
+    r.refus = "rendu non reconnu : plusieurs fichiers .py, et rien ne dit lequel lancer ; "
+              "appelez-le main.py, ou terminez-le par if __name__ == \"__main__\":";
   if (!r.refus.empty()) r.genre = Genre::inconnu;
   if (r.genre == Genre::inconnu && r.refus.empty())
     r.refus = "rendu non reconnu : ni sources C, C++, Python ou Java, ni « candidat », ni "
@@ -215,6 +269,20 @@ std::vector<std::string> sources(const Rendu& rendu, const std::vector<std::stri
   for (const auto& f : fichiers(rendu.chemin))
     if (parmi(f, extensions)) choisis.push_back(f);
   return choisis;
+}
+
+std::string entree_python(const Rendu& rendu) {
+  const auto py = sources(rendu, PYTHON);
+  if (py.size() == 1) return py[0];
+  if (std::find(py.begin(), py.end(), "main.py") != py.end()) return "main.py";
+  for (const auto& motifs : {std::vector<std::string>{"__name__ == \"__main__\"", "__name__ == '__main__'",
+                                                      "__name__==\"__main__\"", "__name__=='__main__'"},
+                             std::vector<std::string>{"input(", "sys.stdin"}}) {
+    const auto choisis = portant(rendu.chemin, py, motifs);
+    if (choisis.size() == 1) return choisis[0];
+    if (choisis.size() > 1) return "";
+  }
+  return "";
 }
 
 std::string empreinte(const fs::path& chemin) {

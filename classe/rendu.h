@@ -14,10 +14,11 @@ enum class Genre { cpp, c, python, java, executable, commande, inconnu };
 struct Rendu {
   std::string identifiant;
   std::string entree;   // le nom de l'entrée dans <rendus>
-  fs::path chemin;      // l'entrée elle-même
+  fs::path chemin;      // l'entrée, ou le seul dossier qu'elle contient (« tp-metro/ »)
   Genre genre = Genre::inconnu;
   std::string refus;    // pour un genre inconnu : « rendu non reconnu : … »
   std::string nom;      // le nom complet de l'élève, quand Moodle le donne
+  std::vector<std::string> ignores;  // ce qui n'est pas du programme (__MACOSX/, .DS_Store…)
 };
 
 // Tous les rendus, dans l'ordre des identifiants. Les entrées cachées
@@ -35,6 +36,11 @@ std::string en_utf8(const std::string& nom);
 // Les sources du rendu (chemins relatifs à sa racine, triés) d'une extension
 // parmi celles données ; un fichier seul donne son nom (en_utf8).
 std::vector<std::string> sources(const Rendu& rendu, const std::vector<std::string>& extensions);
+
+// Le fichier qu'un rendu Python lance : main.py, sinon le seul qui porte
+// « if __name__ == "__main__" », sinon le seul qui lit l'entrée standard ;
+// vide si rien ne le désigne.
+std::string entree_python(const Rendu& rendu);
 
 // Empreinte du contenu (noms, types et octets de tous les fichiers) : un
 // rendu modifié depuis sa note change d'empreinte.
