@@ -115,13 +115,6 @@ bool lit_echelle(const std::string& texte, Bareme* b, std::string* erreur) {
   return false;
 }
 
-Bareme remplace_les_parties(Bareme garde, const Bareme& donne, const std::set<std::string>& parties) {
-  if (parties.count("--bareme")) garde.poids = donne.poids;
-  if (parties.count("--plein")) garde.plein = donne.plein;
-  if (parties.count("--sur")) garde.sur = donne.sur;
-  return garde;
-}
-
 std::string bareme_en_texte(const Bareme& b) {
   return (b.poids.empty() ? "poids 1 par mode" : "poids " + poids_en_texte(b)) + " ; " +
          (b.plein.empty() ? "plein au maximum" : "plein " + pleins_en_texte(b)) + " ; " +

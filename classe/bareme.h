@@ -5,7 +5,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,10 +39,6 @@ std::string note_en_texte(double note);
 bool lit_poids(const std::string& texte, Bareme* b, std::string* erreur);
 bool lit_pleins(const std::string& texte, Bareme* b, std::string* erreur);
 bool lit_echelle(const std::string& texte, Bareme* b, std::string* erreur);
-
-// Le barème gardé, où chaque partie donnée (« --bareme », « --plein »,
-// « --sur ») remplace la sienne.
-Bareme remplace_les_parties(Bareme garde, const Bareme& donne, const std::set<std::string>& parties);
 
 // « poids 1=2,2=3,4=5 ; plein 4=700000 ; sur 20 » (ce qui n'est pas donné :
 // « poids 1 par mode », « plein au maximum », « sur la somme des poids »).

@@ -153,7 +153,6 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
       const std::string& v = a[++i];
       Bareme& b = o.configuration.bareme;
       o.bareme_donne = true;
-      o.parties_du_bareme.insert(x);
       if (!(x == "--bareme" ? lit_poids(v, &b, erreur)
             : x == "--plein" ? lit_pleins(v, &b, erreur)
                              : lit_echelle(v, &b, erreur)))

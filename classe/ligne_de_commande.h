@@ -26,7 +26,6 @@ struct OptionsClasse {
   int paralleles = 0;                 // -j ; 0 : un par processeur permis
   Refaire refaire;                    // --refaire, --refaire=ID,ID
   bool bareme_donne = false;          // --bareme, --plein ou --sur
-  std::set<std::string> parties_du_bareme;  // celles de ces options données
   std::set<std::string> limites_donnees;     // « --delai »… : données, pas par défaut
   std::map<int, std::string> visibilites;    // --visibilite (Gradescope)
   std::string retours;                       // --retours ZIP (Moodle)

@@ -54,12 +54,13 @@ int fais_une_tache(const fs::path& resultats, long numero) {
 }
 
 // Le barème fait partie des résultats : gardé d'une commande à l'autre
-// (note, taches, bilan, moodle, une reprise), chaque partie donnée remplace
-// la sienne, et tout changement est dit.
+// (note, taches, bilan, moodle, une reprise) tant qu'un autre n'est pas
+// donné (--bareme, --plein ou --sur : un barème entier), et tout changement
+// est dit.
 Bareme bareme_en_vigueur(const OptionsClasse& o, const fs::path& resultats) {
   const auto lue = lit_configuration(resultats);
   const Bareme garde = lue ? lue->bareme : Bareme{};
-  const Bareme b = remplace_les_parties(garde, o.configuration.bareme, o.parties_du_bareme);
+  const Bareme b = o.bareme_donne ? o.configuration.bareme : garde;
   if (lue && !(b == garde)) {
     std::cerr << "brevano-classe : barème : " << bareme_en_texte(garde) << " → " << bareme_en_texte(b) << '\n';
     Configuration c = *lue;

@@ -170,8 +170,8 @@ Rendu reconnait_dossier(Rendu r) {
     }
   }
   if (r.genre == Genre::python && entree_python(r).empty())
-    r.refus = "rendu non reconnu : plusieurs fichiers .py, et rien ne dit lequel lancer ; "
-              "appelez-le main.py, ou terminez-le par if __name__ == \"__main__\":";
+    r.refus = "rendu non reconnu : plusieurs fichiers .py et pas de main.py ; appelez main.py "
+              "celui qui se lance, ou terminez-le par if __name__ == \"__main__\":";
   if (!r.refus.empty()) r.genre = Genre::inconnu;
   if (r.genre == Genre::inconnu && r.refus.empty())
     r.refus = "rendu non reconnu : ni sources C, C++, Python ou Java, ni « candidat », ni "

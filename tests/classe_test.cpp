@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "outils/processus.h"
@@ -22,6 +24,10 @@ namespace {
 void ecrit(const fs::path& chemin, const std::string& texte) {
   fs::create_directories(chemin.parent_path());
   std::ofstream(chemin) << texte;
+}
+
+bool contient(const std::string& texte, const std::string& morceau) {
+  return texte.find(morceau) != std::string::npos;
 }
 
 // La classe : une entrée par élève, comme un enseignant la rassemble.
@@ -269,4 +275,86 @@ TEST(Taches, GnuParallelEtUneTacheTueeDonnentLesMemesNotes) {
   const Resultat abime = lance(classe + " bilan rendus coupee");
   EXPECT_LT(abime.statut, 2) << abime.erreur;
   EXPECT_NE(lit_fichier(d / "coupee" / "notes.csv").find("c-depart,"), std::string::npos);
+}
+
+// Une classe comme les élèves la rendent, notée deux fois comme un
+// enseignant le fait (le barème donné la première fois seulement), puis
+// rendue à une feuille de Moodle : les notes suivent le barème gardé,
+// l'échelle de la feuille est vérifiée avant d'écrire, un programme bloqué
+// s'arrête dès le blocage constaté.
+TEST(ClasseRendue, TelleQuelleAuBaremeGardeJusquALaFeuille) {
+  DossierTemporaire d;
+  const fs::path exemples = EXEMPLES_DOSSIER;
+  const std::string candidat_py = lit_fichier(exemples / "candidat.py");
+  // Un dossier de projet zippé sous macOS.
+  ecrit(d / "projet" / "tp-metro" / "main.py", candidat_py);
+  ecrit(d / "projet" / "tp-metro" / "reseau.py", "STATIONS = 301\n");
+  ecrit(d / "projet" / "__MACOSX" / "tp-metro" / "._main.py", "\x05\x16\x07");
+  ecrit(d / "projet" / "tp-metro" / ".DS_Store", "\x00");
+  fs::create_directories(d / "rendus");
+  ASSERT_EQ(execute({"/usr/bin/python3", "-c",
+                     "import shutil, sys; shutil.make_archive(sys.argv[1], 'zip', sys.argv[2])",
+                     (d / "rendus" / "alice").string(), (d / "projet").string()},
+                    "", d.chemin()).statut, 0);
+  // Python en trois fichiers, lancé par son if __name__.
+  ecrit(d / "rendus" / "bob" / "jeu.py", "def joue():\n" + [&] {
+          std::string corps;
+          std::istringstream lignes(candidat_py);
+          for (std::string l; std::getline(lignes, l);) corps += "    " + l + "\n";
+          return corps;
+        }());
+  ecrit(d / "rendus" / "bob" / "outils.py", "def rien():\n    pass\n");
+  ecrit(d / "rendus" / "bob" / "lance.py", "import jeu\nif __name__ == \"__main__\":\n    jeu.joue()\n");
+  // Java en deux classes.
+  ecrit(d / "rendus" / "chloe" / "Candidat.java", lit_fichier(exemples / "Candidat.java"));
+  ecrit(d / "rendus" / "chloe" / "Aide.java", "class Aide { static int un() { return 1; } }\n");
+  // Un programme qui lit sans jamais répondre : l'échange se bloque.
+  ecrit(d / "rendus" / "dan.py", "import sys\nsys.stdin.readline()\nsys.stdin.read()\n");
+
+  auto classe = [&](std::vector<std::string> options) {
+    std::vector<std::string> c = {BREVANO_CLASSE_CHEMIN, "note", "--modes", "3", "--delai", "100"};
+    c.insert(c.end(), options.begin(), options.end());
+    c.insert(c.end(), {"rendus", "resultats"});
+    return execute(c, "", d.chemin());
+  };
+  const auto debut = std::chrono::steady_clock::now();
+  Resultat r = classe({"--sur", "10"});
+  const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  const std::string attendu =
+      "identifiant,mode3,total,verdicts,note,nom\r\n"
+      "alice,90601,90601,terminé,10,\r\n"
+      "bob,90601,90601,terminé,10,\r\n"
+      "chloe,90601,90601,terminé,10,\r\n"
+      "dan,0,0,mode 3 : échange bloqué,0,\r\n";
+  EXPECT_EQ(lit_fichier(d / "resultats" / "notes.csv"), attendu) << r.erreur;
+  EXPECT_TRUE(contient(r.erreur, "alice : ignoré (pas du programme) : .DS_Store")) << r.erreur;
+  // Le blocage arrête dan bien avant le délai de 100 s.
+  EXPECT_LT(duree, 60.0) << r.erreur;
+  EXPECT_TRUE(contient(lit_fichier(d / "resultats" / "dan" / "mode3" / "rapport.json"), "\"verdict\": \"blocage\""));
+
+  // Une seconde fois, sans barème : le même.
+  r = classe({"--refaire"});
+  EXPECT_EQ(lit_fichier(d / "resultats" / "notes.csv"), attendu) << r.erreur;
+
+  // La feuille de Moodle note sur 20 : refus avant d'écrire, puis --sur 20.
+  const std::string feuille =
+      "Identifier,Full name,Status,Grade,Maximum Grade,Grade can be changed,Last modified (grade),Feedback comments\n"
+      "Participant alice,Alice,,,20.00,Yes,-,\n"
+      "Participant bob,Bob,,,20.00,Yes,-,\n"
+      "Participant chloe,Chloé,,,20.00,Yes,-,\n"
+      "Participant dan,Dan,,,20.00,Yes,-,\n";
+  ecrit(d / "feuille.csv", feuille);
+  r = execute({BREVANO_CLASSE_CHEMIN, "moodle", "feuille.csv", "resultats", "remplie.csv"}, "", d.chemin());
+  EXPECT_EQ(r.statut, 3) << r.erreur;
+  EXPECT_TRUE(contient(r.erreur, "donnez --sur 20")) << r.erreur;
+  EXPECT_FALSE(fs::exists(d / "remplie.csv"));
+  r = execute({BREVANO_CLASSE_CHEMIN, "moodle", "--sur", "20", "feuille.csv", "resultats", "remplie.csv"}, "",
+              d.chemin());
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_TRUE(contient(lit_fichier(d / "remplie.csv"), "Participant alice,Alice,,\"20\",20.00")) << lit_fichier(d / "remplie.csv");
+  // Un élève noté absent de la feuille : dit, et l'état n'est pas un succès.
+  ecrit(d / "feuille.csv", feuille.substr(0, feuille.find("Participant dan")));
+  r = execute({BREVANO_CLASSE_CHEMIN, "moodle", "feuille.csv", "resultats", "remplie.csv"}, "", d.chemin());
+  EXPECT_EQ(r.statut, 1) << r.erreur;
+  EXPECT_TRUE(contient(r.erreur, "dan : noté, mais absent de la feuille")) << r.erreur;
 }

@@ -222,7 +222,10 @@ TEST(Moodle, DuZipDeLaClasseAuxRetours) {
   const Resultat moodle = execute({BREVANO_CLASSE_CHEMIN, "moodle", "--retours", "retours.zip", "feuille.csv",
                                    "resultats", "remplie.csv"},
                                   "", d.chemin());
-  ASSERT_EQ(moodle.statut, 0) << moodle.erreur;
+  // Des élèves notés n'y sont pas (12 au-dessus du maximum, 13 et 14 absents) :
+  // la feuille est écrite, mais ce n'est pas un succès.
+  ASSERT_EQ(moodle.statut, 1) << moodle.erreur;
+  EXPECT_TRUE(contient(moodle.erreur, "laissé : 13 : noté, mais absent de la feuille")) << moodle.erreur;
   EXPECT_EQ(lit_fichier(d / "remplie.csv"),
             "\"Identifiant\",\"Nom complet\",\"Note\",\"Note maximale\",\"Commentaires de feedback\"\n"
             "\"Participant 11\",\"Amélie Lefèvre\",\"20\",20,\"brevano : mode 1 : 90601 sur 90601 (terminé) ; "

@@ -47,7 +47,9 @@ TEST(Rendu, ChaqueEntreeEstReconnueOuRefuseeAvecSaRaison) {
       {"alice.cpp", Genre::cpp, ""},
       {"bob", Genre::c, ""},
       {"carole", Genre::python, ""},
-      {"david", Genre::inconnu, "rendu non reconnu : plusieurs fichiers .py et pas de main.py"},
+      {"david", Genre::inconnu,
+       "rendu non reconnu : plusieurs fichiers .py et pas de main.py ; appelez main.py celui qui se "
+       "lance, ou terminez-le par if __name__ == \"__main__\":"},
       {"eve", Genre::commande, ""},
       {"fred", Genre::inconnu, "rendu non reconnu : « candidat » n'est pas exécutable (chmod +x candidat)"},
       {"gus", Genre::java, ""},
