@@ -1,6 +1,8 @@
 #include "gradescope.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 using json = nlohmann::json;
@@ -14,11 +16,39 @@ std::string visibilite(const PresentationGradescope& p, int mode) {
   return v == p.visibilites.end() ? "visible" : v->second;
 }
 
+// Visible de l'élève dès maintenant : ni caché, ni montré plus tard.
+bool visible_tout_de_suite(const PresentationGradescope& p, int mode) { return visibilite(p, mode) == "visible"; }
+
+// Les lignes du bilan qui s'adressent à l'enseignant (comment le programme
+// a été confiné et limité, l'état de sortie) : l'élève n'en a que faire.
+std::string bilan_pour_l_eleve(const std::string& bilan) {
+  static const char* const POUR_L_ENSEIGNANT[] = {
+      "confinement", "limite de mémoire appliquée", "limite de processus surveillée",
+      "temps de calcul compté", "pas d'espace de PID", "état de sortie", "revue dans"};
+  std::string texte;
+  std::size_t debut = 0;
+  while (debut < bilan.size()) {
+    std::size_t fin = bilan.find('\n', debut);
+    if (fin == std::string::npos) fin = bilan.size();
+    const std::string ligne = bilan.substr(debut, fin - debut);
+    if (std::none_of(std::begin(POUR_L_ENSEIGNANT), std::end(POUR_L_ENSEIGNANT),
+                     [&](const char* p) { return ligne.rfind(p, 0) == 0; }))
+      texte += ligne + "\n";
+    debut = fin + 1;
+  }
+  return texte;
+}
+
+// Le score brut contre le plein du barème, puis ce qu'il vaut.
+std::string score_du_mode(const ResultatMode& m) {
+  return std::to_string(m.score) + " sur " + std::to_string(m.score_plein) + " (" + m.en_clair + ") : " +
+         note_en_texte(au_centieme(m.points)) + " / " + note_en_texte(au_centieme(m.points_max));
+}
+
 std::string sortie_du_mode(const Releve& r, const ResultatMode& m) {
   if (!r.construit) return r.construction + "\n\n" + r.erreurs_de_construction;
   if (!m.present) return "pas encore noté";
-  return "score brut " + std::to_string(m.score) + " sur " + std::to_string(m.score_max) + " : " +
-         m.en_clair + "\n\n" + m.bilan;
+  return "score brut " + score_du_mode(m) + "\n\n" + bilan_pour_l_eleve(m.bilan);
 }
 
 json test_du_mode(const Releve& r, const ResultatMode& m, const PresentationGradescope& p) {
@@ -43,12 +73,11 @@ std::string results_json(const Releve& r, const PresentationGradescope& p) {
   for (const auto& m : r.modes) {
     tests.push_back(test_du_mode(r, m, p));
     duree += m.duree_s;
+    // Un mode caché jusqu'à la publication ne laisse rien voir avant : ni
+    // ligne ici, ni entrée au classement.
+    if (!visible_tout_de_suite(p, m.mode)) continue;
     if (r.construit)
-      resume += nom_du_mode(m.mode) + " : " +
-                (m.present ? std::to_string(m.score) + " / " + std::to_string(m.score_max) + " (" +
-                                 m.en_clair + ")"
-                           : "pas encore noté") +
-                "\n";
+      resume += nom_du_mode(m.mode) + " : " + (m.present ? score_du_mode(m) : "pas encore noté") + "\n";
     if (m.mode >= 4) classement.push_back({{"name", nom_du_mode(m.mode)}, {"value", m.score}, {"order", "desc"}});
   }
   const json j = {{"score", r.note},

@@ -53,7 +53,7 @@ void feuille_du_mode(lxw_workbook* classeur, lxw_format* gras, const std::vector
       worksheet_write_string(f, ligne, 0, r.identifiant.c_str(), nullptr);
       worksheet_write_string(f, ligne, 1, r.nom.c_str(), nullptr);
       if (m.present) worksheet_write_number(f, ligne, 2, static_cast<double>(m.score), nullptr);
-      worksheet_write_string(f, ligne, 3, (r.construit ? m.en_clair : r.construction).c_str(), nullptr);
+      worksheet_write_string(f, ligne, 3, (r.construit ? verdict_du_mode(m) : r.construction).c_str(), nullptr);
       worksheet_write_string(f, ligne, 4, m.diagnostic.c_str(), nullptr);
       ++ligne;
     }

@@ -109,7 +109,7 @@ std::string ligne(const Releve& r) {
       r.genre.empty() ? ""
                       : " <a href=\"" + adresse(r.identifiant + "/construction/journal.txt") +
                             "\">journal de construction</a>";
-  tr += "<td>" + std::to_string(r.total) + "</td><td>" + (r.complet ? note_en_texte(r.note) : "") +
+  tr += "<td>" + std::string(r.complet ? note_en_texte(r.note) : "") +
         "</td><td class=\"verdicts\">" +
         echappe_html(r.verdicts) + journal + "</td></tr>\n";
   return tr;
@@ -141,7 +141,7 @@ std::string page_classe(const std::vector<Releve>& classe, const std::vector<int
       ". Cliquez sur un en-tête pour trier.</p>\n<table id=\"classe\">\n<thead><tr><th>identifiant</th>";
   for (int m : modes) page += "<th>mode " + std::to_string(m) + "</th>";
   const std::string sur = classe.empty() ? "" : " sur " + note_en_texte(classe.front().sur);
-  page += "<th>total</th><th>note" + sur + "</th><th>verdicts</th></tr></thead>\n<tbody>\n";
+  page += "<th>note" + sur + "</th><th>verdicts</th></tr></thead>\n<tbody>\n";
   for (const auto& r : classe) page += ligne(r);
   page += "</tbody>\n</table>\n<h2>Verdicts</h2>\n" + liste_des_verdicts(classe) +
           "\n<h2>Scores par mode</h2>\n<div class=\"histogrammes\">";

@@ -130,16 +130,14 @@ Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vecto
     ResultatMode m = r.construit ? resultat(resultats, rendu.identifiant, mode) : ResultatMode{};
     m.mode = mode;
     m.score_max = score_maximal(mode);
+    m.score_plein = plein_de(bareme, mode);
     m.points = points(bareme, modes, mode, m.score, r.sur);
     m.points_max = points(bareme, modes, mode, m.score_max, r.sur);
     r.total += m.score;
     r.note += m.points;
     tout_present = tout_present && m.present;
-    if (m.present && m.verdict != "termine")
-      fautes.push_back("mode " + std::to_string(mode) + " : " + m.en_clair);
-    else if (m.present && m.score < m.score_max && est_un_questionnaire(mode))
-      fautes.push_back("mode " + std::to_string(mode) + " : " + m.en_clair + ", " +
-                       reponses_fausses(mode, m.score));
+    if (m.present && verdict_du_mode(m) != "terminé")
+      fautes.push_back("mode " + std::to_string(mode) + " : " + verdict_du_mode(m));
     r.modes.push_back(m);
   }
   r.note = au_centieme(r.note);
@@ -156,6 +154,12 @@ Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vecto
   if (std::any_of(r.modes.begin(), r.modes.end(), [](const ResultatMode& m) { return m.palier == PALIER_REDUIT; }))
     r.verdicts += std::string(" ; confinement réduit (") + PALIER_REDUIT + ")";
   return r;
+}
+
+std::string verdict_du_mode(const ResultatMode& m) {
+  if (m.verdict == "termine" && m.score < m.score_max && est_un_questionnaire(m.mode))
+    return m.en_clair + ", " + reponses_fausses(m.mode, m.score);
+  return m.en_clair;
 }
 
 std::map<std::string, int> compte_des_verdicts(const std::vector<Releve>& classe) {

@@ -18,6 +18,7 @@ struct ResultatMode {
   bool present = false;      // la tâche a rendu son rapport
   long long score = 0;       // celui que le juge a écrit, 0 sans ligne de score
   long long score_max = 0;   // 90601 pour un questionnaire, 990000 pour un jeu
+  long long score_plein = 0; // le score brut qui donne tout le poids, au barème
   std::string verdict;       // clé de brevano-duel : termine, delai…
   std::string en_clair;      // « terminé », « délai dépassé »…
   std::string bilan;         // le bilan de brevano-duel, sans préfixe
@@ -46,6 +47,10 @@ struct Releve {
 
 Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vector<int>& modes,
                  const Bareme& bareme);
+
+// Le verdict d'un mode tel que notes.csv le dit : « terminé, 301 réponses
+// fausses » pour un questionnaire imparfait, sinon son verdict en clair.
+std::string verdict_du_mode(const ResultatMode& m);
 
 // Combien de fois chaque verdict en clair, exécutions et rendus refusés
 // ou non construits compris (« terminé » : 40, « coup interdit » : 2…).

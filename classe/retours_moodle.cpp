@@ -66,7 +66,7 @@ std::string commentaire(const Releve& r, bool avec_retours) {
   std::string diagnostic;
   for (const auto& m : r.modes) {
     parties.push_back("mode " + std::to_string(m.mode) + " : " + std::to_string(m.score) + " sur " +
-                      std::to_string(m.score_max) + " (" + m.en_clair + ")");
+                      std::to_string(m.score_plein) + " (" + m.en_clair + ")");
     if (diagnostic.empty()) diagnostic = m.diagnostic;
     if (diagnostic.empty()) diagnostic = erreurs_du_questionnaire(m.bilan);
   }

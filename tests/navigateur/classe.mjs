@@ -51,11 +51,13 @@ try {
   assert.deepEqual(identifiants, ['ada', 'blaise', 'claude', 'dijkstra', 'euler', 'fermat'], 'une ligne par rendu');
 
   const enTetes = await onglet.evaluate(() => [...document.querySelectorAll('#classe th')].map((th) => th.textContent));
-  const total = enTetes.indexOf('total');
-  assert.ok(total > 0, `colonne total : ${enTetes}`);
+  // Les notes, jamais une somme de scores bruts de modes différents.
+  assert.ok(!enTetes.includes('total'), `pas de colonne total : ${enTetes}`);
+  const total = enTetes.findIndex((t) => t.startsWith('note'));
+  assert.ok(total > 0, `colonne note : ${enTetes}`);
   await onglet.click(`#classe th:nth-child(${total + 1})`);
   const croissants = (await colonne(total)).map(Number);
-  assert.deepEqual(croissants, [...croissants].sort((a, b) => a - b), 'tri croissant du total');
+  assert.deepEqual(croissants, [...croissants].sort((a, b) => a - b), 'tri croissant des notes');
   await onglet.click(`#classe th:nth-child(${total + 1})`);
   const decroissants = (await colonne(total)).map(Number);
   assert.deepEqual(decroissants, [...decroissants].sort((a, b) => b - a), 'puis décroissant');
