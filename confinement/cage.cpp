@@ -78,10 +78,22 @@ std::string verifie_programme(const std::string& programme) {
 
 }  // namespace
 
-std::string conseil_pour_un_nom_nu(const std::string& programme) {
+std::string conseil_pour_lancer(const std::string& programme) {
+  const fs::path p(programme);
+  const std::string nom = p.filename().string(), base = p.stem().string(), ext = p.extension().string();
+  if (ext == ".py") return " ; un programme Python se lance par son interprète : -- python3 " + programme;
+  if (ext == ".java")
+    return " ; un programme Java se compile, puis se lance par sa classe : javac " + programme +
+           ", puis -- java " + base;
+  if (ext == ".c" || ext == ".cpp" || ext == ".cc")
+    return std::string(" ; un programme ") + (ext == ".c" ? "C" : "C++") + " se compile d'abord : " +
+           (ext == ".c" ? "gcc" : "g++") + " -O2 -o " + base + " " + programme + ", puis -- ./" + base;
   std::error_code e;
-  if (programme.find('/') != std::string::npos || !fs::is_regular_file(programme, e)) return "";
-  return " ; pour celui du dossier courant, écrivez ./" + programme;
+  if (!fs::is_regular_file(programme, e)) return "";
+  const bool executable = access(programme.c_str(), X_OK) == 0;
+  const bool nu = programme.find('/') == std::string::npos;
+  if (!executable) return " ; il n'est pas exécutable : chmod +x " + programme + (nu ? ", puis ./" + programme : "");
+  return nu ? " ; pour celui du dossier courant, écrivez ./" + programme : "";
 }
 
 const char* nom_du_palier(Palier palier) {
@@ -170,7 +182,7 @@ std::optional<Cage> Cage::prepare(const DemandeDeCage& d, std::string* raison, b
     return std::nullopt;
   }
   if (std::string r = verifie_programme(d.commande[0]); !r.empty()) {
-    *raison = "impossible de lancer « " + d.commande[0] + " » : " + r + conseil_pour_un_nom_nu(d.commande[0]);
+    *raison = "impossible de lancer « " + d.commande[0] + " » : " + r + conseil_pour_lancer(d.commande[0]);
     return std::nullopt;
   }
   Cage cage(*palier, std::move(*identite), std::move(*boite));

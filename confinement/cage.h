@@ -49,10 +49,12 @@ std::optional<Palier> palier_possible(const Identite& identite, bool accepte_red
 // dossier courant.
 fs::path dossier_du_programme(const std::vector<std::string>& commande);
 
-// Un nom nu (« candidat-c ») est cherché dans PATH, pas dans le dossier
-// courant : s'il y a là un fichier de ce nom, la phrase qui le dit
-// (« ; pour celui du dossier courant, écrivez ./candidat-c »), sinon vide.
-std::string conseil_pour_un_nom_nu(const std::string& programme);
+// Ce qu'il faut écrire pour lancer ce programme qui n'a pas pu l'être,
+// en commençant par « ; », ou vide : une source se lance par son
+// interprète ou se compile d'abord (« python3 x.py », « javac X.java »…) ;
+// un nom nu est cherché dans PATH, pas dans le dossier courant (« ./x »,
+// seulement s'il est exécutable, sinon « chmod +x x »).
+std::string conseil_pour_lancer(const std::string& programme);
 
 struct DemandeDeCage {
   std::vector<std::string> commande;  // le programme et ses arguments

@@ -88,6 +88,15 @@ Conduite depassement(const Fins& f, const Limites& l) {
 // Ce qu'a fait le candidat, et s'il est en faute.
 Conduite conduite_du_candidat(const Fins& f, const Limites& l) {
   if (f.depassement != Depassement::aucun) return depassement(f, l);
+  // Le juge a donné son score : ce que le programme fait ensuite (lire la
+  // fin de l'entrée sans la tester, écrire à un juge parti) n'y change rien.
+  const bool juge_fini = WIFEXITED(f.etat_juge) && WEXITSTATUS(f.etat_juge) == 0 && f.suivi.ligne_score;
+  if (juge_fini && (f.candidat_arrete_apres_juge || tue_par(f.etat_candidat, SIGPIPE))) {
+    return {"le juge a fini ; votre programme a continué à lire après la fin de l'entrée : testez "
+            "le retour de scanf (== EOF), de cin ou de input() et arrêtez-vous là ; le score "
+            "compte en entier",
+            "", 0};
+  }
   if (f.candidat_arrete_apres_juge) {
     return {"le candidat ne s'est pas terminé après la fin du juge : il a été arrêté", "", 0};
   }
@@ -197,29 +206,41 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
           sigabbrev_np(f.signal) + ") : les deux programmes ont été arrêtés");
     if (!f.ou_en_etait.empty()) ligne("l'échange en était à " + f.ou_en_etait);
   }
+  if (f.illisible && f.signal == 0) b.diagnostic = diagnostic_de_l_illisible(*f.illisible, mode);
+  const bool illisible = b.diagnostic && b.diagnostic->genre == "entree_illisible";
+  bool plante = false;
+  if (!b.diagnostic && f.signal == 0 && f.depassement == Depassement::aucun && WIFSIGNALED(f.etat_candidat)) {
+    b.diagnostic = diagnostic_du_plantage(WTERMSIG(f.etat_candidat), f.ou_a_la_premiere_fin);
+    plante = b.diagnostic.has_value();
+  }
+  // Le diagnostic d'abord : ce qui suit n'en est que la conséquence.
+  if (b.diagnostic) {
+    ligne((illisible ? "réponse illisible, " : plante ? "plantage, " : "coup interdit, ") +
+          b.diagnostic->phrase());
+    // Python écrit ensuite une trace qui a l'air d'être la cause : elle n'en
+    // est que la conséquence.
+    if (f.tuyau_casse && !plante)
+      ligne("le BrokenPipeError affiché par votre programme n'est qu'une conséquence : le juge "
+            "s'était arrêté avant de lire sa réponse suivante");
+  }
   ligne(f.suivi.ligne_score ? *f.suivi.ligne_score
                             : "pas de score : le juge n'a pas fini l'exercice");
   if (partie_de_jeu && f.suivi.ligne_score && f.suivi.parties_prevues > 0)
     ligne(resume_des_parties(f.suivi));
 
-  if (f.illisible && f.signal == 0) b.diagnostic = diagnostic_de_l_illisible(*f.illisible, mode);
-  const bool illisible = b.diagnostic && b.diagnostic->genre == "entree_illisible";
   const Conduite conduite =
-      illisible    ? Conduite{"candidat arrêté : sa réponse n'était pas un nombre", "entree_illisible",
-                              SORTIE_CANDIDAT}
-      : b.diagnostic ? Conduite{"candidat " + fin_en_clair(f.etat_candidat) + ", après son coup interdit", "", 0}
-                     : conduite_du_candidat(f, limites);
-  if (b.diagnostic) {
-    ligne((illisible ? "réponse illisible, " : "coup interdit, ") + b.diagnostic->phrase());
-    // Python écrit ensuite une trace qui a l'air d'être la cause : elle n'en
-    // est que la conséquence.
-    if (f.tuyau_casse)
-      ligne("le BrokenPipeError affiché par votre programme n'est qu'une conséquence : le juge "
-            "s'était arrêté avant de lire sa réponse suivante");
-  }
+      illisible ? Conduite{"candidat arrêté : sa réponse n'était pas un nombre", "entree_illisible",
+                           SORTIE_CANDIDAT}
+      : b.diagnostic && !plante
+          ? Conduite{"candidat " + fin_en_clair(f.etat_candidat) + ", après son coup interdit", "", 0}
+          : conduite_du_candidat(f, limites);
   const bool arrete_par_nous = f.signal != 0 || f.depassement != Depassement::aucun || illisible;
-  ligne("juge " + (arrete_par_nous && tue_par(f.etat_juge, SIGKILL) ? std::string("arrêté")
-                                                                   : fin_en_clair(f.etat_juge)));
+  if (plante && tue_par(f.etat_juge, SIGPIPE)) {
+    ligne("juge tué par SIGPIPE : une conséquence, il écrivait à un programme qui avait planté");
+  } else {
+    ligne("juge " + (arrete_par_nous && tue_par(f.etat_juge, SIGKILL) ? std::string("arrêté")
+                                                                     : fin_en_clair(f.etat_juge)));
+  }
   if (f.signal != 0) {
     ligne("candidat " + (tue_par(f.etat_candidat, SIGKILL) ? std::string("arrêté")
                                                           : fin_en_clair(f.etat_candidat)));

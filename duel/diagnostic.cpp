@@ -1,6 +1,8 @@
 #include "diagnostic.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 #include "echange.h"
@@ -25,6 +27,29 @@ std::string voisines_de(int s) {
   return texte;
 }
 
+// « partie 1, ronde 3 : le gendarme 2 est envoyé sur 301, qui n'est pas une
+// station (de 0 à 300) » : un coup interdit lui aussi, hors du réseau.
+std::optional<Diagnostic> hors_du_reseau(const std::string& ligne, const std::optional<std::string>& no_partie) {
+  int partie = 0, ronde = 0, gendarme = 0;
+  long station = 0;
+  if (std::sscanf(ligne.c_str(), "partie %d, ronde %d : le gendarme %d est envoyé sur %ld", &partie, &ronde,
+                  &gendarme, &station) != 4 ||
+      ligne.find("qui n'est pas une station") == std::string::npos)
+    return std::nullopt;
+  Diagnostic d;
+  d.genre = "coup_interdit";
+  // Le juge compte sa partie unique comme la première : l'élève a tapé son numéro.
+  d.ou = "partie " + (no_partie ? *no_partie : std::to_string(partie)) + ", ronde " + std::to_string(ronde) +
+         ", gendarme " + std::to_string(gendarme);
+  d.recu = std::to_string(station) + ", qui n'est pas une station";
+  d.attendu = "une station de 0 à 300, la sienne ou une voisine";
+  d.conseil = station < 0 ? "une station -1 est souvent une case de tableau jamais remplie : vérifiez que "
+                            "chaque gendarme a reçu une station avant d'être envoyé"
+                          : "un numéro au-delà de 300 vient souvent d'un tableau mal indexé ou d'un "
+                            "compteur qui déborde : vérifiez le calcul du prochain pas";
+  return d;
+}
+
 }  // namespace
 
 std::string Diagnostic::phrase() const {
@@ -34,6 +59,7 @@ std::string Diagnostic::phrase() const {
 std::optional<Diagnostic> diagnostic_du_coup_interdit(const Suivi& suivi,
                                                       const std::optional<std::string>& no_partie) {
   const std::string& ligne = suivi.derniere_ligne;
+  if (auto d = hors_du_reseau(ligne, no_partie)) return d;
   if (ligne.rfind(COUP_INTERDIT, 0) != 0) return std::nullopt;
   int avant[2], apres[2];
   if (std::sscanf(ligne.c_str() + std::string(COUP_INTERDIT).size(), "[ %d %d ] vers [ %d %d ]",
@@ -57,6 +83,46 @@ std::optional<Diagnostic> diagnostic_du_coup_interdit(const Suivi& suivi,
   d.attendu = station_en_clair(avant[fautif]) + " ou une de ses voisines : " + voisines_de(avant[fautif]);
   d.conseil = "un gendarme reste sur place ou va sur une station voisine à chaque ronde ; "
               "vérifiez le calcul de son prochain pas";
+  return d;
+}
+
+std::optional<Diagnostic> diagnostic_du_plantage(int signal, const std::string& ou) {
+  const char* cause = nullptr;
+  const char* conseil = nullptr;
+  switch (signal) {
+    case SIGSEGV:
+    case SIGBUS:
+      cause = "accès mémoire invalide";
+      conseil = "une case hors d'un tableau, un pointeur nul ou libéré, une pile débordée par une "
+                "récursion ; compilez avec -g -fsanitize=address et relancez, ou lancez-le sous "
+                "gdb (run, puis bt) ou valgrind : ils montrent la ligne fautive";
+      break;
+    case SIGFPE:
+      cause = "opération arithmétique invalide";
+      conseil = "une division entière (ou un modulo) par zéro ; compilez avec -g et lancez-le sous "
+                "gdb (run, puis bt) pour voir la ligne";
+      break;
+    case SIGABRT:
+      cause = "arrêt demandé par le programme (abort)";
+      conseil = "un assert qui a échoué, une exception non rattrapée, ou la bibliothèque qui a vu "
+                "la mémoire abîmée (double free) ; lisez le message juste au-dessus, puis "
+                "compilez avec -g -fsanitize=address";
+      break;
+    case SIGILL:
+    case SIGTRAP:
+      cause = "instruction invalide";
+      conseil = "souvent une fonction qui ne renvoie rien alors qu'elle le devrait, ou un "
+                "débordement repéré par -fsanitize ; compilez avec -Wall -g et relancez sous gdb";
+      break;
+    default: return std::nullopt;
+  }
+  Diagnostic d;
+  d.genre = "plantage";
+  d.ou = ou.empty() ? "au démarrage" : ou;
+  d.recu = std::string("aucune réponse : le programme a planté, ") + cause + " (SIG" +
+           sigabbrev_np(signal) + ")";
+  d.attendu = "une réponse";
+  d.conseil = conseil;
   return d;
 }
 

@@ -27,5 +27,11 @@ struct Diagnostic {
 std::optional<Diagnostic> diagnostic_du_coup_interdit(const Suivi& suivi,
                                                       const std::optional<std::string>& no_partie);
 
+// Un programme tué par un signal qu'il s'est attiré (accès mémoire
+// invalide, division par zéro, abort…) : le signal en mots, où l'échange en
+// était (« la question 5 sur 90601 (« 0 4 ») », vide si inconnu), et les
+// outils qui montrent la ligne fautive. nullopt pour un autre signal.
+std::optional<Diagnostic> diagnostic_du_plantage(int signal, const std::string& ou);
+
 // La première réponse d'un questionnaire que le juge n'a pas pu lire.
 Diagnostic diagnostic_de_l_illisible(const ReponseIllisible& illisible, int mode);

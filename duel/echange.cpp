@@ -245,14 +245,28 @@ class Surveillance {
   }
 
   // Les fins des deux programmes, et ce qu'elles entraînent ; une_fin_annoncee :
-  // un pidfd s'est réveillé (ou il en manque un).
+  // un pidfd s'est réveillé (ou il en manque un). Un programme n'est récolté
+  // qu'après l'annonce de sa fin : un pidfd reste prêt tant qu'il n'est pas
+  // récolté, et le premier des deux à finir se lit encore dans /proc.
   void suit_les_fins(bool une_fin_annoncee) {
+    if (une_fin_annoncee) recolte_les_fins();
+    if (grace_ && !candidat_.fini && Horloge::now() >= *grace_) {
+      fins_.candidat_arrete_apres_juge = true;
+      grace_.reset();
+      arrete_candidat();
+    }
+    if (limite_ && !arret_demande_ && Horloge::now() >= *limite_) depasse(Depassement::delai);
+  }
+
+  void recolte_les_fins() {
     // Tout ce que le candidat a écrit compte, même une inondation plus brève
     // qu'un tic, que le juge a lue d'un trait : on compte une dernière fois
     // quand l'un des deux finit, avant de récolter le juge (ses compteurs se
-    // lisent jusque-là).
-    if (une_fin_annoncee && !candidat_.fini && !juge_.fini && (juge_.a_fini() || candidat_.a_fini()))
+    // lisent jusque-là) ; on note aussi où l'échange en était.
+    if (!candidat_.fini && !juge_.fini && (juge_.a_fini() || candidat_.a_fini())) {
       verifie_sortie();
+      fins_.ou_a_la_premiere_fin = ou_en_est_maintenant();
+    }
     const bool candidat_deja_fini = candidat_.fini;
     if (candidat_.recolte() && !candidat_deja_fini) {
       // Le candidat principal est fini : ce qu'il a laissé derrière lui aussi.
@@ -263,12 +277,6 @@ class Surveillance {
     if (juge_.recolte() && !juge_deja_fini && !candidat_.fini) {
       grace_ = Horloge::now() + GRACE_APRES_JUGE;
     }
-    if (grace_ && !candidat_.fini && Horloge::now() >= *grace_) {
-      fins_.candidat_arrete_apres_juge = true;
-      grace_.reset();
-      arrete_candidat();
-    }
-    if (limite_ && !arret_demande_ && Horloge::now() >= *limite_) depasse(Depassement::delai);
   }
 
   void tic() {

@@ -46,6 +46,7 @@ struct Fins {
   bool candidat_arrete_apres_juge = false; // il traînait après la fin du juge
   int signal = 0;                          // interruption reçue
   std::string ou_en_etait;                 // à l'interruption ou au blocage
+  std::string ou_a_la_premiere_fin;        // où l'échange en était quand l'un des deux a fini
   std::optional<ReponseIllisible> illisible;  // l'échange a été arrêté là
   bool tuyau_casse = false;                // le candidat a écrit « BrokenPipeError »
   Ressources ressources;

@@ -270,7 +270,7 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
       raison = issue_du_lancement(rapport);
       if (!raison.empty()) {
         *erreur = "impossible de lancer « " + candidat.commande[0] + " » : " + raison +
-                  (raison == "introuvable" ? conseil_pour_un_nom_nu(candidat.commande[0]) : "");
+                  conseil_pour_lancer(candidat.commande[0]);
         arrete(d.candidat);
         d.candidat = -1;
       }

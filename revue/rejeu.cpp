@@ -99,8 +99,7 @@ void rejoue_le_questionnaire(const Transcription& t, Rejeu& r) {
   int x = RIEN_LU, y = RIEN_LU;  // comme le juge : la dernière valeur lue reste
   for (long q = 0; q < r.annonces; ++q) {
     if (q + 1 >= static_cast<long>(t.juge.size())) {
-      r.arret = "la transcription s'arrête à la question " + std::to_string(q + 1) + " sur " +
-                std::to_string(r.annonces);
+      r.arret = "à la question " + std::to_string(q + 1) + " sur " + std::to_string(r.annonces);
       return;
     }
     std::istringstream question(t.juge[q + 1]);
@@ -113,6 +112,13 @@ void rejoue_le_questionnaire(const Transcription& t, Rejeu& r) {
     }
     lit_entier(entree, x);
     if (r.mode == 2) lit_entier(entree, y);
+    // Plus rien du programme, et le juge n'est pas allé plus loin :
+    // l'échange s'est arrêté sur cette question.
+    if (entree.fail() && entree.eof() && q + 2 >= static_cast<long>(t.juge.size())) {
+      r.arret = "à la question " + std::to_string(q + 1) + " sur " + std::to_string(r.annonces) +
+                " (« " + t.juge[q + 1] + " »), sans sa réponse";
+      return;
+    }
     // Un mot qui n'est pas un nombre : le juge n'en lit plus rien, et
     // brevano-duel arrête l'échange là.
     if (entree.fail() && !entree.eof()) {

@@ -211,7 +211,9 @@ TEST(Depart, LesCandidatsDeDepartRepondentJusteAuxQuestionnaires) {
   DossierTemporaire d;
   const fs::path exemples = EXEMPLES_DOSSIER;
   fs::create_directories(d / "rendus" / "java");
+  // Chacun se construit seul, dans une boîte où il n'y a que lui.
   fs::copy_file(exemples / "candidat.c", d / "rendus" / "c.c");
+  fs::copy_file(exemples / "candidat.cpp", d / "rendus" / "cpp.cpp");
   fs::copy_file(exemples / "candidat.py", d / "rendus" / "python.py");
   fs::copy_file(exemples / "Candidat.java", d / "rendus" / "java" / "Candidat.java");
   const Resultat r = execute({BREVANO_CLASSE_CHEMIN, "note", "--modes", "2,3", "rendus", "notes"},
@@ -220,6 +222,7 @@ TEST(Depart, LesCandidatsDeDepartRepondentJusteAuxQuestionnaires) {
   EXPECT_EQ(lit_fichier(d / "notes" / "notes.csv"),
             "identifiant,mode2,mode3,total,verdicts,note,nom\r\n"
             "c,90601,90601,181202,terminé,2,\r\n"
+            "cpp,90601,90601,181202,terminé,2,\r\n"
             "java,90601,90601,181202,terminé,2,\r\n"
             "python,90601,90601,181202,terminé,2,\r\n");
 }

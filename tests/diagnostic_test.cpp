@@ -200,3 +200,58 @@ TEST(Diagnostic, UnProgrammeTueGardeSonCalculEtSaMemoire) {
   EXPECT_GE(ressources["temps_calcul_s"].get<double>(), 0.3) << ressources;
   EXPECT_GE(ressources["memoire_max_octets"].get<long long>(), 64LL << 20) << ressources;
 }
+
+// Les erreurs courantes des élèves, une par ligne, chacune dans le langage
+// où on la fait : le verdict, l'état de sortie, le diagnostic du rapport, et
+// sa phrase en tête du bilan, avant ses conséquences.
+TEST(Diagnostic, ChaqueErreurCouranteEstNommeeEnPremier) {
+  DossierTemporaire d;
+  std::ofstream(d / "plante.c")
+      << "#include <stdio.h>\nint main(void) { int m, n; scanf(\"%d %d\", &m, &n);\n"
+         "  for (int q = 1; q <= n; ++q) { int a, b; scanf(\"%d %d\", &a, &b);\n"
+         "    if (q == 5) { volatile int* p = 0; *p = 1; }\n"
+         "    printf(\"%d\\n\", a == b ? 0 : 1); fflush(stdout); } }\n";
+  std::ofstream(d / "sans_eof.c")
+      << "#include <stdio.h>\nint main(void) { int m, n; scanf(\"%d %d\", &m, &n);\n"
+         "  while (1) { int a; scanf(\"%d\", &a); printf(\"0\\n\"); fflush(stdout); } }\n";
+  std::ofstream(d / "hors.py") << "import sys\nsys.stdin.readline()\nprint(0, 0, flush=True)\n"
+                                  "sys.stdin.readline()\nprint(301, 0, flush=True)\nsys.stdin.readline()\n"
+                                  "int(sys.stdin.buffer.read())\n";
+  for (const char* c : {"plante", "sans_eof"})
+    ASSERT_EQ(execute({"/usr/bin/gcc", "-O0", "-o", c, std::string(c) + ".c"}, "", d.chemin()).statut, 0);
+  struct Cas {
+    std::vector<std::string> commande;
+    int statut;
+    const char* verdict;
+    const char* genre;  // vide : pas de diagnostic
+    std::vector<std::string> mots;
+  };
+  const Cas cas[] = {
+      {{"1", "--", "./plante"}, 4, "echec_candidat", "plantage",
+       {"plantage, la question 5 sur 90601 (« 0 4 »)", "accès mémoire invalide (SIGSEGV)", "gdb",
+        "-fsanitize=address", "juge tué par SIGPIPE : une conséquence"}},
+      {{"4", "17", "--", "python3", "hors.py"}, 1, "coup_interdit", "coup_interdit",
+       {"coup interdit, partie 17, ronde 2, gendarme 1 : reçu 301, qui n'est pas une station"}},
+      {{"3", "--", "./sans_eof"}, 0, "termine", "",
+       {"votre programme a continué à lire après la fin de l'entrée : testez le retour de scanf"}},
+  };
+  for (const Cas& c : cas) {
+    std::vector<std::string> ligne = {BREVANO_DUEL_CHEMIN, "--journal", "j.txt", "--rapport", "r.json"};
+    ligne.insert(ligne.end(), c.commande.begin(), c.commande.end());
+    const Resultat r = execute(ligne, "", d.chemin());
+    EXPECT_EQ(r.statut, c.statut) << r.erreur;
+    const json rapport = json::parse(lit_fichier(d / "r.json"), nullptr, false);
+    EXPECT_EQ(rapport.value("verdict", ""), c.verdict) << r.erreur;
+    if (*c.genre) {
+      EXPECT_EQ(rapport["diagnostic"].value("genre", ""), c.genre) << r.erreur;
+      // La phrase ouvre le bilan.
+      const auto bilan = r.erreur.substr(r.erreur.find("brevano-duel : "));
+      EXPECT_EQ(bilan.rfind("brevano-duel : " + c.mots[0], 0), 0u) << r.erreur;
+    }
+    for (const auto& mot : c.mots) EXPECT_TRUE(contient(r.erreur, mot)) << mot << '\n' << r.erreur;
+  }
+  // Un programme nommé sans son interprète : le conseil qui marche.
+  const Resultat r = execute({BREVANO_DUEL_CHEMIN, "2", "--", "hors.py"}, "", d.chemin());
+  EXPECT_EQ(r.statut, 3);
+  EXPECT_TRUE(contient(r.erreur, "-- python3 hors.py")) << r.erreur;
+}

@@ -159,7 +159,11 @@ for rendu in ("c", "cpp", "python", "java", "curieux", "tricheur", "muet"):
         j = gradescope(rendu)
         s1, s4 = (int(t["output"].split()[2]) for t in j["tests"])
         assert abs(j["score"] - round(note(s1, s4, 40), 2)) < 0.0001, (rendu, j["score"], s1, s4)
-        assert j["leaderboard"][0]["value"] == s4, rendu
+        # Le mode 4 n'est montré qu'après la date limite : rien de lui avant,
+        # ni dans la sortie que l'élève voit aussitôt, ni au classement.
+        assert j["leaderboard"] == [], rendu
+        assert not any(l.startswith("Mode 4") for l in j["output"].splitlines()), (rendu, j["output"])
+        assert "RLIMIT_AS" not in json.dumps(j, ensure_ascii=False), rendu
     else:
         j = prairielearn(rendu)
         assert j["gradable"], rendu
