@@ -471,10 +471,10 @@ TEST_P(SecuriteDesPaliers, LesFichiersEcritsComptentDansLaSortie) {
 TEST_P(SecuriteDesPaliers, UnElevePrivesDesAutresEtRienNeSurvit) {
   if (refuse()) GTEST_SKIP() << "palier refusé ici";
   const fs::path rendus = dossier_ / "etudiant" / "rendus";
-  for (const char* qui : {"alice", "bob", "chloe"}) {
-    fs::create_directories(rendus / qui);
-    fs::copy_file(EXEMPLES_DOSSIER "/candidat.c", rendus / qui / "candidat.c");
-  }
+  // Chaque source porte la marque de son élève : si zoe la lit, elle la recopie.
+  for (const char* qui : {"alice", "bob", "chloe"})
+    ecrit(rendus / qui / "candidat.c",
+          "/* rendu-de-" + std::string(qui) + " */\n" + lit_fichier(EXEMPLES_DOSSIER "/candidat.c"));
   const std::string temoin = "4242" + std::to_string(getpid());
   ecrit(rendus / "zoe" / "main.py",
         "import glob, os, subprocess, sys\n"
@@ -502,7 +502,7 @@ TEST_P(SecuriteDesPaliers, UnElevePrivesDesAutresEtRienNeSurvit) {
         << notes << lit_fichier(dossier_ / "resultats" / qui / "mode3" / "bilan.txt");
   EXPECT_FALSE(contient(lit_fichier(dossier_ / "resultats" / "zoe" / "mode3" / "journal.txt") +
                             lit_fichier(dossier_ / "resultats" / "zoe" / "mode3" / "bilan.txt"),
-                        "#include")) << "zoe a lu le rendu d'un autre";
+                        "rendu-de-")) << "zoe a lu le rendu d'un autre";
   const Resultat restes = execute({"/usr/bin/pgrep", "-f", "sleep " + temoin}, "", dossier_.chemin());
   EXPECT_NE(restes.statut, 0) << "un processus de l'élève survit : " << restes.sortie;
   const Resultat fichiers = execute({"/usr/bin/find", "/tmp", "/var/tmp", "/dev/shm", "-xdev", "-path",
