@@ -12,7 +12,11 @@
 // le juge n'a pas pu lire, au lieu d'attendre un échange qui ne finira pas.
 // Dans un jeu, il suit de même les parties et les rondes d'après ce qu'il
 // écrit, et dit en finissant « ronde<TAB>partie<TAB>ronde » : là où le jeu
-// s'est arrêté, pour un coup interdit au milieu de 1000 parties.
+// s'est arrêté, pour un coup interdit au milieu de 1000 parties. En mode 2,
+// quand la réponse d'une question s'arrête après son premier nombre et que
+// rien ne vient pendant une seconde, il écrit « attente<TAB>n<TAB>question
+// posée<TAB>nombre reçu » : l'échange est sans doute bloqué là, et
+// brevano-duel peut dire ce qui manque.
 // La transcription « - » n'écrit aucun fichier.
 //   brevano-enregistreur [--guet FD] <transcription|-> <mode> [<no_partie>]
 #include <poll.h>
@@ -92,6 +96,19 @@ class Guet {
     (void)!write(fd_, note.data(), note.size());
   }
 
+  // Une réponse de deux nombres dont seul le premier est arrivé.
+  bool au_milieu_d_une_reponse() const {
+    return fd_ >= 0 && mode_ == 2 && !signale_ && !fautif_ && mot_.empty() && mots_lus_ % 2 == 1;
+  }
+
+  // Dit la réponse arrêtée après son premier nombre.
+  void signale_l_attente() {
+    const long question = mots_lus_ / 2;
+    const std::string note = "attente\t" + std::to_string(question + 1) + '\t' + posee(question) + '\t' +
+                             dernier_mot_ + '\n';
+    (void)!write(fd_, note.data(), note.size());
+  }
+
   // Un mot fautif dont la ligne n'est pas encore arrivée en entier.
   bool attend_la_fin_de_ligne() const { return fd_ >= 0 && questionnaire() && fautif_ && !signale_; }
 
@@ -108,8 +125,12 @@ class Guet {
 
   void termine_le_mot() {
     if (mot_.empty() || fautif_) return;
-    if (!debut_d_entier(mot_) || mot_.back() == '+' || mot_.back() == '-') fautif_ = true;
-    else ++mots_lus_;
+    if (!debut_d_entier(mot_) || mot_.back() == '+' || mot_.back() == '-') {
+      fautif_ = true;
+    } else {
+      ++mots_lus_;
+      dernier_mot_ = mot_;
+    }
     mot_.clear();
   }
 
@@ -131,19 +152,22 @@ class Guet {
     for (char& c : ligne)
       if (c == '\t') c = ' ';
     const long question = mots_lus_ / (mode_ == 2 ? 2 : 1);  // à partir de 0
-    const std::string posee =
-        mode_ == 3 ? std::to_string(question)
-                   : std::to_string(question / NB_STATIONS) + ' ' + std::to_string(question % NB_STATIONS);
     const std::string note =
-        "question\t" + std::to_string(question + 1) + '\t' + posee + '\t' + ligne + '\n';
+        "question\t" + std::to_string(question + 1) + '\t' + posee(question) + '\t' + ligne + '\n';
     (void)!write(fd_, note.data(), note.size());
+  }
+
+  // La question n (à partir de 0) telle que le juge l'a posée.
+  std::string posee(long question) const {
+    return mode_ == 3 ? std::to_string(question)
+                      : std::to_string(question / NB_STATIONS) + ' ' + std::to_string(question % NB_STATIONS);
   }
 
   int fd_;
   int mode_;
   bool fautif_ = false, signale_ = false;
   long mots_lus_ = 0;
-  std::string mot_, ligne_;
+  std::string mot_, ligne_, dernier_mot_;
   bool ouverture_lue_ = false, debut_de_ligne_ = true, fin_de_partie_ = false;
   long partie_ = 0, ronde_ = 0;
 };
@@ -227,6 +251,7 @@ class EntreeEnregistree : public std::streambuf {
  protected:
   int_type underflow() override {
     t_.vide_de_temps_en_temps();
+    guette_une_reponse_coupee();
     ssize_t n;
     do n = read(0, tampon_, sizeof tampon_);
     while (n < 0 && errno == EINTR);
@@ -255,6 +280,16 @@ class EntreeEnregistree : public std::streambuf {
     }
     guet.signale_ce_qui_est_la();
     return ajoute;
+  }
+
+  // Au milieu d'une réponse de deux nombres, rien ne vient depuis une
+  // seconde : dit-le avant d'attendre la suite (un programme qui écrit ses
+  // deux nombres en deux fois ne fait attendre qu'un instant).
+  void guette_une_reponse_coupee() {
+    Guet& guet = t_.guet();
+    if (!guet.au_milieu_d_une_reponse()) return;
+    pollfd p{0, POLLIN, 0};
+    if (poll(&p, 1, 1000) == 0) guet.signale_l_attente();
   }
 
   Transcription& t_;

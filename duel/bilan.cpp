@@ -208,6 +208,9 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
   }
   if (f.illisible && f.signal == 0) b.diagnostic = diagnostic_de_l_illisible(*f.illisible, mode);
   const bool illisible = b.diagnostic && b.diagnostic->genre == "entree_illisible";
+  const bool bloque = f.depassement == Depassement::blocage || (f.depassement == Depassement::delai && f.bloque);
+  const bool coupee = !b.diagnostic && bloque && f.reponse_coupee;
+  if (coupee) b.diagnostic = diagnostic_de_la_reponse_coupee(*f.reponse_coupee);
   bool plante = false;
   if (!b.diagnostic && f.signal == 0 && f.depassement == Depassement::aucun && WIFSIGNALED(f.etat_candidat)) {
     b.diagnostic = diagnostic_du_plantage(WTERMSIG(f.etat_candidat), f.ou_a_la_premiere_fin);
@@ -215,7 +218,7 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
   }
   // Le diagnostic d'abord : ce qui suit n'en est que la conséquence.
   if (b.diagnostic) {
-    ligne((illisible ? "réponse illisible, " : plante ? "plantage, " : "coup interdit, ") +
+    ligne((illisible ? "réponse illisible, " : plante ? "plantage, " : coupee ? "réponse incomplète, " : "coup interdit, ") +
           b.diagnostic->phrase());
     // Python écrit ensuite une trace qui a l'air d'être la cause : elle n'en
     // est que la conséquence.
@@ -231,7 +234,7 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
   const Conduite conduite =
       illisible ? Conduite{"candidat arrêté : sa réponse n'était pas un nombre", "entree_illisible",
                            SORTIE_CANDIDAT}
-      : b.diagnostic && !plante
+      : b.diagnostic && !plante && !coupee
           ? Conduite{"candidat " + fin_en_clair(f.etat_candidat) + ", après son coup interdit", "", 0}
           : conduite_du_candidat(f, limites);
   const bool arrete_par_nous = f.signal != 0 || f.depassement != Depassement::aucun || illisible;

@@ -126,6 +126,16 @@ std::optional<Diagnostic> diagnostic_du_plantage(int signal, const std::string& 
   return d;
 }
 
+Diagnostic diagnostic_de_la_reponse_coupee(const ReponseIllisible& r) {
+  Diagnostic d;
+  d.genre = "reponse_incomplete";
+  d.ou = "question " + std::to_string(r.question) + " (« " + r.posee + " »)";
+  d.recu = "« " + r.recue + " » puis plus rien";
+  d.attendu = "deux nombres, la distance puis la station suivante";
+  d.conseil = "écrivez les deux nombres de chaque réponse sur une même ligne, puis videz la sortie";
+  return d;
+}
+
 Diagnostic diagnostic_de_l_illisible(const ReponseIllisible& r, int mode) {
   Diagnostic d;
   d.genre = "entree_illisible";

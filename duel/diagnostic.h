@@ -33,5 +33,8 @@ std::optional<Diagnostic> diagnostic_du_coup_interdit(const Suivi& suivi,
 // outils qui montrent la ligne fautive. nullopt pour un autre signal.
 std::optional<Diagnostic> diagnostic_du_plantage(int signal, const std::string& ou);
 
+// Mode 2 : une réponse arrêtée après son premier nombre, l'échange bloqué là.
+Diagnostic diagnostic_de_la_reponse_coupee(const ReponseIllisible& coupee);
+
 // La première réponse d'un questionnaire que le juge n'a pas pu lire.
 Diagnostic diagnostic_de_l_illisible(const ReponseIllisible& illisible, int mode);

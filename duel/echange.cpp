@@ -15,6 +15,7 @@
 
 #include "avancement.h"
 #include "blocage.h"
+#include "diagnostic.h"
 #include "echappement.h"
 #include "fichiers.h"
 #include "groupe.h"
@@ -171,6 +172,7 @@ class Surveillance {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (fd == d_.guet) {
       if (n <= 0) return ferme(fd);
+      octets_du_guet_ += n;
       return guet_.ajoute(bloc, static_cast<std::size_t>(n),
                           [&](const std::string& ligne) { reponse_illisible(ligne); });
     }
@@ -215,9 +217,11 @@ class Surveillance {
   }
 
   // Les octets de l'échange lus et écrits par le juge : ceux de sa propre
-  // transcription, quand il l'écrit lui-même, n'en sont pas.
+  // transcription, quand il l'écrit lui-même, et de ce qu'il nous dit par
+  // le guet n'en sont pas.
   std::optional<Octets> octets_du_juge() const {
     auto octets = octets_de(juge_.pid);
+    if (octets) octets->ecrits -= octets_du_guet_;
     struct stat fichier;
     if (octets && !s_.transcription_du_juge.empty() &&
         stat(s_.transcription_du_juge.c_str(), &fichier) == 0)
@@ -229,12 +233,33 @@ class Surveillance {
   // juste ; l'échange est arrêté tout de suite plutôt que de s'enliser.
   void reponse_illisible(const std::string& ligne) {
     if (ligne.rfind("ronde\t", 0) == 0) return ronde_du_juge(ligne);
+    if (ligne.rfind("attente\t", 0) == 0) return reponse_coupee_du_juge(ligne);
     if (fins_.illisible) return;
     const auto t1 = ligne.find('\t'), t2 = ligne.find('\t', t1 + 1), t3 = ligne.find('\t', t2 + 1);
     if (ligne.rfind("question\t", 0) != 0 || t3 == std::string::npos) return;
     fins_.illisible = ReponseIllisible{std::atol(ligne.c_str() + t1 + 1),
                                        ligne.substr(t2 + 1, t3 - t2 - 1), ligne.substr(t3 + 1)};
     arrete_tout();
+  }
+
+  // « attente<TAB>n<TAB>posée<TAB>nombre » : une réponse arrêtée après son
+  // premier nombre ; gardée jusqu'à ce qu'un blocage dise si c'est bien là.
+  void reponse_coupee_du_juge(const std::string& ligne) {
+    const auto t1 = ligne.find('\t'), t2 = ligne.find('\t', t1 + 1), t3 = ligne.find('\t', t2 + 1);
+    if (t3 == std::string::npos) return;
+    derniere_coupee_ = ReponseIllisible{std::atol(ligne.c_str() + t1 + 1), ligne.substr(t2 + 1, t3 - t2 - 1),
+                                        ligne.substr(t3 + 1)};
+    const auto octets = octets_du_juge();
+    lus_a_la_coupee_ = octets ? octets->lus : -1;
+  }
+
+  // Le blocage constaté est-il celui d'une réponse coupée : le juge n'a
+  // plus rien lu depuis qu'il l'a dite ?
+  bool blocage_d_une_reponse_coupee() {
+    const auto octets = octets_du_juge();
+    if (!derniere_coupee_ || !octets || octets->lus != lus_a_la_coupee_) return false;
+    fins_.reponse_coupee = derniere_coupee_;
+    return true;
   }
 
   // Où le jeu s'est arrêté, dit par le juge enregistreur en finissant.
@@ -284,13 +309,16 @@ class Surveillance {
     if (!candidat_.fini) verifie_limites();
     if (!juge_.fini && !candidat_.fini && !arret_demande_) {
       const bool nouveau = guetteur_.observe(maintenant, juge_.pid, octets_du_juge(), [&] { return arbre_du_candidat(); });
+      const bool coupee = nouveau && blocage_d_une_reponse_coupee();
       if (nouveau && s_.arret_au_blocage) {
         // Rien ne peut plus changer le score : le processeur est libéré.
         fins_.ou_en_etait = ou_en_est_maintenant();
         depasse(Depassement::blocage);
       } else if (nouveau) {
         avancement_.efface();
-        ecrit_tout(2, avertissement_de_blocage(ou_en_est_maintenant(), s_.mode));
+        ecrit_tout(2, coupee ? "brevano-duel : " + diagnostic_de_la_reponse_coupee(*fins_.reponse_coupee).phrase() +
+                                   "\n"
+                             : avertissement_de_blocage(ou_en_est_maintenant(), s_.mode));
       }
     }
     if (!juge_.fini) avancement_.montre(maintenant - debut_, fins_.suivi, octets_du_juge());
@@ -442,6 +470,9 @@ class Surveillance {
   bool arret_demande_ = false;
   long long octets_candidat_sortie_ = 0, octets_candidat_erreur_ = 0;
   GuetteurDeBlocage guetteur_;
+  std::optional<ReponseIllisible> derniere_coupee_;
+  long long lus_a_la_coupee_ = -1;
+  long long octets_du_guet_ = 0;
   Ressources avant_l_arret_{0, 0, 0};
   Avancement avancement_;
   Fins fins_;

@@ -48,6 +48,9 @@ struct Fins {
   std::string ou_en_etait;                 // à l'interruption ou au blocage
   std::string ou_a_la_premiere_fin;        // où l'échange en était quand l'un des deux a fini
   std::optional<ReponseIllisible> illisible;  // l'échange a été arrêté là
+  // Mode 2 : le blocage constaté est celui d'une réponse arrêtée après son
+  // premier nombre (dit par le juge enregistreur) ; recue : ce nombre.
+  std::optional<ReponseIllisible> reponse_coupee;
   bool tuyau_casse = false;                // le candidat a écrit « BrokenPipeError »
   Ressources ressources;
   Suivi suivi;

@@ -217,6 +217,8 @@ TEST(Diagnostic, ChaqueErreurCouranteEstNommeeEnPremier) {
   std::ofstream(d / "hors.py") << "import sys\nsys.stdin.readline()\nprint(0, 0, flush=True)\n"
                                   "sys.stdin.readline()\nprint(301, 0, flush=True)\nsys.stdin.readline()\n"
                                   "int(sys.stdin.buffer.read())\n";
+  std::ofstream(d / "un_nombre.py") << "import sys\nsys.stdin.readline()\nwhile True:\n"
+                                       "    sys.stdin.readline()\n    print(0, flush=True)\n";
   for (const char* c : {"plante", "sans_eof"})
     ASSERT_EQ(execute({"/usr/bin/gcc", "-O0", "-o", c, std::string(c) + ".c"}, "", d.chemin()).statut, 0);
   struct Cas {
@@ -234,6 +236,9 @@ TEST(Diagnostic, ChaqueErreurCouranteEstNommeeEnPremier) {
        {"coup interdit, partie 17, ronde 2, gendarme 1 : reçu 301, qui n'est pas une station"}},
       {{"3", "--", "./sans_eof"}, 0, "termine", "",
        {"votre programme a continué à lire après la fin de l'entrée : testez le retour de scanf"}},
+      {{"--arret-au-blocage", "2", "--", "python3", "un_nombre.py"}, 5, "blocage", "reponse_incomplete",
+       {"réponse incomplète, question 1 (« 0 0 ») : reçu « 0 » puis plus rien, attendu deux nombres",
+        "blocage (la question 1 sur 90601"}},
   };
   for (const Cas& c : cas) {
     std::vector<std::string> ligne = {BREVANO_DUEL_CHEMIN, "--journal", "j.txt", "--rapport", "r.json"};
