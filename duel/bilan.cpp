@@ -45,24 +45,30 @@ struct Conduite {
   int statut = 0;
 };
 
+// Pourquoi les deux programmes s'attendaient.
+std::string cause_du_blocage(const Fins& f) {
+  return f.bloque_en_ecriture
+             ? "le juge et le candidat écrivaient chacun dans un tube plein que l'autre ne lisait "
+               "plus : il envoie plus de nombres que la question n'en demande"
+             : "le juge et le candidat s'attendaient l'un l'autre : sa réponse est restée dans son "
+               "tampon de sortie, ou il lit plus de nombres que la question n'en contient";
+}
+
 Conduite depassement(const Fins& f, const Limites& l) {
   switch (f.depassement) {
     case Depassement::delai:
-      if (f.bloque) {
-        return {"blocage : au délai (" + secondes(*l.delai) +
-                    "), le juge et le candidat s'attendaient l'un l'autre : sa réponse est "
-                    "restée dans son tampon de sortie, ou il lit plus de nombres que la question "
-                    "n'en contient",
-                "blocage", SORTIE_TEMPS};
-      }
+      if (f.bloque)
+        return {"blocage : au délai (" + secondes(*l.delai) + "), " + cause_du_blocage(f), "blocage",
+                SORTIE_TEMPS};
       return {"délai dépassé (" + secondes(*l.delai) +
-                  " d'horloge) : le candidat n'avait pas fini ; les deux programmes ont été arrêtés",
+                  " d'horloge) : le candidat n'avait pas fini ; les deux programmes ont été arrêtés" +
+                  (f.calcul_sans_reponse.empty() ? ""
+                                                 : " ; il calculait sans répondre (" + f.calcul_sans_reponse +
+                                                       ") : une boucle qui ne finit pas ?"),
               "delai", SORTIE_TEMPS};
     case Depassement::blocage:
       return {"blocage" + (f.ou_en_etait.empty() ? "" : " (" + f.ou_en_etait + ")") +
-                  " : le juge et le candidat s'attendaient l'un l'autre ; arrêtés dès le blocage "
-                  "constaté : sa réponse est restée dans son tampon de sortie, ou il lit plus de "
-                  "nombres que la question n'en contient",
+                  ", arrêtés dès le blocage constaté : " + cause_du_blocage(f),
               "blocage", SORTIE_TEMPS};
     case Depassement::temps_calcul:
       return {"le candidat a dépassé la limite de temps de calcul (" +

@@ -21,11 +21,16 @@ bool GuetteurDeBlocage::observe(Horloge::time_point maintenant, pid_t juge,
     return false;
   }
   if (en_cours_ || maintenant - immobile_depuis_ < IMMOBILITE) return false;
-  if (attend_de_lire(juge, 0) != true) return false;
+  // Chacun attend de lire l'autre ; ou chacun écrit dans un tube plein que
+  // l'autre ne lit pas (le programme répond plus que le juge ne lit).
+  const bool juge_lit = attend_de_lire(juge, 0) == true;
+  if (!juge_lit && attend_d_ecrire(juge, 1) != true) return false;
   bool candidat_attend = false;
-  for (pid_t p : arbre_du_candidat()) candidat_attend = candidat_attend || attend_de_lire(p, 0) == true;
+  for (pid_t p : arbre_du_candidat())
+    candidat_attend = candidat_attend || (juge_lit ? attend_de_lire(p, 0) : attend_d_ecrire(p, 1)) == true;
   if (!candidat_attend) return false;
   en_cours_ = true;
+  en_ecriture_ = !juge_lit;
   const bool premiere_fois = !signale_;
   signale_ = true;
   return premiere_fois;
@@ -57,8 +62,14 @@ std::string ce_qui_est_attendu(int mode) {
 
 }  // namespace
 
-std::string avertissement_de_blocage(const std::string& ou, int mode) {
+std::string avertissement_de_blocage(const std::string& ou, int mode, bool en_ecriture) {
   const bool jeu = mode < 1 || mode > 3;
+  if (en_ecriture) {
+    return "brevano-duel : échange bloqué" + (ou.empty() ? "" : " (" + ou + ")") +
+           " : le juge et votre programme écrivent chacun dans un tube plein que l'autre ne lit "
+           "plus : votre programme envoie plus de nombres que le juge n'en lit. Le juge attend " +
+           ce_qui_est_attendu(mode) + ".\n";
+  }
   const std::string attente = jeu ? "le coup des gendarmes" : "la réponse";
   const std::string p = "brevano-duel : ";
   // Deux causes, sans trancher : rien d'ici ne dit laquelle.

@@ -24,13 +24,18 @@ class GuetteurDeBlocage {
   bool observe(Horloge::time_point maintenant, pid_t juge, const std::optional<Octets>& octets,
                const std::function<std::vector<pid_t>()>& arbre_du_candidat);
   bool en_cours() const { return en_cours_; }
+  // Le blocage constaté est celui de deux écritures (tubes pleins).
+  bool en_ecriture() const { return en_ecriture_; }
   long long octets_ecrits_par_le_juge() const { return ecrits_; }
+  // Depuis quand plus un octet n'est passé (le dernier tic qui en a vu).
+  Horloge::time_point immobile_depuis() const { return immobile_depuis_; }
 
  private:
   long long lus_ = -1, ecrits_ = -1;
   Horloge::time_point immobile_depuis_{};
   bool en_cours_ = false;
   bool signale_ = false;
+  bool en_ecriture_ = false;
 };
 
 // Où en est l'échange, en clair : « la question 5 sur 90601 (« 0 4 ») »,
@@ -38,4 +43,5 @@ class GuetteurDeBlocage {
 std::string ou_en_est(int mode, long long octets_ecrits_juge, const Suivi& suivi);
 
 // L'avertissement, sur plusieurs lignes terminées par un saut de ligne.
-std::string avertissement_de_blocage(const std::string& ou, int mode);
+// en_ecriture : les deux écrivent dans des tubes pleins, plutôt qu'ils ne lisent.
+std::string avertissement_de_blocage(const std::string& ou, int mode, bool en_ecriture = false);

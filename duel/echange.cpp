@@ -318,10 +318,30 @@ class Surveillance {
         avancement_.efface();
         ecrit_tout(2, coupee ? "brevano-duel : " + diagnostic_de_la_reponse_coupee(*fins_.reponse_coupee).phrase() +
                                    "\n"
-                             : avertissement_de_blocage(ou_en_est_maintenant(), s_.mode));
+                             : avertissement_de_blocage(ou_en_est_maintenant(), s_.mode, guetteur_.en_ecriture()));
       }
     }
+    if (!juge_.fini && !candidat_.fini && !arret_demande_) guette_un_calcul_sans_reponse(maintenant);
     if (!juge_.fini) avancement_.montre(maintenant - debut_, fins_.suivi, octets_du_juge());
+  }
+
+  // Plus un octet depuis 5 s, et le programme calcule (plus de 2 s de
+  // processeur dans ce temps) : dit une fois, sur le moment et au bilan.
+  void guette_un_calcul_sans_reponse(Horloge::time_point maintenant) {
+    const auto immobile = maintenant - guetteur_.immobile_depuis();
+    if (immobile < std::chrono::seconds(1) || guetteur_.en_cours()) {
+      calcul_au_debut_ = -1;
+      return;
+    }
+    if (calcul_au_debut_ < 0) calcul_au_debut_ = temps_calcul();
+    if (!fins_.calcul_sans_reponse.empty() || immobile < std::chrono::seconds(5) ||
+        temps_calcul() - calcul_au_debut_ < 2.0)
+      return;
+    fins_.calcul_sans_reponse = ou_en_est_maintenant();
+    avancement_.efface();
+    ecrit_tout(2, "brevano-duel : votre programme calcule depuis 5 s sans répondre" +
+                      (fins_.calcul_sans_reponse.empty() ? "" : " (" + fins_.calcul_sans_reponse + ")") +
+                      " : une boucle qui ne finit pas ?\n");
   }
 
   std::vector<pid_t> arbre_du_candidat() const {
@@ -380,6 +400,7 @@ class Surveillance {
   void depasse(Depassement quoi) {
     if (fins_.depassement == Depassement::aucun) fins_.depassement = quoi;
     if (quoi == Depassement::delai) fins_.bloque = guetteur_.en_cours();
+    fins_.bloque_en_ecriture = guetteur_.en_cours() && guetteur_.en_ecriture();
     arrete_tout();
   }
 
@@ -473,6 +494,7 @@ class Surveillance {
   std::optional<ReponseIllisible> derniere_coupee_;
   long long lus_a_la_coupee_ = -1;
   long long octets_du_guet_ = 0;
+  double calcul_au_debut_ = -1;  // temps de calcul du candidat quand l'échange s'est arrêté
   Ressources avant_l_arret_{0, 0, 0};
   Avancement avancement_;
   Fins fins_;

@@ -43,6 +43,8 @@ struct Fins {
   int etat_candidat = 0;
   Depassement depassement = Depassement::aucun;
   bool bloque = false;                     // blocage constaté et toujours en cours à la fin
+  bool bloque_en_ecriture = false;         // ce blocage : deux écritures dans des tubes pleins
+  std::string calcul_sans_reponse;         // où il calculait sans répondre depuis 5 s, s'il l'a fait
   bool candidat_arrete_apres_juge = false; // il traînait après la fin du juge
   int signal = 0;                          // interruption reçue
   std::string ou_en_etait;                 // à l'interruption ou au blocage

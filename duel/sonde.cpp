@@ -40,7 +40,11 @@ std::optional<Octets> octets_de(pid_t pid) {
   return o;
 }
 
-std::optional<bool> attend_de_lire(pid_t pid, int fd) {
+namespace {
+
+// Une tâche du processus est-elle arrêtée dans cet appel système sur ce
+// descripteur ? nullopt si /proc ne le dit pas.
+std::optional<bool> attend_dans(pid_t pid, int fd, long appel) {
   std::error_code e;
   const std::string taches = "/proc/" + std::to_string(pid) + "/task";
   bool lisible = false;
@@ -50,11 +54,17 @@ std::optional<bool> attend_de_lire(pid_t pid, int fd) {
     std::string premier;
     if (!(flux >> numero >> premier)) continue;  // « running », ou illisible
     lisible = true;
-    if (numero == SYS_read && std::strtol(premier.c_str(), nullptr, 16) == fd) return true;
+    if (numero == appel && std::strtol(premier.c_str(), nullptr, 16) == fd) return true;
   }
   if (!lisible) return std::nullopt;
   return false;
 }
+
+}  // namespace
+
+std::optional<bool> attend_de_lire(pid_t pid, int fd) { return attend_dans(pid, fd, SYS_read); }
+
+std::optional<bool> attend_d_ecrire(pid_t pid, int fd) { return attend_dans(pid, fd, SYS_write); }
 
 std::vector<pid_t> arbre_de(pid_t racine) {
   std::multimap<pid_t, pid_t> enfants;

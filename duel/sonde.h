@@ -18,6 +18,9 @@ std::optional<Octets> octets_de(pid_t pid);
 // Une tâche de pid attend-elle dans read() sur ce descripteur ?
 std::optional<bool> attend_de_lire(pid_t pid, int fd);
 
+// Une tâche du processus est-elle bloquée dans write() sur fd (un tube plein) ?
+std::optional<bool> attend_d_ecrire(pid_t pid, int fd);
+
 // pid et tous ses descendants vivants, par le champ PPid de /proc.
 std::vector<pid_t> arbre_de(pid_t pid);
 

@@ -219,6 +219,9 @@ TEST(Diagnostic, ChaqueErreurCouranteEstNommeeEnPremier) {
                                   "int(sys.stdin.buffer.read())\n";
   std::ofstream(d / "un_nombre.py") << "import sys\nsys.stdin.readline()\nwhile True:\n"
                                        "    sys.stdin.readline()\n    print(0, flush=True)\n";
+  std::ofstream(d / "deux_nombres.py") << "import sys\nsys.stdin.readline()\nwhile True:\n"
+                                          "    sys.stdin.readline()\n    print(0, 0, flush=True)\n";
+  std::ofstream(d / "boucle.py") << "import sys\nsys.stdin.readline()\nsys.stdin.readline()\nwhile True:\n    pass\n";
   for (const char* c : {"plante", "sans_eof"})
     ASSERT_EQ(execute({"/usr/bin/gcc", "-O0", "-o", c, std::string(c) + ".c"}, "", d.chemin()).statut, 0);
   struct Cas {
@@ -239,6 +242,11 @@ TEST(Diagnostic, ChaqueErreurCouranteEstNommeeEnPremier) {
       {{"--arret-au-blocage", "2", "--", "python3", "un_nombre.py"}, 5, "blocage", "reponse_incomplete",
        {"réponse incomplète, question 1 (« 0 0 ») : reçu « 0 » puis plus rien, attendu deux nombres",
         "blocage (la question 1 sur 90601"}},
+      {{"--arret-au-blocage", "1", "--", "python3", "deux_nombres.py"}, 5, "blocage", "",
+       {"écrivaient chacun dans un tube plein que l'autre ne lisait plus"}},
+      {{"--delai", "7", "3", "--", "python3", "boucle.py"}, 5, "delai", "",
+       {"votre programme calcule depuis 5 s sans répondre (la question 1 sur 301",
+        "une boucle qui ne finit pas ?"}},
   };
   for (const Cas& c : cas) {
     std::vector<std::string> ligne = {BREVANO_DUEL_CHEMIN, "--journal", "j.txt", "--rapport", "r.json"};
