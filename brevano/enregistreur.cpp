@@ -16,7 +16,9 @@
 // quand la réponse d'une question s'arrête après son premier nombre et que
 // rien ne vient pendant une seconde, il écrit « attente<TAB>n<TAB>question
 // posée<TAB>nombre reçu » : l'échange est sans doute bloqué là, et
-// brevano-duel peut dire ce qui manque.
+// brevano-duel peut dire ce qui manque. À la fin de son entrée, il écrit
+// « fin<TAB>où » (« question 3 (« 0 2 ») », « partie 2, ronde 5 ») : plus
+// rien de ce que fait le programme ne peut changer le score.
 // La transcription « - » n'écrit aucun fichier.
 //   brevano-enregistreur [--guet FD] <transcription|-> <mode> [<no_partie>]
 #include <poll.h>
@@ -109,6 +111,17 @@ class Guet {
     (void)!write(fd_, note.data(), note.size());
   }
 
+  // La fin de l'entrée, une fois : où en était l'échange.
+  void signale_la_fin() {
+    if (fd_ < 0 || fin_signalee_ || (!questionnaire() && !jeu())) return;
+    fin_signalee_ = true;
+    const long question = mots_lus_ / (mode_ == 2 ? 2 : 1);
+    const std::string ou = jeu() ? "partie " + std::to_string(partie_ + 1) + ", ronde " + std::to_string(ronde_ + 1)
+                                 : "question " + std::to_string(question + 1) + " (« " + posee(question) + " »)";
+    const std::string note = "fin\t" + ou + '\n';
+    (void)!write(fd_, note.data(), note.size());
+  }
+
   // Un mot fautif dont la ligne n'est pas encore arrivée en entier.
   bool attend_la_fin_de_ligne() const { return fd_ >= 0 && questionnaire() && fautif_ && !signale_; }
 
@@ -165,7 +178,7 @@ class Guet {
 
   int fd_;
   int mode_;
-  bool fautif_ = false, signale_ = false;
+  bool fautif_ = false, signale_ = false, fin_signalee_ = false;
   long mots_lus_ = 0;
   std::string mot_, ligne_, dernier_mot_;
   bool ouverture_lue_ = false, debut_de_ligne_ = true, fin_de_partie_ = false;
@@ -255,7 +268,10 @@ class EntreeEnregistree : public std::streambuf {
     ssize_t n;
     do n = read(0, tampon_, sizeof tampon_);
     while (n < 0 && errno == EINTR);
-    if (n <= 0) return traits_type::eof();
+    if (n <= 0) {
+      if (n == 0) t_.guet().signale_la_fin();
+      return traits_type::eof();
+    }
     t_.du_candidat(tampon_, static_cast<std::size_t>(n));
     n += complete_la_ligne_fautive(n);
     setg(tampon_, tampon_, tampon_ + n);

@@ -91,9 +91,23 @@ Conduite depassement(const Fins& f, const Limites& l) {
   return {};
 }
 
+// « partie 1, ronde 5 » du juge qui ne joue que la partie demandée : le
+// numéro que l'élève a tapé.
+std::string partie_tapee(const std::string& ou, const std::optional<std::string>& no_partie) {
+  const std::string premiere = "partie 1,";
+  if (!no_partie || ou.rfind(premiere, 0) != 0) return ou;
+  return "partie " + *no_partie + "," + ou.substr(premiere.size());
+}
+
 // Ce qu'a fait le candidat, et s'il est en faute.
-Conduite conduite_du_candidat(const Fins& f, const Limites& l) {
+Conduite conduite_du_candidat(const Fins& f, const Limites& l, const std::optional<std::string>& no_partie) {
   if (f.depassement != Depassement::aucun) return depassement(f, l);
+  if (!f.sortie_fermee.empty()) {
+    return {"votre programme a fermé sa sortie à la " + partie_tapee(f.sortie_fermee, no_partie) +
+                " sans fermer son entrée : il a été arrêté, et le juge a fini sans lui ; son score "
+                "compte ce qui avait été répondu",
+            "", 0};
+  }
   // Le juge a donné son score : ce que le programme fait ensuite (lire la
   // fin de l'entrée sans la tester, écrire à un juge parti) n'y change rien.
   const bool juge_fini = WIFEXITED(f.etat_juge) && WEXITSTATUS(f.etat_juge) == 0 && f.suivi.ligne_score;
@@ -219,7 +233,11 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
   if (coupee) b.diagnostic = diagnostic_de_la_reponse_coupee(*f.reponse_coupee);
   bool plante = false;
   if (!b.diagnostic && f.signal == 0 && f.depassement == Depassement::aucun && WIFSIGNALED(f.etat_candidat)) {
-    b.diagnostic = diagnostic_du_plantage(WTERMSIG(f.etat_candidat), f.ou_a_la_premiere_fin);
+    // Le juge sait à quelle réponse son entrée s'est tarie ; sinon, ce que
+    // /proc disait quand le premier des deux a fini.
+    b.diagnostic = diagnostic_du_plantage(WTERMSIG(f.etat_candidat),
+                                          f.fin_de_l_entree.empty() ? f.ou_a_la_premiere_fin
+                                                                    : partie_tapee(f.fin_de_l_entree, no_partie));
     plante = b.diagnostic.has_value();
   }
   // Le diagnostic d'abord : ce qui suit n'en est que la conséquence.
@@ -242,7 +260,7 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
                            SORTIE_CANDIDAT}
       : b.diagnostic && !plante && !coupee
           ? Conduite{"candidat " + fin_en_clair(f.etat_candidat) + ", après son coup interdit", "", 0}
-          : conduite_du_candidat(f, limites);
+          : conduite_du_candidat(f, limites, no_partie);
   const bool arrete_par_nous = f.signal != 0 || f.depassement != Depassement::aucun || illisible;
   if (plante && tue_par(f.etat_juge, SIGPIPE)) {
     ligne("juge tué par SIGPIPE : une conséquence, il écrivait à un programme qui avait planté");

@@ -30,6 +30,9 @@ using Horloge = std::chrono::steady_clock;
 constexpr auto TIC = std::chrono::milliseconds(100);
 // Après la fin du juge, le candidat a ce temps pour finir de lui-même.
 constexpr auto GRACE_APRES_JUGE = std::chrono::milliseconds(500);
+// Le juge a lu la fin de son entrée : le temps de savoir si le programme
+// est fini (un programme qui plante) ou s'il a seulement fermé sa sortie.
+constexpr auto DELAI_DE_SORTIE_FERMEE = std::chrono::milliseconds(300);
 // Une ligne de journal plus longue est coupée : la mémoire du relais reste bornée.
 constexpr std::size_t LIGNE_MAX = 64 * 1024;
 
@@ -126,9 +129,9 @@ class Surveillance {
 
   void attend_et_traite() {
     int* sources[] = {&d_.erreur_juge, &d_.erreur_candidat, &d_.sortie_juge, &d_.sortie_candidat,
-                      &d_.guet};
-    pollfd attente[8];
-    int* ouvertes[5];
+                      &d_.guet, &a_vider_};
+    pollfd attente[9];
+    int* ouvertes[6];
     nfds_t n = 0;
     for (int* fd : sources) {
       if (*fd < 0) continue;
@@ -163,6 +166,7 @@ class Surveillance {
     auto e = prochain_tic_;
     if (limite_ && !arret_demande_) e = std::min(e, *limite_);
     if (grace_) e = std::min(e, *grace_);
+    if (sortie_fermee_a_verifier_) e = std::min(e, *sortie_fermee_a_verifier_);
     return e;
   }
 
@@ -170,6 +174,10 @@ class Surveillance {
     char bloc[65536];
     const ssize_t n = read(fd, bloc, sizeof bloc);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (fd == a_vider_) {
+      if (n <= 0) arrete_la_vidange();
+      return;  // ce que le juge écrit encore à un programme qui n'écoute plus
+    }
     if (fd == d_.guet) {
       if (n <= 0) return ferme(fd);
       octets_du_guet_ += n;
@@ -234,12 +242,39 @@ class Surveillance {
   void reponse_illisible(const std::string& ligne) {
     if (ligne.rfind("ronde\t", 0) == 0) return ronde_du_juge(ligne);
     if (ligne.rfind("attente\t", 0) == 0) return reponse_coupee_du_juge(ligne);
+    if (ligne.rfind("fin\t", 0) == 0) return fin_de_l_entree_du_juge(ligne.substr(4));
     if (fins_.illisible) return;
     const auto t1 = ligne.find('\t'), t2 = ligne.find('\t', t1 + 1), t3 = ligne.find('\t', t2 + 1);
     if (ligne.rfind("question\t", 0) != 0 || t3 == std::string::npos) return;
     fins_.illisible = ReponseIllisible{std::atol(ligne.c_str() + t1 + 1),
                                        ligne.substr(t2 + 1, t3 - t2 - 1), ligne.substr(t3 + 1)};
     arrete_tout();
+  }
+
+  // Le juge a lu la fin de son entrée : le programme a fermé sa sortie,
+  // ou il est fini (planté…), ce qu'on saura dans un instant.
+  void fin_de_l_entree_du_juge(const std::string& ou) {
+    fins_.fin_de_l_entree = ou;
+    if (candidat_.fini || d_.vidange < 0 || arret_demande_) return;
+    sortie_fermee_ = ou;
+    sortie_fermee_a_verifier_ = Horloge::now() + DELAI_DE_SORTIE_FERMEE;
+  }
+
+  // Le programme vit encore, sortie fermée et entrée ouverte : plus rien de
+  // ce qu'il fait ne compte. On l'arrête, et on lit à sa place ce que le
+  // juge écrit encore, pour qu'il finisse et donne son score.
+  void verifie_la_sortie_fermee() {
+    if (!sortie_fermee_a_verifier_ || Horloge::now() < *sortie_fermee_a_verifier_) return;
+    sortie_fermee_a_verifier_.reset();
+    if (candidat_.fini || candidat_.a_fini() || d_.vidange < 0 || arret_demande_) return;
+    fins_.sortie_fermee = sortie_fermee_;
+    a_vider_ = d_.vidange;
+    arrete_candidat();
+  }
+
+  void arrete_la_vidange() {
+    a_vider_ = -1;
+    ferme(d_.vidange);
   }
 
   // « attente<TAB>n<TAB>posée<TAB>nombre » : une réponse arrêtée après son
@@ -275,6 +310,7 @@ class Surveillance {
   // récolté, et le premier des deux à finir se lit encore dans /proc.
   void suit_les_fins(bool une_fin_annoncee) {
     if (une_fin_annoncee) recolte_les_fins();
+    verifie_la_sortie_fermee();
     if (grace_ && !candidat_.fini && Horloge::now() >= *grace_) {
       fins_.candidat_arrete_apres_juge = true;
       grace_.reset();
@@ -294,13 +330,16 @@ class Surveillance {
     }
     const bool candidat_deja_fini = candidat_.fini;
     if (candidat_.recolte() && !candidat_deja_fini) {
+      // Sans vidange en cours, le juge doit voir qu'il n'a plus de lecteur.
+      if (a_vider_ < 0) ferme(d_.vidange);
       // Le candidat principal est fini : ce qu'il a laissé derrière lui aussi.
       if (groupe_) groupe_->tue_tout();
       if (!d_.espace_pid) kill(-candidat_.pid, SIGKILL);
     }
     const bool juge_deja_fini = juge_.fini;
-    if (juge_.recolte() && !juge_deja_fini && !candidat_.fini) {
-      grace_ = Horloge::now() + GRACE_APRES_JUGE;
+    if (juge_.recolte() && !juge_deja_fini) {
+      arrete_la_vidange();
+      if (!candidat_.fini) grace_ = Horloge::now() + GRACE_APRES_JUGE;
     }
   }
 
@@ -494,7 +533,10 @@ class Surveillance {
   std::optional<ReponseIllisible> derniere_coupee_;
   long long lus_a_la_coupee_ = -1;
   long long octets_du_guet_ = 0;
-  double calcul_au_debut_ = -1;  // temps de calcul du candidat quand l'échange s'est arrêté
+  double calcul_au_debut_ = -1;
+  int a_vider_ = -1;  // d_.vidange, une fois le programme arrêté pour sortie fermée
+  std::string sortie_fermee_;
+  std::optional<Horloge::time_point> sortie_fermee_a_verifier_;  // temps de calcul du candidat quand l'échange s'est arrêté
   Ressources avant_l_arret_{0, 0, 0};
   Avancement avancement_;
   Fins fins_;
@@ -505,6 +547,6 @@ class Surveillance {
 
 Fins surveille(Duel& duel, const Sorties& sorties, const Limites& limites, const Groupe* groupe) {
   Fins f = Surveillance(duel, sorties, limites, groupe).execute();
-  for (int* fd : {&duel.entree_juge, &duel.entree_candidat}) ferme(*fd);
+  for (int* fd : {&duel.entree_juge, &duel.entree_candidat, &duel.vidange}) ferme(*fd);
   return f;
 }

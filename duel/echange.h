@@ -44,6 +44,8 @@ struct Fins {
   Depassement depassement = Depassement::aucun;
   bool bloque = false;                     // blocage constaté et toujours en cours à la fin
   bool bloque_en_ecriture = false;         // ce blocage : deux écritures dans des tubes pleins
+  std::string fin_de_l_entree;             // où le juge a lu la fin de son entrée (il le dit)
+  std::string sortie_fermee;               // où il a fermé sa sortie en gardant son entrée ouverte
   std::string calcul_sans_reponse;         // où il calculait sans répondre depuis 5 s, s'il l'a fait
   bool candidat_arrete_apres_juge = false; // il traînait après la fin du juge
   int signal = 0;                          // interruption reçue

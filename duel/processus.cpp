@@ -280,6 +280,8 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
       d.juge = -1;
     }
   }
+  // Pris après les deux lancements : aucun des deux ne l'hérite.
+  if (!relais && guet && d.candidat > 0) d.vidange = fcntl(vers_candidat.lecture, F_DUPFD_CLOEXEC, 3);
   ferme(vers_candidat.lecture);
   ferme(vers_juge.lecture);
   ferme(depuis_juge.ecriture);
@@ -302,7 +304,7 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
   if (d.juge > 0 && d.candidat > 0) return d;
 
   for (int* fd : {&d.sortie_juge, &d.sortie_candidat, &d.entree_juge, &d.entree_candidat,
-                  &d.erreur_juge, &d.erreur_candidat, &d.etat_candidat, &d.guet})
+                  &d.erreur_juge, &d.erreur_candidat, &d.etat_candidat, &d.guet, &d.vidange})
     ferme(*fd);
   arrete(d.juge);
   return std::nullopt;

@@ -30,6 +30,10 @@ struct Duel {
   int erreur_juge = -1;      // on y lit le journal du juge
   int erreur_candidat = -1;  // on y lit le journal du candidat
   int guet = -1;             // le juge enregistreur y signale une réponse illisible
+  // Sans relais, avec le guet : un bout de lecture du tube juge → candidat,
+  // pour lire ce que le juge écrit encore quand le candidat a fermé sa
+  // sortie sans fermer son entrée (le juge finit alors sans lui).
+  int vidange = -1;
   // Avec relais seulement : les quatre bouts des échanges.
   int sortie_juge = -1, entree_juge = -1;
   int sortie_candidat = -1, entree_candidat = -1;

@@ -222,6 +222,8 @@ TEST(Diagnostic, ChaqueErreurCouranteEstNommeeEnPremier) {
   std::ofstream(d / "deux_nombres.py") << "import sys\nsys.stdin.readline()\nwhile True:\n"
                                           "    sys.stdin.readline()\n    print(0, 0, flush=True)\n";
   std::ofstream(d / "boucle.py") << "import sys\nsys.stdin.readline()\nsys.stdin.readline()\nwhile True:\n    pass\n";
+  std::ofstream(d / "ferme.py") << "import os, sys, time\nsys.stdin.readline()\nsys.stdin.readline()\n"
+                                   "print(1, flush=True)\nos.close(1)\ntime.sleep(60)\n";
   for (const char* c : {"plante", "sans_eof"})
     ASSERT_EQ(execute({"/usr/bin/gcc", "-O0", "-o", c, std::string(c) + ".c"}, "", d.chemin()).statut, 0);
   struct Cas {
@@ -233,7 +235,7 @@ TEST(Diagnostic, ChaqueErreurCouranteEstNommeeEnPremier) {
   };
   const Cas cas[] = {
       {{"1", "--", "./plante"}, 4, "echec_candidat", "plantage",
-       {"plantage, la question 5 sur 90601 (« 0 4 »)", "accès mémoire invalide (SIGSEGV)", "gdb",
+       {"plantage, question 5 (« 0 4 »)", "accès mémoire invalide (SIGSEGV)", "gdb",
         "-fsanitize=address", "juge tué par SIGPIPE : une conséquence"}},
       {{"4", "17", "--", "python3", "hors.py"}, 1, "coup_interdit", "coup_interdit",
        {"coup interdit, partie 17, ronde 2, gendarme 1 : reçu 301, qui n'est pas une station"}},
@@ -244,6 +246,8 @@ TEST(Diagnostic, ChaqueErreurCouranteEstNommeeEnPremier) {
         "blocage (la question 1 sur 90601"}},
       {{"--arret-au-blocage", "1", "--", "python3", "deux_nombres.py"}, 5, "blocage", "",
        {"écrivaient chacun dans un tube plein que l'autre ne lisait plus"}},
+      {{"1", "--", "python3", "ferme.py"}, 0, "termine", "",
+       {"votre programme a fermé sa sortie à la question 2 (« 0 1 ») sans fermer son entrée"}},
       {{"--delai", "7", "3", "--", "python3", "boucle.py"}, 5, "delai", "",
        {"votre programme calcule depuis 5 s sans répondre (la question 1 sur 301",
         "une boucle qui ne finit pas ?"}},
