@@ -27,14 +27,4 @@ class Avancement {
   std::string derniere_;
 };
 
-// La ligne elle-même, pour une largeur de terminal donnée (testée à part).
-// part : de 0 à 1, négative si inconnue.
-std::string ligne_d_avancement(double part, double ecoule_s, const std::string& detail,
-                               int largeur);
 
-// Colonnes du terminal de l'erreur standard (80 si inconnu).
-int largeur_du_terminal();
-
-// « 1 partie perdue », « 2 parties perdues », « aucune partie perdue ».
-std::string accorde(long long n, const std::string& singulier, const std::string& pluriel,
-                    const std::string& aucun);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "avancement.h"
+#include "accords.h"
 #include "fin_en_clair.h"
 #include "processus.h"
 

@@ -27,10 +27,11 @@ extern char** environ;
 namespace {
 
 // La transcription d'une revue sans --transcription : un fichier à nous,
-// supprimé une fois la page faite.
+// dans le dossier temporaire (TMPDIR), supprimé une fois la page faite.
 std::string transcription_temporaire() {
-  char modele[] = "/tmp/brevano-transcription-XXXXXX";
-  const int fd = mkstemp(modele);
+  std::error_code e;
+  std::string modele = (std::filesystem::temp_directory_path(e) / "brevano-transcription-XXXXXX").string();
+  const int fd = e ? -1 : mkstemp(modele.data());
   if (fd < 0) return "";
   close(fd);
   return modele;

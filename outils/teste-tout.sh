@@ -20,6 +20,8 @@ for preset in optimise gcc11 portable; do
 done
 bash outils/essai-cmake-ancien.sh
 bash tests/portable/portable.sh build/portable/bin
+cmake --build --preset portable --target trousse
+bash tests/portable/trousse.sh build/portable/brevano-etudiant-*.tar.gz
 # L'autograder fait des exécutables portables, dans le conteneur imité.
 bash tests/conteneur/conteneur.sh build/portable/bin build/defaut/bin/sans_espaces exemples \
      build/portable/bin/candidat gradescope

@@ -182,9 +182,13 @@ function jeu() {
       i < 10 ? `${n} prises aux rondes ${10 * i + 1} à ${10 * i + 10}` : `${n} perdues`;
     el('text', { x: 5 + i * 26, y: 102 }, h).textContent = i < 10 ? String(10 * i + 1) : 'perd.';
   });
+  // Sans adresse, la page s'ouvre sur le coup interdit, s'il y en a un.
+  const fautive = D.parties.findIndex(p => p.interdite) + 1;
   function depuisLAdresse() {
     const m = /partie=(\d+)(?:&ronde=(\d+))?/.exec(location.hash);
-    montre(m ? Number(m[1]) : 1, m && m[2] ? Number(m[2]) : 1);
+    if (m) montre(Number(m[1]), m[2] ? Number(m[2]) : 1);
+    else if (fautive) montre(fautive, rondes(fautive));
+    else montre(1, 1);
   }
   window.addEventListener('hashchange', depuisLAdresse);
   depuisLAdresse();

@@ -3,7 +3,9 @@
 // bilan accordé en nombre.
 #include <gtest/gtest.h>
 
+#include "accords.h"
 #include "avancement.h"
+#include "barre.h"
 #include "bilan.h"
 #include "questionnaire.h"
 

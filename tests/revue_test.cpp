@@ -96,21 +96,27 @@ TEST_F(Revue, UneSerieDeJeuEstRelueEnEntier) {
 // --revue sans --transcription enregistre dans /tmp : rien n'y reste, même
 // quand le programme n'a pas pu être lancé.
 TEST_F(Revue, LaTranscriptionDeLaRevueNeResteJamaisDansTmp) {
-  auto restes = [] {
+  // Un dossier temporaire à ce test seul : ce que d'autres tests y mettent
+  // au même moment n'y est pas.
+  const std::filesystem::path tmp = dossier_.chemin() / "tmp";
+  std::filesystem::create_directory(tmp);
+  const std::string tmpdir = "TMPDIR=" + tmp.string();
+  auto restes = [&] {
     int n = 0;
-    for (const auto& f : std::filesystem::directory_iterator("/tmp"))
+    for (const auto& f : std::filesystem::directory_iterator(tmp))
       n += f.path().filename().string().rfind("brevano-transcription-", 0) == 0;
     return n;
   };
   const int avant = restes();
-  const Resultat joue = execute({BREVANO_DUEL_CHEMIN, "--revue", "page.html", "4", "3", "--",
+  const Resultat joue = execute({"/usr/bin/env", tmpdir, BREVANO_DUEL_CHEMIN, "--revue", "page.html", "4", "3", "--",
                                  CANDIDAT_BRUT_CHEMIN},
                                 "", dossier_.chemin());
   EXPECT_EQ(joue.statut, 0) << joue.erreur;
   EXPECT_NE(joue.erreur.find("brevano-duel : revue dans « page.html »"), std::string::npos);
   EXPECT_EQ(page()["parties"].size(), 1u);
   const Resultat rate = execute(
-      {BREVANO_DUEL_CHEMIN, "--revue", "page.html", "1", "--", "/nulle/part"}, "", dossier_.chemin());
+      {"/usr/bin/env", tmpdir, BREVANO_DUEL_CHEMIN, "--revue", "page.html", "1", "--", "/nulle/part"}, "",
+      dossier_.chemin());
   EXPECT_EQ(rate.statut, 3);
   EXPECT_EQ(restes(), avant);
 }

@@ -110,6 +110,13 @@ try {
   assert.equal(await onglet.locator('#coup-interdit line.interdit[data-gendarme="2"]').count(), 1, 'le saut tracé');
   assert.match(await onglet.locator('#coup-interdit text').textContent(), /gendarme 2 : coup interdit vers 224/);
   assert.match(await onglet.locator('#parties li').first().textContent(), /coup interdit à la ronde 2/);
+  // Sans adresse, la page s'ouvre sur le coup interdit.
+  await onglet.goto('about:blank');
+  await onglet.goto(saut);
+  await onglet.waitForTimeout(50);
+  assert.match(onglet.url(), /#partie=1&ronde=2$/, 'ouverte sur la ronde du coup interdit');
+  await onglet.goto(`${saut}#partie=1&ronde=2`);
+  await onglet.waitForTimeout(50);
   const coupe = await onglet.evaluate(() => {
     const r = document.getElementById('carte').getBoundingClientRect();
     return { bas: r.bottom, droite: r.right, hauteur: innerHeight, largeur: innerWidth,

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "descripteurs.h"
-#include "avancement.h"
+#include "accords.h"
 #include "echappement.h"
 #include "processeur.h"
 #include "recapitulatif.h"

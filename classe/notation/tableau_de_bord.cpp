@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "avancement.h"
+#include "barre.h"
 #include "echappement.h"
 
 TableauDeBord::TableauDeBord(bool terminal, std::size_t total, std::size_t deja_faites)
