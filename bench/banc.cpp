@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +121,14 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel, const fs
     cas.push_back({ref, echanges, [=] { return chronometre(libre); }, ref});
     cas.push_back({"exemple, mode " + mode + " : --isole et toutes les limites", echanges,
                    [=] { return chronometre(isole); }, ref});
+    // Le palier Landlock, dans le conteneur imité par l'outil des tests
+    // (sans espaces de noms) : root seulement, qui seul y confine.
+    if (fs::exists(programme("sans_espaces")) && geteuid() == 0) {
+      Commande landlock = isole;
+      landlock.insert(landlock.begin(), programme("sans_espaces"));
+      cas.push_back({"exemple, mode " + mode + " : --isole au palier landlock", echanges,
+                     [=] { return chronometre(landlock); }, ref, "≤ 1,03"});
+    }
     const std::string transcription = (travail / "transcription.txt").string();
     const Commande enregistre = avec({"--transcription", transcription}, mode, exemple);
     const Commande relais =
@@ -136,6 +145,12 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel, const fs
   cas.push_back({ref, 1, [=] { return chronometre(libre); }, ref});
   cas.push_back({"démarrage : brevano-duel --isole et limites 0 -- sh vide.sh (boîte : exemples/)", 1,
                  [=] { return chronometre(isole); }, ref});
+  if (fs::exists(programme("sans_espaces")) && geteuid() == 0) {
+    Commande landlock = isole;
+    landlock.insert(landlock.begin(), programme("sans_espaces"));
+    cas.push_back({"démarrage : --isole au palier landlock", 1, [=] { return chronometre(landlock); }, ref,
+                   "mise en place < 5 ms de plus"});
+  }
 }
 
 std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios, const fs::path& travail) {

@@ -101,10 +101,11 @@ void prepare_enfant(const Flux& f, int rapport, const Encadrement* e) {
 // Ferme tout sauf garde : l'init du candidat n'exécute rien, il ne doit
 // garder aucun bout des tubes du duel.
 void ferme_tout_sauf(int garde) {
-  const long max = std::min(sysconf(_SC_OPEN_MAX), 65536L);
-  for (int fd = 0; fd < max; ++fd) {
-    if (fd != garde) close(fd);
-  }
+  // Les descripteurs du bas un à un (ils sont peu), le reste d'un seul appel :
+  // fermer jusqu'à 65536 descripteurs un à un coûtait l'essentiel du
+  // démarrage.
+  for (int fd = 0; fd < garde; ++fd) close(fd);
+  ferme_les_descripteurs_a_partir_de(garde + 1);
 }
 
 // Écrit une ligne de correspondance d'identifiants de l'espace utilisateur.
