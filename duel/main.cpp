@@ -38,12 +38,16 @@ std::string transcription_temporaire() {
 }
 
 // brevano-revue, posé à côté de brevano-duel, fait la page.
-void fais_la_revue(const std::string& transcription, const std::string& page) {
+void fais_la_revue(const std::string& transcription, const std::string& page,
+                   const std::optional<std::string>& no_partie) {
   const std::string revue = a_cote_de_moi("brevano-revue");
-  const char* argv[] = {revue.c_str(), transcription.c_str(), page.c_str(), nullptr};
+  // La partie jouée seule garde, sur la page, le numéro que l'élève a tapé.
+  std::vector<const char*> argv = {revue.c_str()};
+  if (no_partie) argv.insert(argv.end(), {"--partie", no_partie->c_str()});
+  argv.insert(argv.end(), {transcription.c_str(), page.c_str(), nullptr});
   pid_t pid;
   int etat = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0 ||
       waitpid(pid, &etat, 0) < 0 || !WIFEXITED(etat) || WEXITSTATUS(etat) > 1) {
     std::cerr << "brevano-duel : la page de revue « " << page << " » n'a pas pu être faite ("
               << revue << ")\n";
@@ -230,7 +234,7 @@ int main(int argc, char* argv[]) {
     std::cerr << "brevano-duel : impossible d'écrire le rapport « " << options->rapport << " »\n";
   if (!options->revue.empty()) {
     if (sorties.transcription >= 0) close(sorties.transcription);
-    fais_la_revue(options->transcription, options->revue);
+    fais_la_revue(options->transcription, options->revue, contexte.no_partie);
   }
   if (transcription_a_nous) unlink(options->transcription.c_str());
   return bilan.statut;

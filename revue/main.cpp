@@ -1,9 +1,10 @@
 // brevano-revue : la page de revue d'une transcription de brevano-duel.
-//   brevano-revue <transcription> <page.html>
+//   brevano-revue [--partie N] <transcription> <page.html>
 //   brevano-revue --resume <transcription>   (les premières réponses fausses)
 // Une transcription abîmée donne une page jusqu'où elle se lit, et une
 // ligne sur l'erreur standard qui dit où elle s'arrête et pourquoi.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -13,6 +14,19 @@
 #include "tables.h"
 
 int main(int argc, char* argv[]) {
+  // --partie N : la partie seule qu'a jouée brevano-duel 4 N, sous son numéro.
+  long premiere = 1;
+  if (argc > 2 && std::string(argv[1]) == "--partie") {
+    char* fin = nullptr;
+    premiere = std::strtol(argv[2], &fin, 10);
+    if (*argv[2] == '\0' || *fin != '\0' || premiere < 1 || premiere > 1000000) {
+      std::cerr << "brevano-revue : --partie attend un numéro de partie positif, pas « " << argv[2] << " »\n";
+      return 2;
+    }
+    argv[2] = argv[0];
+    argc -= 2;
+    argv += 2;
+  }
   const std::string arguments = argc > 1 ? argv[1] : "";
   if (arguments == "--version") {
     std::cout << "brevano-revue " BREVANO_VERSION "\n";
@@ -22,12 +36,14 @@ int main(int argc, char* argv[]) {
   const bool resume = argc == 3 && arguments == "--resume";
   if (argc != 3 || aide) {
     (aide ? std::cout : std::cerr)
-        << "Usage : brevano-revue <transcription> <page.html>\n"
+        << "Usage : brevano-revue [--partie N] <transcription> <page.html>\n"
            "        brevano-revue --resume <transcription>\n\n"
            "Écrit une page HTML autonome (aucune requête réseau) qui rejoue la transcription\n"
            "écrite par brevano-duel --transcription : chaque partie pas à pas sur la carte, ou\n"
            "les réponses fausses d'un questionnaire.\n\n"
            "Options :\n"
+           "  --partie N     la transcription est celle de la partie N jouée seule\n"
+           "                 (brevano-duel 4 N) : la page la montre sous ce numéro\n"
            "  --resume       écrit seulement, sur la sortie, combien de réponses sont fausses\n"
            "                 et les trois premières (question, reçu, attendu)\n\n"
            "États de sortie :\n"
@@ -50,7 +66,7 @@ int main(int argc, char* argv[]) {
     std::cout << resume_des_erreurs(r, 3);
     return 0;
   }
-  const std::string page = page_revue(r);
+  const std::string page = page_revue(r, premiere);
   const std::string temporaire = std::string(argv[2]) + ".tmp";
   {
     std::ofstream sortie(temporaire, std::ios::binary | std::ios::trunc);

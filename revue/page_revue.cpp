@@ -86,7 +86,7 @@ function jeu() {
     const li = document.createElement('li');
     li.dataset.partie = i + 1;
     li.dataset.issue = p.prise ? p.prise : (p.interdite ? 'interdite' : 'perdue');
-    li.textContent = `partie ${i + 1} : ` + (p.prise ? `prise à la ronde ${p.prise}` :
+    li.textContent = `partie ${D.premiere + i} : ` + (p.prise ? `prise à la ronde ${p.prise}` :
       p.interdite ? `coup interdit à la ronde ${p.r.length / 3}` : (p.finie ? 'perdue' : 'inachevée'));
     li.addEventListener('click', () => montre(i + 1, 1));
     liste.appendChild(li);
@@ -119,7 +119,8 @@ function jeu() {
       if (ici >= 0) { marques[i].setAttribute('cx', X(ici) + 7 * deja); marques[i].setAttribute('cy', Y(ici)); }
     });
     document.getElementById('position').textContent =
-      `partie ${partie} sur ${D.parties.length}, ronde ${ronde} sur ${rondes(partie)}` +
+      (D.parties.length > 1 ? `partie ${partie} sur ${D.parties.length}` : `partie ${D.premiere}`) +
+      `, ronde ${ronde} sur ${rondes(partie)}` +
       (p.prise && ronde === p.prise ? ' : voleur pris' : '') +
       (interdite ? ' : coup interdit' : '') +
       ` — voleur ${nom(stations[0].at(-1) ?? -1)}, gendarmes ${nom(stations[1].at(-1))} et ${nom(stations[2].at(-1))}`;
@@ -218,14 +219,14 @@ function questionnaire() {
 }
 )JS";
 
-json donnees(const Rejeu& r) {
+json donnees(const Rejeu& r, long premiere) {
   json stations = json::array(), aretes = json::array();
   for (int s = 0; s < NB_STATIONS; ++s) {
     stations.push_back({nom_station[s], latitude[s], longitude[s]});
     for (int v : graph[s])
       if (s < v) aretes.push_back({s, v});
   }
-  json d = {{"mode", r.mode}, {"jeu", r.jeu}, {"stations", stations}, {"aretes", aretes}};
+  json d = {{"mode", r.mode}, {"jeu", r.jeu}, {"stations", stations}, {"aretes", aretes}, {"premiere", premiere}};
   if (r.jeu) {
     json parties = json::array();
     for (const auto& p : r.parties) {
@@ -285,8 +286,8 @@ std::string resume(const Rejeu& r) {
 
 }  // namespace
 
-std::string page_revue(const Rejeu& r) {
-  std::string data = donnees(r).dump(-1, ' ', false, json::error_handler_t::replace);
+std::string page_revue(const Rejeu& r, long premiere) {
+  std::string data = donnees(r, premiere).dump(-1, ' ', false, json::error_handler_t::replace);
   // Dans un <script>, « </ » fermerait l'élément : « <\/ » est le même JSON.
   for (std::size_t i = 0; (i = data.find("</", i)) != std::string::npos; i += 3) data.replace(i, 2, "<\\/");
   std::string page = "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"

@@ -14,4 +14,6 @@
 
 #include "rejeu.h"
 
-std::string page_revue(const Rejeu& r);
+// premiere : le numéro de la première partie de la transcription, tel que
+// l'élève l'a demandé (brevano-duel 4 17 : 17).
+std::string page_revue(const Rejeu& r, long premiere = 1);
