@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <initializer_list>
 #include <iostream>
 
 namespace {
@@ -39,17 +40,25 @@ std::string dossier_prive() {
   return mkdtemp(modele.data()) != nullptr ? modele : "";
 }
 
+// Le premier de ces dossiers que root peut créer ou trouver à lui seul
+// (/run/lock manque dans certains conteneurs). Un dossier préparé par un
+// autre n'est jamais pris : un dossier privé le remplace, et c'est dit.
 std::string dossier_de_root() {
-  const mode_t masque = umask(022);
-  mkdir(DOSSIER_DE_ROOT, 0755);
-  umask(masque);
-  if (a_root_seul(DOSSIER_DE_ROOT)) return DOSSIER_DE_ROOT;
-  const std::string prive = dossier_prive();
-  std::cerr << "brevano : " << DOSSIER_DE_ROOT
-            << " n'est pas un dossier de root seul (0755) : quelqu'un l'a préparé ; verrous "
-               "pris dans un dossier privé ("
-            << prive << "), qui ne protège pas des autres exécutions ; supprimez-le\n";
-  return prive;
+  for (const char* dossier : {DOSSIER_DE_ROOT, "/tmp/brevano-verrous-root"}) {
+    const mode_t masque = umask(022);
+    mkdir(dossier, 0755);
+    umask(masque);
+    if (a_root_seul(dossier)) return dossier;
+    struct stat s;
+    if (lstat(dossier, &s) != 0) continue;  // impossible à créer ici
+    const std::string prive = dossier_prive();
+    std::cerr << "brevano : " << dossier
+              << " n'est pas un dossier de root seul (0755) : quelqu'un l'a préparé ; verrous "
+                 "pris dans un dossier privé ("
+              << prive << "), qui ne protège pas des autres exécutions ; supprimez-le\n";
+    return prive;
+  }
+  return dossier_prive();
 }
 
 }  // namespace
