@@ -182,7 +182,7 @@ class Surveillance {
       if (n <= 0) return ferme(fd);
       octets_du_guet_ += n;
       return guet_.ajoute(bloc, static_cast<std::size_t>(n),
-                          [&](const std::string& ligne) { reponse_illisible(ligne); });
+                          [&](const std::string& ligne) { ligne_du_guet(ligne); });
     }
     if (n <= 0) {
       // Fin d'un sens du relais : on la transmet à l'autre programme.
@@ -237,9 +237,10 @@ class Surveillance {
     return octets;
   }
 
-  // « question<TAB>n<TAB>posée<TAB>reçue » : le juge ne lira plus rien de
-  // juste ; l'échange est arrêté tout de suite plutôt que de s'enliser.
-  void reponse_illisible(const std::string& ligne) {
+  // Une ligne du guet du juge enregistreur. « question<TAB>n<TAB>posée<TAB>
+  // reçue » : le juge ne lira plus rien de juste ; l'échange est arrêté tout
+  // de suite plutôt que de s'enliser.
+  void ligne_du_guet(const std::string& ligne) {
     if (ligne.rfind("ronde\t", 0) == 0) return ronde_du_juge(ligne);
     if (ligne.rfind("attente\t", 0) == 0) return reponse_coupee_du_juge(ligne);
     if (ligne.rfind("fin\t", 0) == 0) return fin_de_l_entree_du_juge(ligne.substr(4));
@@ -270,6 +271,19 @@ class Surveillance {
     fins_.sortie_fermee = sortie_fermee_;
     a_vider_ = d_.vidange;
     arrete_candidat();
+  }
+
+  // La vidange ne doit pas tenir lieu de lecteur : un programme qui a fermé
+  // son entrée laisse le juge bloqué dans write() sur un tube plein ; s'il
+  // n'est plus tenu que par nous, le juge doit voir qu'il n'a plus de
+  // lecteur (SIGPIPE), comme sans vidange.
+  void rend_la_vidange_si_personne_ne_lit() {
+    if (d_.vidange < 0 || a_vider_ >= 0 || juge_.fini || attend_d_ecrire(juge_.pid, 1) != true) return;
+    struct stat tube;
+    if (fstat(d_.vidange, &tube) != 0) return;
+    for (pid_t p : arbre_du_candidat())
+      if (tient_le_tube(p, tube.st_ino)) return;
+    ferme(d_.vidange);
   }
 
   void arrete_la_vidange() {
@@ -346,6 +360,7 @@ class Surveillance {
   void tic() {
     const auto maintenant = Horloge::now();
     if (!candidat_.fini) verifie_limites();
+    if (!candidat_.fini) rend_la_vidange_si_personne_ne_lit();
     if (!juge_.fini && !candidat_.fini && !arret_demande_) {
       const bool nouveau = guetteur_.observe(maintenant, juge_.pid, octets_du_juge(), [&] { return arbre_du_candidat(); });
       const bool coupee = nouveau && blocage_d_une_reponse_coupee();

@@ -66,6 +66,16 @@ std::optional<bool> attend_de_lire(pid_t pid, int fd) { return attend_dans(pid, 
 
 std::optional<bool> attend_d_ecrire(pid_t pid, int fd) { return attend_dans(pid, fd, SYS_write); }
 
+bool tient_le_tube(pid_t pid, ino_t tube) {
+  const std::string cible = "pipe:[" + std::to_string(tube) + "]";
+  std::error_code e;
+  for (const auto& d : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e)) {
+    std::error_code illisible;
+    if (std::filesystem::read_symlink(d.path(), illisible).string() == cible) return true;
+  }
+  return false;
+}
+
 std::vector<pid_t> arbre_de(pid_t racine) {
   std::multimap<pid_t, pid_t> enfants;
   std::error_code e;

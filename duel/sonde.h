@@ -21,6 +21,9 @@ std::optional<bool> attend_de_lire(pid_t pid, int fd);
 // Une tâche du processus est-elle bloquée dans write() sur fd (un tube plein) ?
 std::optional<bool> attend_d_ecrire(pid_t pid, int fd);
 
+// Le processus tient-il un descripteur sur ce tube (« pipe:[inode] ») ?
+bool tient_le_tube(pid_t pid, ino_t tube);
+
 // pid et tous ses descendants vivants, par le champ PPid de /proc.
 std::vector<pid_t> arbre_de(pid_t pid);
 
