@@ -101,6 +101,10 @@ TEST_F(Duel, CandidatsFautifs) {
        "le candidat s'est arrêté avant la fin de l'échange",
        4},
       {{"1"}, "read l; read l; echo 0", "le candidat a cessé de lire les questions du juge", 4},
+      // Il ferme son entrée et répond à l'aveugle : le juge, bloqué sur un
+      // tube plein, voit qu'il n'a plus de lecteur.
+      {{"--delai", "20", "1"}, "read l; exec 0<&-; while true; do echo 0; done",
+       "juge tué par le signal 13 (SIGPIPE)", 4},
       {{"2"}, "read l; kill -SEGV $$", "le candidat a planté : tué par le signal 11 (SIGSEGV)", 4},
       {{"3"}, "exit 3", "le candidat s'est terminé en erreur : terminé avec le statut 3", 4},
       {{"--delai", "0.3", "5"},
