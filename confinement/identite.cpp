@@ -13,7 +13,16 @@
 std::optional<IdentiteReservee> IdentiteReservee::reserve(std::string* raison) {
   if (geteuid() != 0) return IdentiteReservee({geteuid(), getegid(), false}, -1);
   const std::string dossier = dossier_des_verrous_de_la_machine();
-  for (unsigned n = 0; n < CASES_DU_BAC; ++n) {
+  if (verrous_prives()) {
+    // Sans le dossier de la machine, rien n'exclut les autres exécutions :
+    // une identité de la moitié haute, que les réservations de la machine ne
+    // prennent jamais, et aucune tuerie par uid (elle pourrait atteindre un
+    // autre) ; l'espace de PID et le groupe de contrôle arrêtent l'arbre.
+    const auto uid = static_cast<uid_t>(PREMIER_UID_DU_BAC + CASES_RESERVABLES +
+                                        static_cast<unsigned>(getpid()) % (CASES_DU_BAC - CASES_RESERVABLES));
+    return IdentiteReservee({uid, static_cast<gid_t>(uid), true}, -1);
+  }
+  for (unsigned n = 0; n < CASES_RESERVABLES; ++n) {
     const int fd = ouvre_verrou(dossier, "brevano-identite-" + std::to_string(n));
     if (fd < 0) continue;
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -24,13 +33,15 @@ std::optional<IdentiteReservee> IdentiteReservee::reserve(std::string* raison) {
     }
     close(fd);
   }
-  *raison = "confinement impossible : les " + std::to_string(CASES_DU_BAC) +
+  *raison = "confinement impossible : les " + std::to_string(CASES_RESERVABLES) +
             " identités du bac à sable sont prises (verrous de " + dossier + ")";
   return std::nullopt;
 }
 
 void IdentiteReservee::tue_ses_processus() const {
-  if (!identite_.change || verrou_ < 0) return;  // utilisateur, ou réservation cédée
+  // Un utilisateur, une réservation cédée, ou une identité que rien ne rend
+  // exclusive (dossier des verrous privé) : personne à tuer sans risque.
+  if (!identite_.change || verrou_ < 0) return;
   // kill(-1) sous cette identité atteint tous ses processus et eux seuls ;
   // on recommence tant qu'il en reste (un fork pendant la tuerie).
   const pid_t tueur = fork();

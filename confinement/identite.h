@@ -15,9 +15,12 @@
 #include <optional>
 #include <string>
 
-// La plage réservée : 61000 à 61999. Aucun compte ne doit y vivre.
+// La plage réservée : 61000 à 61999. Aucun compte ne doit y vivre. La
+// moitié basse se réserve par verrou ; la haute sert quand le dossier des
+// verrous de la machine n'est pas sûr.
 constexpr unsigned PREMIER_UID_DU_BAC = 61000;
 constexpr unsigned CASES_DU_BAC = 1000;
+constexpr unsigned CASES_RESERVABLES = 500;
 
 struct Identite {
   uid_t uid;

@@ -40,6 +40,8 @@ std::string dossier_prive() {
   return mkdtemp(modele.data()) != nullptr ? modele : "";
 }
 
+bool prive = false;
+
 // Le premier de ces dossiers que root peut créer ou trouver à lui seul
 // (/run/lock manque dans certains conteneurs). Un dossier préparé par un
 // autre n'est jamais pris : un dossier privé le remplace, et c'est dit.
@@ -51,17 +53,24 @@ std::string dossier_de_root() {
     if (a_root_seul(dossier)) return dossier;
     struct stat s;
     if (lstat(dossier, &s) != 0) continue;  // impossible à créer ici
-    const std::string prive = dossier_prive();
+    prive = true;
+    const std::string le_sien = dossier_prive();
     std::cerr << "brevano : " << dossier
               << " n'est pas un dossier de root seul (0755) : quelqu'un l'a préparé ; verrous "
                  "pris dans un dossier privé ("
-              << prive << "), qui ne protège pas des autres exécutions ; supprimez-le\n";
-    return prive;
+              << le_sien << "), qui ne protège pas des autres exécutions ; supprimez-le\n";
+    return le_sien;
   }
+  prive = true;
   return dossier_prive();
 }
 
 }  // namespace
+
+bool verrous_prives() {
+  dossier_des_verrous_de_la_machine();
+  return prive;
+}
 
 std::string dossier_des_verrous_de_la_machine() {
   if (geteuid() == 0) {

@@ -12,6 +12,10 @@
 // /run/lock, ou /tmp à défaut.
 std::string dossier_des_verrous_de_la_machine();
 
+// Vrai si ce dossier est un dossier privé de ce processus (celui de la
+// machine était piégé) : ses verrous n'excluent pas les autres exécutions.
+bool verrous_prives();
+
 // Ouvre (crée au besoin, 0444) le fichier de verrou nom dans dossier, sans
 // suivre de lien ; -1 si ce n'est pas un fichier ordinaire.
 int ouvre_verrou(const std::string& dossier, const std::string& nom);
