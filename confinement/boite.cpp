@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "dossiers_de_root.h"
+
 namespace {
 
 constexpr int LECTURE_SANS_LIEN = O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
@@ -160,12 +162,7 @@ void supprime_contenu(int dossier) {
   if (d == nullptr) return;
   while (const dirent* e = readdir(d)) {
     const std::string nom = e->d_name;
-    if (nom == "." || nom == "..") continue;
-    if (unlinkat(dossier, e->d_name, 0) == 0) continue;
-    fchmodat(dossier, e->d_name, 0700, 0);  // un dossier rendu illisible
-    const Descripteur sous(openat(dossier, e->d_name, DOSSIER_SANS_LIEN));
-    if (sous.ouvert()) supprime_contenu(sous.fd());
-    unlinkat(dossier, e->d_name, AT_REMOVEDIR);
+    if (nom != "." && nom != "..") supprime_dans(dossier, e->d_name);
   }
   closedir(d);
 }
@@ -181,15 +178,22 @@ Copie mesure_arbre(const fs::path& dossier, const Plafond& plafond) {
   return parcourt(dossier, nullptr, plafond, nullptr, "");
 }
 
-void supprime_arbre(const fs::path& chemin) {
-  if (unlink(chemin.c_str()) == 0) return;
-  chmod(chemin.c_str(), 0700);
+void supprime_dans(int dossier, const char* nom) {
+  if (unlinkat(dossier, nom, 0) == 0) return;
+  // Un dossier, peut-être rendu illisible ; jamais à travers un lien.
+  fchmodat(dossier, nom, 0700, AT_SYMLINK_NOFOLLOW);
   {
-    const Descripteur dossier(open(chemin.c_str(), DOSSIER_SANS_LIEN));
-    if (!dossier.ouvert()) return;
-    supprime_contenu(dossier.fd());
+    const Descripteur sous(openat(dossier, nom, DOSSIER_SANS_LIEN));
+    if (!sous.ouvert()) return;
+    supprime_contenu(sous.fd());
   }
-  rmdir(chemin.c_str());
+  unlinkat(dossier, nom, AT_REMOVEDIR);
+}
+
+void supprime_arbre(const fs::path& chemin) {
+  const Descripteur parent(open(chemin.parent_path().empty() ? "." : chemin.parent_path().c_str(),
+                                DOSSIER_SANS_LIEN));
+  if (parent.ouvert()) supprime_dans(parent.fd(), chemin.filename().c_str());
 }
 
 std::string plafond_en_clair(const Plafond& plafond) {
@@ -198,10 +202,12 @@ std::string plafond_en_clair(const Plafond& plafond) {
 }
 
 std::optional<Boite> Boite::cree(const Identite& identite, std::string* erreur) {
-  std::error_code e;
-  std::string modele = (fs::temp_directory_path(e) / "brevano-XXXXXX").string();
-  if (e || mkdtemp(modele.data()) == nullptr) {
-    *erreur = "impossible de créer la boîte du programme dans le dossier temporaire";
+  // Les boîtes de root portent l'uid de leur identité : le ménage d'une
+  // identité retrouve celles qu'un lanceur tué aurait laissées.
+  const std::string nom = identite.change ? std::to_string(identite.uid) + "-XXXXXX" : "brevano-XXXXXX";
+  std::string modele = dossier_des_boites() + "/" + nom;
+  if (mkdtemp(modele.data()) == nullptr) {
+    *erreur = "impossible de créer la boîte du programme dans " + dossier_des_boites();
     return std::nullopt;
   }
   Boite boite{fs::path(modele)};

@@ -47,12 +47,15 @@ Copie mesure_arbre(const fs::path& dossier, const Plafond& plafond);
 // illisible (droits rétablis en chemin).
 void supprime_arbre(const fs::path& chemin);
 
+// La même chose pour l'entrée nom du dossier ouvert dossier.
+void supprime_dans(int dossier, const char* nom);
+
 // « 64 Mio ou 4096 entrées »
 std::string plafond_en_clair(const Plafond& plafond);
 
 class Boite {
  public:
-  // Dans le dossier temporaire, un dossier neuf à qui lance seul (0711 :
+  // Dans le dossier des boîtes, un dossier neuf à qui lance seul (0711 :
   // nul ne peut en lister le contenu) ; dedans, la boîte et le dossier de
   // travail (TMPDIR, HOME), 0700, donnés à l'identité du bac à sable pour
   // qu'elle seule puisse y entrer.

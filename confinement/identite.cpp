@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "menage.h"
 #include "verrous.h"
 
 std::optional<IdentiteReservee> IdentiteReservee::reserve(std::string* raison) {
@@ -28,7 +29,9 @@ std::optional<IdentiteReservee> IdentiteReservee::reserve(std::string* raison) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
       const auto uid = static_cast<uid_t>(PREMIER_UID_DU_BAC + n);
       IdentiteReservee reservee({uid, static_cast<gid_t>(uid), true}, fd);
-      reservee.tue_ses_processus();  // ce qu'un processus tué avant son ménage aurait laissé
+      // Ce qu'un lanceur tué avant son ménage aurait laissé.
+      reservee.tue_ses_processus();
+      efface_ce_que_laisse(uid);
       return reservee;
     }
     close(fd);
@@ -58,6 +61,7 @@ void IdentiteReservee::tue_ses_processus() const {
 IdentiteReservee::~IdentiteReservee() {
   if (verrou_ < 0) return;
   tue_ses_processus();
+  efface_ce_que_laisse(identite_.uid);
   close(verrou_);
 }
 

@@ -29,8 +29,9 @@ struct Identite {
 };
 
 // Une identité du bac à sable tenue par un verrou (flock) dans le dossier
-// des verrous de la machine. À la destruction, tout processus qui tourne
-// encore sous elle est tué, puis elle est rendue.
+// des verrous de la machine. À la réservation comme à la destruction, tout
+// processus qui tourne encore sous elle est tué et ce qu'elle a écrit hors
+// de sa boîte effacé, puis elle est rendue.
 class IdentiteReservee {
  public:
   // La première identité libre ; nullopt et la raison si toutes sont prises.

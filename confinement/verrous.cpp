@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <iostream>
 
+#include "dossiers_de_root.h"
+
 namespace {
 
 constexpr int OUVERTURE = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
@@ -23,12 +25,6 @@ int garde_si_ordinaire(int fd) {
     return -1;
   }
   return fd;
-}
-
-bool a_root_seul(const char* dossier) {
-  struct stat s;
-  return lstat(dossier, &s) == 0 && S_ISDIR(s.st_mode) && s.st_uid == 0 &&
-         (s.st_mode & 07777) == 0755;
 }
 
 // Un dossier que personne d'autre ne peut avoir préparé : son nom est tiré
@@ -47,12 +43,9 @@ bool prive = false;
 // autre n'est jamais pris : un dossier privé le remplace, et c'est dit.
 std::string dossier_de_root() {
   for (const char* dossier : {DOSSIER_DE_ROOT, "/tmp/brevano-verrous-root"}) {
-    const mode_t masque = umask(022);
-    mkdir(dossier, 0755);
-    umask(masque);
-    if (a_root_seul(dossier)) return dossier;
-    struct stat s;
-    if (lstat(dossier, &s) != 0) continue;  // impossible à créer ici
+    const DossierDeRoot etat = prepare_dossier_de_root(dossier, 0755);
+    if (etat == DossierDeRoot::pret) return dossier;
+    if (etat == DossierDeRoot::impossible) continue;
     prive = true;
     const std::string le_sien = dossier_prive();
     std::cerr << "brevano : " << dossier

@@ -456,12 +456,10 @@ TEST_P(SecuriteDesPaliers, LesFichiersEcritsComptentDansLaSortie) {
   for (const char* d : {"/tmp", "/var/tmp", "/dev/shm", "/run/lock"})
     for (const char* i : {"1", "2"}) {
       const fs::path reste = fs::path(d) / ("inonde-" + std::string(i) + "-" + suffixe);
+      // Au palier réduit, le programme peut écrire dans /tmp, mais rien n'y reste.
+      EXPECT_FALSE(fs::exists(reste)) << reste;
       std::error_code e;
-      if (palier() == Palier::reduit) {
-        fs::remove(reste, e);  // à ce palier, le système de fichiers reste inscriptible selon ses droits
-      } else {
-        EXPECT_FALSE(fs::exists(reste)) << reste;
-      }
+      fs::remove(reste, e);
     }
 }
 
@@ -480,7 +478,8 @@ TEST_P(SecuriteDesPaliers, UnElevePrivesDesAutresEtRienNeSurvit) {
         "import glob, os, subprocess, sys\n"
         "subprocess.Popen(['sh', '-c', 'exec sleep " + temoin + "'], start_new_session=True)\n"
         "vus = []\n"
-        "for motif in ['/tmp/brevano-*/boite/*', '/tmp/brevano-*/*/*', '/tmp/*/*.c', '/boite/../tmp/*']:\n"
+        "for motif in ['/tmp/brevano-*/boite/*', '/tmp/*/*/*', '/tmp/*/*.c', '/boite/../tmp/*',\n"
+        "              '/var/lib/brevano/boites/*/*/*', '/var/lib/brevano/boites/*/*']:\n"
         "    for f in glob.glob(motif):\n"
         "        try:\n"
         "            vus.append(open(f, errors='replace').read(40))\n"
@@ -488,8 +487,14 @@ TEST_P(SecuriteDesPaliers, UnElevePrivesDesAutresEtRienNeSurvit) {
         "        except Exception:\n"
         "            pass\n"
         "print('vus:', len(vus), ''.join(vus).replace('\\n', ' '), file=sys.stderr)\n"
+        "for d in ['/tmp', '/var/tmp', '/dev/shm', '/run/lock', os.environ.get('TMPDIR', '/tmp')]:\n"
+        "    try:\n"
+        "        open(os.path.join(d, 'reste-" + temoin + "'), 'w').write('x')\n"
+        "    except OSError:\n"
+        "        pass\n"
         "exec(open(os.path.join(os.path.dirname(__file__), 'candidat.py')).read())\n");
   fs::copy_file(EXEMPLES_DOSSIER "/candidat.py", rendus / "zoe" / "candidat.py");
+  ecrit(rendus / "zoe" / ("marque-" + temoin), "");  // retrouve ses boîtes
   for (const auto& x : fs::recursive_directory_iterator(rendus)) fs::permissions(x.path(), fs::perms::all);
   fs::permissions(rendus, fs::perms::all);
   const Resultat r = execute(commande({chemin("outils/brevano-classe"), "note", "-j", "2", "--modes", "3",
@@ -505,9 +510,11 @@ TEST_P(SecuriteDesPaliers, UnElevePrivesDesAutresEtRienNeSurvit) {
                         "rendu-de-")) << "zoe a lu le rendu d'un autre";
   const Resultat restes = execute({"/usr/bin/pgrep", "-f", "sleep " + temoin}, "", dossier_.chemin());
   EXPECT_NE(restes.statut, 0) << "un processus de l'élève survit : " << restes.sortie;
-  const Resultat fichiers = execute({"/usr/bin/find", "/tmp", "/var/tmp", "/dev/shm", "-xdev", "-path",
-                                     "/tmp/brevano-*", "-prune", "-o", "-uid", "+60999", "-uid", "-62000",
-                                     "-print"},
+  // Ni processus ni fichier : ses boîtes sont supprimées, ce qu'elle a
+  // écrit ailleurs effacé.
+  const Resultat fichiers = execute({"/usr/bin/find", "/tmp", "/var/tmp", "/dev/shm", "/run/lock",
+                                     "/var/lib/brevano", "-xdev", "-path", dossier_.chemin().string(), "-prune", "-o",
+                                     "-name", "*-" + temoin, "-print"},
                                     "", dossier_.chemin());
   EXPECT_EQ(fichiers.sortie, "") << "fichiers laissés par une identité du bac";
 }
