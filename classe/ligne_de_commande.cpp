@@ -67,6 +67,8 @@ Options :
                            Moodle : la colonne de ce nom dans la feuille
   --visibilite 1=hidden,…  Gradescope : visibilité du test d'un mode (hidden,
                            after_due_date, after_published, visible)
+  --classement-des-caches  Gradescope : le score d'un jeu caché va quand même au
+                           classement, que tous les élèves voient
   --delai SECONDES         par exécution, horloge (défaut : 120)
   --temps-calcul SECONDES  par exécution, processeur (défaut : 60)
   --memoire MIO            par exécution (défaut : 512)
@@ -166,6 +168,8 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
       c = a[++i];
     } else if (x == "--visibilite" && suivi) {
       if (!lit_visibilites(a[++i], &o.visibilites, erreur)) return std::nullopt;
+    } else if (x == "--classement-des-caches") {
+      o.classement_des_caches = true;
     } else if (x == "--accepte-palier" && suivi) {
       if (a[++i] != PALIER_REDUIT) {
         *erreur = "--accepte-palier n'accepte que « " + std::string(PALIER_REDUIT) + " »";

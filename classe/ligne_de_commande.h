@@ -28,6 +28,7 @@ struct OptionsClasse {
   bool bareme_donne = false;          // --bareme, --plein ou --sur
   std::set<std::string> limites_donnees;     // « --delai »… : données, pas par défaut
   std::map<int, std::string> visibilites;    // --visibilite (Gradescope)
+  bool classement_des_caches = false;        // --classement-des-caches (Gradescope)
   std::string retours;                       // --retours ZIP (Moodle)
   ColonnesMoodle colonnes;                   // --colonne-note… (Moodle)
   Configuration configuration;        // modes et limites ; rendus rempli par main

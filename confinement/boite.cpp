@@ -191,9 +191,10 @@ void supprime_dans(int dossier, const char* nom) {
 }
 
 void supprime_arbre(const fs::path& chemin) {
-  const Descripteur parent(open(chemin.parent_path().empty() ? "." : chemin.parent_path().c_str(),
-                                DOSSIER_SANS_LIEN));
-  if (parent.ouvert()) supprime_dans(parent.fd(), chemin.filename().c_str());
+  fs::path p = chemin.lexically_normal();
+  if (!p.has_filename()) p = p.parent_path();  // « dossier/ »
+  const Descripteur parent(open(p.parent_path().empty() ? "." : p.parent_path().c_str(), DOSSIER_SANS_LIEN));
+  if (parent.ouvert()) supprime_dans(parent.fd(), p.filename().c_str());
 }
 
 std::string plafond_en_clair(const Plafond& plafond) {

@@ -1,15 +1,49 @@
 #include "identite.h"
 
+#include <dirent.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
+#include "fichiers.h"
 #include "menage.h"
 #include "verrous.h"
+
+namespace {
+
+// Un zombie est déjà mort : il attend seulement qu'on le récolte.
+bool zombie(const char* pid) {
+  const std::string etat = lit_fichier("/proc/" + std::string(pid) + "/stat");
+  const std::size_t fin_du_nom = etat.rfind(')');
+  return fin_du_nom != std::string::npos && etat.compare(fin_du_nom, 3, ") Z") == 0;
+}
+
+// Un processus vivant de cet uid (effectif) autre que l'appelant, vu dans
+// /proc.
+bool un_autre_processus_de(uid_t uid) {
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return false;
+  const std::string moi = std::to_string(getpid());
+  bool trouve = false;
+  while (const dirent* e = readdir(proc)) {
+    if (e->d_name[0] < '1' || e->d_name[0] > '9' || e->d_name == moi) continue;
+    struct stat s;
+    if (fstatat(dirfd(proc), e->d_name, &s, 0) == 0 && s.st_uid == uid && !zombie(e->d_name)) {
+      trouve = true;
+      break;
+    }
+  }
+  closedir(proc);
+  return trouve;
+}
+
+}  // namespace
 
 std::optional<IdentiteReservee> IdentiteReservee::reserve(std::string* raison) {
   if (geteuid() != 0) return IdentiteReservee({geteuid(), getegid(), false}, -1);
@@ -46,11 +80,17 @@ void IdentiteReservee::tue_ses_processus() const {
   // exclusive (dossier des verrous privé) : personne à tuer sans risque.
   if (!identite_.change || verrou_ < 0) return;
   // kill(-1) sous cette identité atteint tous ses processus et eux seuls ;
-  // on recommence tant qu'il en reste (un fork pendant la tuerie).
+  // on recommence tant que /proc en montre (un fork pendant la tuerie). Le
+  // retour de kill(-1) ne le dit pas : il vaut 0 dès qu'un autre processus
+  // existe, même refusé.
   const pid_t tueur = fork();
   if (tueur == 0) {
     if (!prend_identite(identite_)) _exit(1);
-    for (int tour = 0; tour < 100 && (kill(-1, SIGKILL) == 0 || errno != ESRCH); ++tour) usleep(1000);
+    for (int tour = 0; tour < 100; ++tour) {
+      kill(-1, SIGKILL);
+      if (!un_autre_processus_de(identite_.uid)) break;
+      usleep(1000);
+    }
     _exit(0);
   }
   if (tueur > 0)

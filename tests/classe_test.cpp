@@ -338,6 +338,8 @@ TEST(ClasseRendue, TelleQuelleAuBaremeGardeJusquALaFeuille) {
   // Une seconde fois, sans barème : le même.
   r = classe({"--refaire"});
   EXPECT_EQ(lit_fichier(d / "resultats" / "notes.csv"), attendu) << r.erreur;
+  EXPECT_TRUE(contient(lit_fichier(d / "resultats" / "classe.html"),
+                       "Barème : poids 1 par mode ; plein au maximum ; sur 10."));
 
   // La feuille de Moodle note sur 20 : refus avant d'écrire, puis --sur 20.
   const std::string feuille =

@@ -12,6 +12,7 @@
 struct Recapitulatif {
   std::vector<Releve> classe;
   std::vector<std::string> manquantes;  // « tâche 7 : alice, mode 4 »
+  std::string bareme;                   // le barème en vigueur, en clair
 };
 
 Recapitulatif recapitule(const fs::path& resultats, const std::vector<Rendu>& rendus,

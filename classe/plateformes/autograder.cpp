@@ -66,6 +66,7 @@ std::vector<std::string> options_de_la_notation(const OptionsClasse& o) {
     visibles += std::to_string(mode) + '=' + v;
   }
   if (!visibles.empty()) a.insert(a.end(), {"--visibilite", visibles});
+  if (o.classement_des_caches) a.push_back("--classement-des-caches");
   return a;
 }
 
@@ -188,6 +189,21 @@ int ecrit_l_autograder(const OptionsClasse& options, const fs::path& zip) {
   return 0;
 }
 
+namespace {
+
+// Sur la sortie standard de run_autograder, que Gradescope montre à
+// l'enseignant et cache à l'élève (stdout_visibility) : ce que results.json
+// ne dit pas à l'élève.
+void ecrit_le_journal_de_l_enseignant(const Releve& r) {
+  for (const auto& m : r.modes) {
+    const std::string lignes = bilan_pour_l_enseignant(m.bilan);
+    if (!lignes.empty()) std::cout << nom_du_mode(m.mode) << " :\n" << lignes;
+  }
+  std::cout << std::flush;
+}
+
+}  // namespace
+
 int note_pour_gradescope(const OptionsClasse& options, const fs::path& soumission,
                          const fs::path& metadonnees, const fs::path& resultats) {
   const auto debut = std::chrono::steady_clock::now();
@@ -197,14 +213,17 @@ int note_pour_gradescope(const OptionsClasse& options, const fs::path& soumissio
   fs::permissions(metadonnees, fs::perms::owner_read | fs::perms::owner_write, e);  // les adresses des élèves
   const double points = points_de_l_exercice(lit_fichier(metadonnees));
   const int mode = options.configuration.modes.front();
+  Releve dernier;
   const FormatDuCorrecteur format{
       resultat_provisoire(), resultat_impossible, [&](const Releve& r, const fs::path& travail) {
-        PresentationGradescope p{options.visibilites, ""};
+        PresentationGradescope p{options.visibilites, "", options.classement_des_caches};
         if (const std::string palier = palier_du_rendu(travail, mode); !palier.empty())
           p.preambule = palier_en_clair(palier) + "\n";
+        dernier = r;
         return results_json(a_l_echelle(r, points), p);
       }};
   const int etat = note_pour_un_correcteur(options.configuration, soumission, resultats / "results.json", format);
+  ecrit_le_journal_de_l_enseignant(dernier);
   const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   std::cerr << "brevano-classe : rendu noté en " << static_cast<long>(duree) << " s\n";
   return etat;

@@ -19,9 +19,8 @@ std::string visibilite(const PresentationGradescope& p, int mode) {
 // Visible de l'élève dès maintenant : ni caché, ni montré plus tard.
 bool visible_tout_de_suite(const PresentationGradescope& p, int mode) { return visibilite(p, mode) == "visible"; }
 
-// Les lignes du bilan qui s'adressent à l'enseignant (comment le programme
-// a été confiné et limité, l'état de sortie) : l'élève n'en a que faire.
-std::string bilan_pour_l_eleve(const std::string& bilan) {
+// Les lignes du bilan destinées à l'un ou à l'autre.
+std::string lignes_du_bilan(const std::string& bilan, bool pour_l_enseignant) {
   static const char* const POUR_L_ENSEIGNANT[] = {
       "confinement", "limite de mémoire appliquée", "limite de processus surveillée",
       "temps de calcul compté", "pas d'espace de PID", "état de sortie", "revue dans"};
@@ -31,9 +30,9 @@ std::string bilan_pour_l_eleve(const std::string& bilan) {
     std::size_t fin = bilan.find('\n', debut);
     if (fin == std::string::npos) fin = bilan.size();
     const std::string ligne = bilan.substr(debut, fin - debut);
-    if (std::none_of(std::begin(POUR_L_ENSEIGNANT), std::end(POUR_L_ENSEIGNANT),
-                     [&](const char* p) { return ligne.rfind(p, 0) == 0; }))
-      texte += ligne + "\n";
+    const bool de_l_enseignant = std::any_of(std::begin(POUR_L_ENSEIGNANT), std::end(POUR_L_ENSEIGNANT),
+                                             [&](const char* p) { return ligne.rfind(p, 0) == 0; });
+    if (de_l_enseignant == pour_l_enseignant) texte += ligne + "\n";
     debut = fin + 1;
   }
   return texte;
@@ -48,7 +47,7 @@ std::string score_du_mode(const ResultatMode& m) {
 std::string sortie_du_mode(const Releve& r, const ResultatMode& m) {
   if (!r.construit) return r.construction + "\n\n" + r.erreurs_de_construction;
   if (!m.present) return "pas encore noté";
-  return "score brut " + score_du_mode(m) + "\n\n" + bilan_pour_l_eleve(m.bilan);
+  return "score brut " + score_du_mode(m) + "\n\n" + lignes_du_bilan(m.bilan, false);
 }
 
 json test_du_mode(const Releve& r, const ResultatMode& m, const PresentationGradescope& p) {
@@ -66,6 +65,8 @@ json test_du_mode(const Releve& r, const ResultatMode& m, const PresentationGrad
 
 }  // namespace
 
+std::string bilan_pour_l_enseignant(const std::string& bilan) { return lignes_du_bilan(bilan, true); }
+
 std::string results_json(const Releve& r, const PresentationGradescope& p) {
   json tests = json::array(), classement = json::array();
   double duree = 0;
@@ -74,11 +75,12 @@ std::string results_json(const Releve& r, const PresentationGradescope& p) {
     tests.push_back(test_du_mode(r, m, p));
     duree += m.duree_s;
     // Un mode caché jusqu'à la publication ne laisse rien voir avant : ni
-    // ligne ici, ni entrée au classement.
-    if (!visible_tout_de_suite(p, m.mode)) continue;
-    if (r.construit)
+    // ligne ici, ni entrée au classement, sauf si l'enseignant l'y veut.
+    const bool visible = visible_tout_de_suite(p, m.mode);
+    if (visible && r.construit)
       resume += nom_du_mode(m.mode) + " : " + (m.present ? score_du_mode(m) : "pas encore noté") + "\n";
-    if (m.mode >= 4) classement.push_back({{"name", nom_du_mode(m.mode)}, {"value", m.score}, {"order", "desc"}});
+    if (m.mode >= 4 && (visible || p.classement_des_caches))
+      classement.push_back({{"name", nom_du_mode(m.mode)}, {"value", m.score}, {"order", "desc"}});
   }
   const json j = {{"score", r.note},
                   {"execution_time", static_cast<long long>(std::ceil(duree))},

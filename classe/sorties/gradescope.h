@@ -16,9 +16,17 @@ struct PresentationGradescope {
   std::map<int, std::string> visibilites;
   // Une ligne de plus en tête de la sortie (où le programme a tourné…).
   std::string preambule;
+  // Le score d'un jeu caché va quand même au classement, que tous voient
+  // (--classement-des-caches) : c'est à l'enseignant de le vouloir.
+  bool classement_des_caches = false;
 };
 
 std::string results_json(const Releve& r, const PresentationGradescope& p = {});
+
+// Les lignes du bilan d'un mode qui s'adressent à l'enseignant (comment le
+// programme a été confiné et limité, l'état de sortie), que results.json
+// ne montre pas à l'élève.
+std::string bilan_pour_l_enseignant(const std::string& bilan);
 
 // Dans <resultats>/<identifiant>/results.json, atomiquement.
 bool ecrit_results_json(const fs::path& resultats, const Releve& r);

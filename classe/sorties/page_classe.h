@@ -8,7 +8,9 @@
 
 #include "releve.h"
 
-std::string page_classe(const std::vector<Releve>& classe, const std::vector<int>& modes);
+// bareme : le barème en vigueur, en clair, dit sous le titre.
+std::string page_classe(const std::vector<Releve>& classe, const std::vector<int>& modes,
+                        const std::string& bareme);
 
 // Le texte échappé pour HTML (& < > " ').
 std::string echappe_html(const std::string& texte);

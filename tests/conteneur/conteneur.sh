@@ -99,9 +99,14 @@ for i in z.infolist():
     commande=(/grade/bin/brevano-classe prairielearn "${options[@]}")
     resultats=$racine/grade/results/results.json
   fi
+  # Les identités du bac à sable sont celles de la machine : le conteneur
+  # imité réserve les siennes dans le dossier des verrous de l'hôte, sinon
+  # un brevano de l'hôte sous le même uid tuerait ses processus.
+  local verrous=()
+  [ -d /run/lock ] && verrous=(--bind /run/lock /run/lock)
   bwrap --ro-bind /usr /usr --symlink usr/bin /bin --symlink usr/lib /lib --symlink usr/lib64 /lib64 \
         --symlink usr/sbin /sbin --ro-bind /etc /etc --proc /proc --dev /dev --tmpfs /tmp --tmpfs /run \
-        "${monte[@]}" --ro-bind "$sans_espaces" /sans_espaces \
+        "${verrous[@]}" "${monte[@]}" --ro-bind "$sans_espaces" /sans_espaces \
         --unshare-pid --unshare-ipc --unshare-uts --die-with-parent "${capacites[@]}" \
         -- /sans_espaces "${commande[@]}" > "$dossier/sortie-$rendu" 2>&1 ||
     echec "$rendu : le correcteur a échoué : $(cat "$dossier/sortie-$rendu")"
@@ -118,7 +123,7 @@ fi
 for rendu in c cpp python java compile-pas tricheur muet curieux; do note "$rendu"; done
 
 python3 - "$genre" "$dossier" "$attendu1" "$attendu4" <<'PY' || echec "results.json incorrect"
-import json, os, sys
+import json, os, re, sys
 genre, dossier, attendu1, attendu4 = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
 def lis(rendu):
     chemin = os.path.join(dossier, rendu + ".json")
@@ -164,6 +169,9 @@ for rendu in ("c", "cpp", "python", "java", "curieux", "tricheur", "muet"):
         assert j["leaderboard"] == [], rendu
         assert not any(l.startswith("Mode 4") for l in j["output"].splitlines()), (rendu, j["output"])
         assert "RLIMIT_AS" not in json.dumps(j, ensure_ascii=False), rendu
+        # Ces lignes-là vont à l'enseignant, sur la sortie de run_autograder.
+        journal = open(os.path.join(dossier, "sortie-" + rendu), encoding="utf-8").read()
+        assert re.search(r"^Mode 1 : voisinage :\n(confinement|limite|temps|pas d'espace|état)", journal, re.M), (rendu, journal)
     else:
         j = prairielearn(rendu)
         assert j["gradable"], rendu
