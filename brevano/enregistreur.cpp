@@ -12,7 +12,9 @@
 // le juge n'a pas pu lire, au lieu d'attendre un échange qui ne finira pas.
 // Dans un jeu, il suit de même les parties et les rondes d'après ce qu'il
 // écrit, et dit en finissant « ronde<TAB>partie<TAB>ronde » : là où le jeu
-// s'est arrêté, pour un coup interdit au milieu de 1000 parties. En mode 2,
+// s'est arrêté, pour un coup interdit au milieu de 1000 parties ; à chaque
+// SIGUSR1 (brevano-duel constate un blocage), il dit de même
+// « position<TAB>partie<TAB>ronde », sans rien coûter à l'échange. En mode 2,
 // quand la réponse d'une question s'arrête après son premier nombre et que
 // rien ne vient pendant une seconde, il écrit « attente<TAB>n<TAB>question
 // posée<TAB>nombre reçu » : l'échange est sans doute bloqué là, et
@@ -22,8 +24,10 @@
 // La transcription « - » n'écrit aucun fichier.
 //   brevano-enregistreur [--guet FD] <transcription|-> <mode> [<no_partie>]
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -81,10 +85,10 @@ class Guet {
       }
       debut_de_ligne_ = true;
       if (ouverture_lue_ && fin_de_partie_) {
-        ++partie_;
-        ronde_ = 0;
+        partie_.store(partie_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        ronde_.store(0, std::memory_order_relaxed);
       } else if (ouverture_lue_) {
-        ++ronde_;
+        ronde_.store(ronde_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
       }
       ouverture_lue_ = true;
     }
@@ -97,6 +101,20 @@ class Guet {
         "ronde\t" + std::to_string(partie_ + 1) + '\t' + std::to_string(ronde_ + 1) + '\n';
     (void)!write(fd_, note.data(), note.size());
   }
+
+  // « position<TAB>partie<TAB>ronde », depuis un gestionnaire de signal :
+  // ni allocation ni flux, un seul write().
+  void annonce_la_position() const {
+    char note[64] = "position\t";
+    std::size_t n = 9;
+    n = ecrit_entier(note, n, partie_.load(std::memory_order_relaxed) + 1);
+    note[n++] = '\t';
+    n = ecrit_entier(note, n, ronde_.load(std::memory_order_relaxed) + 1);
+    note[n++] = '\n';
+    (void)!write(fd_, note, n);
+  }
+
+  bool suit_un_jeu() const { return fd_ >= 0 && jeu(); }
 
   // Une réponse de deux nombres dont seul le premier est arrivé.
   bool au_milieu_d_une_reponse() const {
@@ -132,6 +150,15 @@ class Guet {
 
  private:
   static constexpr std::size_t LIGNE_GARDEE = 200;
+
+  static std::size_t ecrit_entier(char* texte, std::size_t n, long v) {
+    char chiffres[24];
+    std::size_t k = 0;
+    do chiffres[k++] = static_cast<char>('0' + v % 10);
+    while ((v /= 10) > 0 && k < sizeof chiffres);
+    while (k > 0) texte[n++] = chiffres[--k];
+    return n;
+  }
 
   bool questionnaire() const { return mode_ >= 1 && mode_ <= 3; }
   bool jeu() const { return mode_ == 4 || mode_ == 5; }
@@ -182,8 +209,29 @@ class Guet {
   long mots_lus_ = 0;
   std::string mot_, ligne_, dernier_mot_;
   bool ouverture_lue_ = false, debut_de_ligne_ = true, fin_de_partie_ = false;
-  long partie_ = 0, ronde_ = 0;
+  // Lus aussi par le gestionnaire de SIGUSR1 : des atomiques sans verrou,
+  // qu'un accès relâché ne ralentit pas.
+  std::atomic<long> partie_{0}, ronde_{0};
 };
+
+const Guet* guet_a_interroger = nullptr;
+
+void sur_demande_de_position(int) {
+  const int erreur = errno;
+  if (guet_a_interroger) guet_a_interroger->annonce_la_position();
+  errno = erreur;
+}
+
+// SA_RESTART : la lecture ou l'écriture interrompue reprend d'elle-même.
+void repond_aux_demandes_de_position(const Guet& guet) {
+  if (!guet.suit_un_jeu()) return;
+  guet_a_interroger = &guet;
+  struct sigaction a {};
+  a.sa_handler = sur_demande_de_position;
+  a.sa_flags = SA_RESTART;
+  sigemptyset(&a.sa_mask);
+  sigaction(SIGUSR1, &a, nullptr);
+}
 
 // La transcription, ligne à ligne (rien sans fichier). Le tampon est vidé
 // quand le juge se met à attendre, au plus dix fois par seconde : un juge
@@ -338,6 +386,7 @@ int main(int argc, char* argv[]) {
   int statut;
   {
     Guet guetteur(guet, argc >= 3 ? std::atoi(argv[2]) : 0);
+    repond_aux_demandes_de_position(guetteur);
     Transcription transcription(f, guetteur);
     SortieEnregistree sortie_enregistree(transcription);
     EntreeEnregistree entree_enregistree(transcription);
@@ -347,6 +396,8 @@ int main(int argc, char* argv[]) {
     statut = lance_le_juge(argc - 1, argv + 1, entree, sortie, std::cerr);
     sortie.flush();
     guetteur.dit_ou_en_est_le_jeu();
+    signal(SIGUSR1, SIG_IGN);
+    guet_a_interroger = nullptr;
   }
   return statut;
 }

@@ -242,6 +242,7 @@ class Surveillance {
   // de suite plutôt que de s'enliser.
   void ligne_du_guet(const std::string& ligne) {
     if (ligne.rfind("ronde\t", 0) == 0) return ronde_du_juge(ligne);
+    if (ligne.rfind("position\t", 0) == 0) return position_du_juge(ligne);
     if (ligne.rfind("attente\t", 0) == 0) return reponse_coupee_du_juge(ligne);
     if (ligne.rfind("fin\t", 0) == 0) return fin_de_l_entree_du_juge(ligne.substr(4));
     if (fins_.illisible) return;
@@ -318,6 +319,27 @@ class Surveillance {
     fins_.suivi.ronde_d_arret = static_cast<int>(std::min(ronde, 100L));
   }
 
+  // « position<TAB>partie<TAB>ronde », la réponse à SIGUSR1.
+  void position_du_juge(const std::string& ligne) {
+    long partie = 0, ronde = 0;
+    if (std::sscanf(ligne.c_str(), "position\t%ld\t%ld", &partie, &ronde) != 2 || ronde < 1) return;
+    fins_.suivi.ronde_au_blocage = static_cast<int>(std::min(ronde, 100L));
+  }
+
+  // Dans un jeu, le journal ne détaille pas les rondes de chaque partie : on
+  // demande la ronde au juge enregistreur (SIGUSR1), qui répond sur le guet
+  // dans l'instant ; 200 ms au plus.
+  void demande_la_ronde_au_juge() {
+    if ((s_.mode != 4 && s_.mode != 5) || d_.guet < 0 || juge_.fini) return;
+    fins_.suivi.ronde_au_blocage = 0;
+    if (kill(juge_.pid, SIGUSR1) != 0) return;
+    const auto limite = Horloge::now() + std::chrono::milliseconds(200);
+    while (fins_.suivi.ronde_au_blocage == 0 && d_.guet >= 0 && Horloge::now() < limite) {
+      pollfd p{d_.guet, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) lit(d_.guet);
+    }
+  }
+
   // Les fins des deux programmes, et ce qu'elles entraînent ; une_fin_annoncee :
   // un pidfd s'est réveillé (ou il en manque un). Un programme n'est récolté
   // qu'après l'annonce de sa fin : un pidfd reste prêt tant qu'il n'est pas
@@ -364,6 +386,7 @@ class Surveillance {
     if (!juge_.fini && !candidat_.fini && !arret_demande_) {
       const bool nouveau = guetteur_.observe(maintenant, juge_.pid, octets_du_juge(), [&] { return arbre_du_candidat(); });
       const bool coupee = nouveau && blocage_d_une_reponse_coupee();
+      if (nouveau) demande_la_ronde_au_juge();
       if (nouveau && s_.arret_au_blocage) {
         // Rien ne peut plus changer le score : le processeur est libéré.
         fins_.ou_en_etait = ou_en_est_maintenant();

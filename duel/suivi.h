@@ -12,6 +12,7 @@ struct Suivi {
   int parties_perdues = 0;
   int rondes_jouees = 0;  // dans la partie en cours, quand le journal les détaille
   int ronde_d_arret = 0;  // dite par le juge enregistreur à sa fin ; 0 : inconnue
+  int ronde_au_blocage = 0;  // dite par le juge enregistreur quand on la lui demande
   bool entree_epuisee = false;  // le juge attendait encore des réponses
   std::string derniere_ligne;
 };

@@ -231,6 +231,10 @@ TEST(Diagnostic, ChaqueErreurCouranteEstNommeeEnPremier) {
   std::ofstream(d / "boucle.py") << "import sys\nsys.stdin.readline()\nsys.stdin.readline()\nwhile True:\n    pass\n";
   std::ofstream(d / "ferme.py") << "import os, sys, time\nsys.stdin.readline()\nsys.stdin.readline()\n"
                                    "print(1, flush=True)\nos.close(1)\ntime.sleep(60)\n";
+  std::ofstream(d / "muet_en_jeu.py") << "import sys\nsys.stdin.readline()\npartie, ronde = 1, 0\nwhile True:\n"
+                                       "    ronde += 1\n    if partie == 3 and ronde == 4: sys.stdin.read()\n"
+                                       "    print(0, 1, flush=True)\n"
+                                       "    if int(sys.stdin.readline()) < 0: partie, ronde = partie + 1, 0\n";
   for (const char* c : {"plante", "sans_eof"})
     ASSERT_EQ(execute({"/usr/bin/gcc", "-O0", "-o", c, std::string(c) + ".c"}, "", d.chemin()).statut, 0);
   struct Cas {
@@ -253,6 +257,9 @@ TEST(Diagnostic, ChaqueErreurCouranteEstNommeeEnPremier) {
         question_un("blocage (la question ", "1 sur 90601")}},
       {{"--arret-au-blocage", "1", "--", "python3", "deux_nombres.py"}, 5, "blocage", "",
        {"écrivaient chacun dans un tube plein que l'autre ne lisait plus"}},
+      // Au milieu de 1000 parties, le journal ne détaille pas les rondes : le juge la dit.
+      {{"--arret-au-blocage", "5", "--", "python3", "muet_en_jeu.py"}, 5, "blocage", "",
+       {"la partie 3 sur 1000, ronde 4"}},
       {{"1", "--", "python3", "ferme.py"}, 0, "termine", "",
        {"votre programme a fermé sa sortie à la question 2 (« 0 1 ») sans fermer son entrée"}},
       {{"--delai", "7", "3", "--", "python3", "boucle.py"}, 5, "delai", "",
