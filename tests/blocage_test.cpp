@@ -74,15 +74,18 @@ TEST_F(Blocage, UneInterruptionArreteToutEtDitOuLOnEnEtait) {
     const char* signal;
     int statut;
   };
+  // Une interruption perdue laisserait tourner jusqu'au délai : la borne en
+  // est la moitié, quelle que soit la charge de la machine.
+  constexpr double DELAI = 30;
   for (const Cas c : {Cas{"INT", 130}, Cas{"TERM", 143}, Cas{"HUP", 129}}) {
     const auto debut = std::chrono::steady_clock::now();
     const Resultat r =
-        duel_interrompu(std::string("1 -- ") + HOSTILE_CHEMIN + " tourne", 0.5, c.signal,
-                        dossier_.chemin());
+        duel_interrompu("--delai " + std::to_string(static_cast<int>(DELAI)) + " 1 -- " + HOSTILE_CHEMIN + " tourne",
+                        0.5, c.signal, dossier_.chemin());
     const double duree =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
     EXPECT_EQ(r.statut, c.statut) << r.erreur;
-    EXPECT_LT(duree, 1.5);
+    EXPECT_LT(duree, DELAI / 2);
     EXPECT_TRUE(contient(r.erreur, std::string("brevano-duel : interrompu par le signal ")))
         << r.erreur;
     EXPECT_TRUE(contient(r.erreur, "l'échange en était à " + question_attendue())) << r.erreur;

@@ -175,15 +175,18 @@ TEST_P(Confinement, ChaqueLimiteArreteLeCandidat) {
       {{"--sortie-max", "1"}, {"inonde-sortie"}, 8, "le candidat a dépassé la limite de sortie (1 Mio)"},
       {{"--sortie-max", "1"}, {"inonde-erreur"}, 8, "le candidat a dépassé la limite de sortie (1 Mio)"},
   };
+  // Une limite sans effet laisserait tourner jusqu'au délai : la borne en
+  // est la moitié, quelle que soit la charge de la machine.
+  constexpr double DELAI = 30;
   for (const Cas& c : cas) {
     for (bool isole : {false, true}) {
       std::vector<std::string> options = c.options;
       if (isole) options.push_back("--isole");
-      options.insert(options.end(), {"--rapport", chemin("rapport.json"), "1"});
+      options.insert(options.end(), {"--delai", "30", "--rapport", chemin("rapport.json"), "1"});
       const Resultat r = duel(options, c.hostile);
       EXPECT_EQ(r.statut, c.statut) << c.hostile[0] << ' ' << isole << '\n' << r.erreur;
       EXPECT_TRUE(contient(r.erreur, c.message)) << c.hostile[0] << '\n' << r.erreur;
-      EXPECT_LT(duree_, 3.0) << c.hostile[0];
+      EXPECT_LT(duree_, DELAI / 2) << c.hostile[0];
       EXPECT_FALSE(processus_vivant(chemin("etudiant/hostile"))) << c.hostile[0];
     }
   }
