@@ -59,8 +59,8 @@ void fais_la_classe(const fs::path& rendus) {
   fs::create_directories(rendus / "vide");
 }
 
-// Les notes attendues des modes 1 et 4, mémoire plafonnée à 128 Mio, 8 s par
-// exécution (le muet bloque l'échange jusque-là), au barème 1=1,4=3 sur 20,
+// Les notes attendues des modes 1 et 4, mémoire plafonnée à 128 Mio, un
+// délai relatif à la machine par exécution (le muet bloque l'échange), au barème 1=1,4=3 sur 20,
 // le plein du mode 4 à 800000 : 5 points pour le mode 1, 15 pour le 4.
 const std::string NOTES_ATTENDUES =
     "identifiant,mode1,mode4,total,verdicts,note,nom\r\n"
@@ -85,7 +85,7 @@ class Classe : public ::testing::Test {
 
   Resultat note(const std::string& resultats, const std::vector<std::string>& options) {
     std::vector<std::string> c = {BREVANO_CLASSE_CHEMIN, "note", "--modes", "1,4", "--memoire", "128",
-                                  "--delai", "8", "--bareme", "1=1,4=3", "--plein", "4=800000", "--sur", "20"};
+                                  "--delai", delai_relatif(), "--bareme", "1=1,4=3", "--plein", "4=800000", "--sur", "20"};
     c.insert(c.end(), options.begin(), options.end());
     c.insert(c.end(), {"rendus", resultats});
     return execute(c, "", dossier_.chemin());
@@ -175,7 +175,7 @@ TEST_F(Classe, NoteChaqueRenduEtEcritLesFichiersDeLaClasse) {
 
 TEST_F(Classe, UneNotationInterrompueReprendSansRienRefaire) {
   const std::string commande = std::string(BREVANO_CLASSE_CHEMIN) +
-                               " note --modes 1,4 --memoire 128 --delai 8 -j 1 --bareme 1=1,4=3 --plein 4=800000 "
+                               " note --modes 1,4 --memoire 128 --delai " + delai_relatif() + " -j 1 --bareme 1=1,4=3 --plein 4=800000 "
                                "--sur 20 rendus resultats";
   const Resultat coupee = execute(
       {"/bin/sh", "-c", commande + " & p=$!; sleep 6; kill -INT $p; wait $p"}, "", dossier_.chemin());
@@ -242,7 +242,7 @@ TEST(Taches, GnuParallelEtUneTacheTueeDonnentLesMemesNotes) {
   auto lance = [&](const std::string& script) {
     return execute({"/bin/sh", "-c", script}, "", d.chemin());
   };
-  const std::string options = " --modes 1,4 --delai 8 rendus ";
+  const std::string options = " --modes 1,4 --delai " + delai_relatif() + " rendus ";
   ASSERT_EQ(lance(classe + " note" + options + "reference").statut, 0);
   const std::string attendues = lit_fichier(d / "reference" / "notes.csv");
 

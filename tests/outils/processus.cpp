@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -205,4 +208,15 @@ Resultat Dialogue::termine() {
   const int statut = attend(pid_);
   pid_ = -1;
   return {std::move(tampon_), lit_fichier(journal_ / "erreur"), statut};
+}
+
+std::string delai_relatif() {
+  static const std::string delai = [] {
+    DossierTemporaire dossier;
+    const auto debut = std::chrono::steady_clock::now();
+    execute({BREVANO_DUEL_CHEMIN, "1", "--", "python3", EXEMPLES_DOSSIER "/candidat.py"}, "", dossier.chemin());
+    const double reference = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    return std::to_string(std::max(8L, std::lround(std::ceil(5 * reference))));
+  }();
+  return delai;
 }

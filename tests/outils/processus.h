@@ -62,6 +62,12 @@ class Dialogue {
   DossierTemporaire journal_;
 };
 
+// Le délai par exécution d'une classe de test, relatif à ce que la machine
+// mesure à cet instant : au moins 8 s, sinon cinq fois la durée d'une
+// exécution de référence (le candidat Python d'exemple en mode 1), mesurée
+// une fois par programme de test. Une machine chargée allonge les deux.
+std::string delai_relatif();
+
 std::string lit_fichier(const std::filesystem::path& chemin);
 std::vector<std::string> lignes(const std::string& texte);
 std::string repete(const std::string& texte, int fois);
