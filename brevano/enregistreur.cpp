@@ -20,7 +20,9 @@
 // posée<TAB>nombre reçu » : l'échange est sans doute bloqué là, et
 // brevano-duel peut dire ce qui manque. À la fin de son entrée, il écrit
 // « fin<TAB>où » (« question 3 (« 0 2 ») », « partie 2, ronde 5 ») : plus
-// rien de ce que fait le programme ne peut changer le score.
+// rien de ce que fait le programme ne peut changer le score. Un coup
+// interdit, il le dit avec ses stations nommées et leurs voisines
+// (« interdit<TAB>… ») : brevano-duel n'a pas à connaître le réseau.
 // La transcription « - » n'écrit aucun fichier.
 //   brevano-enregistreur [--guet FD] <transcription|-> <mode> [<no_partie>]
 #include <poll.h>
@@ -36,6 +38,7 @@
 #include <iostream>
 #include <string>
 
+#include "coup_interdit.h"
 #include "descripteurs.h"
 #include "juge.h"
 #include "reseau.h"
@@ -233,6 +236,37 @@ void repond_aux_demandes_de_position(const Guet& guet) {
   sigaction(SIGUSR1, &a, nullptr);
 }
 
+// Le journal du juge, passé tel quel à l'erreur standard ; chaque ligne de
+// coup interdit est de plus dite au guet, en clair.
+class JournalGuette : public std::streambuf {
+ public:
+  JournalGuette(std::streambuf* erreur, int guet) : erreur_(erreur), guet_(guet) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char octet = traits_type::to_char_type(c);
+    return xsputn(&octet, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    for (std::streamsize i = 0; i < n; ++i) {
+      if (s[i] != '\n') {
+        if (ligne_.size() < 200) ligne_ += s[i];
+        continue;
+      }
+      if (const auto note = note_du_coup_interdit(ligne_)) (void)!write(guet_, note->data(), note->size());
+      ligne_.clear();
+    }
+    return erreur_->sputn(s, n);
+  }
+  int sync() override { return erreur_->pubsync(); }
+
+ private:
+  std::streambuf* erreur_;
+  int guet_;
+  std::string ligne_;
+};
+
 // La transcription, ligne à ligne (rien sans fichier). Le tampon est vidé
 // quand le juge se met à attendre, au plus dix fois par seconde : un juge
 // tué en perd au plus le dernier dixième de seconde.
@@ -392,8 +426,10 @@ int main(int argc, char* argv[]) {
     EntreeEnregistree entree_enregistree(transcription);
     std::ostream sortie(&sortie_enregistree);
     std::istream entree(&entree_enregistree);
+    JournalGuette journal_guette(std::cerr.rdbuf(), guet);
+    std::ostream journal(guet >= 0 ? &journal_guette : std::cerr.rdbuf());
     // argv[1], la transcription, tient la place du nom du programme.
-    statut = lance_le_juge(argc - 1, argv + 1, entree, sortie, std::cerr);
+    statut = lance_le_juge(argc - 1, argv + 1, entree, sortie, journal);
     sortie.flush();
     guetteur.dit_ou_en_est_le_jeu();
     signal(SIGUSR1, SIG_IGN);

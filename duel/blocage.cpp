@@ -11,7 +11,7 @@ constexpr auto IMMOBILITE = std::chrono::seconds(2);
 
 bool GuetteurDeBlocage::observe(Horloge::time_point maintenant, pid_t juge,
                                 const std::optional<Octets>& octets,
-                                const std::function<std::vector<pid_t>()>& arbre_du_candidat) {
+                                const std::function<std::vector<pid_t>()>& arbre_du_candidat, int en_transit) {
   if (!octets) return false;  // pas de /proc : on ne dit rien plutôt que de se tromper
   if (octets->lus != lus_ || octets->ecrits != ecrits_) {
     lus_ = octets->lus;
@@ -25,6 +25,7 @@ bool GuetteurDeBlocage::observe(Horloge::time_point maintenant, pid_t juge,
   // l'autre ne lit pas (le programme répond plus que le juge ne lit).
   const bool juge_lit = attend_de_lire(juge, 0) == true;
   if (!juge_lit && attend_d_ecrire(juge, 1) != true) return false;
+  if (juge_lit && en_transit > 0) return false;
   bool candidat_attend = false;
   for (pid_t p : arbre_du_candidat())
     candidat_attend = candidat_attend || (juge_lit ? attend_de_lire(p, 0) : attend_d_ecrire(p, 1)) == true;

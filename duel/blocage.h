@@ -20,9 +20,12 @@ class GuetteurDeBlocage {
   // À chaque tic ; vrai la première fois qu'un blocage est constaté.
   // L'arbre du candidat n'est cherché qu'après 2 s sans un octet échangé.
   // octets : ce que le juge a lu et écrit de l'échange (octets_de, moins
-  // sa transcription).
+  // sa transcription). en_transit : les octets que le juge a écrits et que
+  // le programme n'a pas encore lus (-1 : inconnu) ; tant qu'il y en a, le
+  // programme n'attend pas vraiment de lire, il n'a pas encore été servi
+  // par le processeur.
   bool observe(Horloge::time_point maintenant, pid_t juge, const std::optional<Octets>& octets,
-               const std::function<std::vector<pid_t>()>& arbre_du_candidat);
+               const std::function<std::vector<pid_t>()>& arbre_du_candidat, int en_transit = -1);
   bool en_cours() const { return en_cours_; }
   // Le blocage constaté est celui de deux écritures (tubes pleins).
   bool en_ecriture() const { return en_ecriture_; }

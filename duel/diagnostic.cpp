@@ -2,30 +2,14 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "echange.h"
-#include "reseau.h"
-#include "stations.h"
 
 namespace {
 
 constexpr const char* COUP_INTERDIT = "déplacement non autorisé (hors voisinage) ";
-
-
-bool voisines(int de, int a) {
-  if (de == a) return true;
-  for (int v : graph[de])
-    if (v == a) return true;
-  return false;
-}
-
-std::string voisines_de(int s) {
-  std::string texte;
-  for (int v : graph[s]) texte += (texte.empty() ? "" : ", ") + station_en_clair(v);
-  return texte;
-}
 
 // « partie 1, ronde 3 : le gendarme 2 est envoyé sur 301, qui n'est pas une
 // station (de 0 à 300) » : un coup interdit lui aussi, hors du réseau.
@@ -61,13 +45,6 @@ std::optional<Diagnostic> diagnostic_du_coup_interdit(const Suivi& suivi,
   const std::string& ligne = suivi.derniere_ligne;
   if (auto d = hors_du_reseau(ligne, no_partie)) return d;
   if (ligne.rfind(COUP_INTERDIT, 0) != 0) return std::nullopt;
-  int avant[2], apres[2];
-  if (std::sscanf(ligne.c_str() + std::string(COUP_INTERDIT).size(), "[ %d %d ] vers [ %d %d ]",
-                  &avant[0], &avant[1], &apres[0], &apres[1]) != 4)
-    return std::nullopt;
-  for (int s : {avant[0], avant[1], apres[0], apres[1]})
-    if (s < 0 || s >= NB_STATIONS) return std::nullopt;
-  const int fautif = voisines(avant[0], apres[0]) ? 1 : 0;
   const int partie = no_partie ? std::atoi(no_partie->c_str()) : suivi.parties_jouees;
   Diagnostic d;
   d.genre = "coup_interdit";
@@ -78,9 +55,16 @@ std::optional<Diagnostic> diagnostic_du_coup_interdit(const Suivi& suivi,
                     : suivi.rondes_jouees > 0 ? suivi.rondes_jouees + 1
                                               : 0;
   if (ronde > 0) d.ou += ", ronde " + std::to_string(ronde);
-  d.ou += ", gendarme " + std::to_string(fautif + 1);
-  d.recu = station_en_clair(apres[fautif]);
-  d.attendu = station_en_clair(avant[fautif]) + " ou une de ses voisines : " + voisines_de(avant[fautif]);
+  if (const auto& coup = suivi.coup_interdit) {
+    // Les stations, le juge enregistreur les nomme.
+    d.ou += ", gendarme " + std::to_string(coup->gendarme);
+    d.recu = coup->recu;
+    d.attendu = coup->attendu + " ou une de ses voisines : " + coup->voisines;
+  } else {
+    // Un autre juge (--juge) : sa ligne telle quelle.
+    d.recu = ligne.substr(std::string(COUP_INTERDIT).size());
+    d.attendu = "pour chaque gendarme, sa station ou une voisine";
+  }
   d.conseil = "un gendarme reste sur place ou va sur une station voisine à chaque ronde ; "
               "vérifiez le calcul de son prochain pas";
   return d;

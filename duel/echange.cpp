@@ -1,6 +1,7 @@
 #include "echange.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -243,6 +244,7 @@ class Surveillance {
   void ligne_du_guet(const std::string& ligne) {
     if (ligne.rfind("ronde\t", 0) == 0) return ronde_du_juge(ligne);
     if (ligne.rfind("position\t", 0) == 0) return position_du_juge(ligne);
+    if (ligne.rfind("interdit\t", 0) == 0) return coup_interdit_du_juge(ligne);
     if (ligne.rfind("attente\t", 0) == 0) return reponse_coupee_du_juge(ligne);
     if (ligne.rfind("fin\t", 0) == 0) return fin_de_l_entree_du_juge(ligne.substr(4));
     if (fins_.illisible) return;
@@ -326,6 +328,18 @@ class Surveillance {
     fins_.suivi.ronde_au_blocage = static_cast<int>(std::min(ronde, 100L));
   }
 
+  // « interdit<TAB>gendarme<TAB>reçu<TAB>attendu<TAB>voisines ».
+  void coup_interdit_du_juge(const std::string& ligne) {
+    std::vector<std::string> champs;
+    for (std::size_t debut = 0; debut <= ligne.size();) {
+      const std::size_t fin = std::min(ligne.find('\t', debut), ligne.size());
+      champs.push_back(ligne.substr(debut, fin - debut));
+      debut = fin + 1;
+    }
+    if (champs.size() != 5 || (champs[1] != "1" && champs[1] != "2")) return;
+    fins_.suivi.coup_interdit = CoupInterditEnClair{champs[1][0] - '0', champs[2], champs[3], champs[4]};
+  }
+
   // Dans un jeu, le journal ne détaille pas les rondes de chaque partie : on
   // demande la ronde au juge enregistreur (SIGUSR1), qui répond sur le guet
   // dans l'instant ; 200 ms au plus.
@@ -384,7 +398,8 @@ class Surveillance {
     if (!candidat_.fini) verifie_limites();
     if (!candidat_.fini) rend_la_vidange_si_personne_ne_lit();
     if (!juge_.fini && !candidat_.fini && !arret_demande_) {
-      const bool nouveau = guetteur_.observe(maintenant, juge_.pid, octets_du_juge(), [&] { return arbre_du_candidat(); });
+      const bool nouveau = guetteur_.observe(maintenant, juge_.pid, octets_du_juge(),
+                                             [&] { return arbre_du_candidat(); }, en_transit_vers_le_candidat());
       const bool coupee = nouveau && blocage_d_une_reponse_coupee();
       if (nouveau) demande_la_ronde_au_juge();
       if (nouveau && s_.arret_au_blocage) {
@@ -427,6 +442,14 @@ class Surveillance {
       if (!pids.empty()) return pids;
     }
     return arbre_de(candidat_.pid);
+  }
+
+  // Ce que le tube du juge vers le programme contient encore, vu par la
+  // vidange ; -1 sans elle.
+  int en_transit_vers_le_candidat() const {
+    int octets = -1;
+    if (d_.vidange < 0 || ioctl(d_.vidange, FIONREAD, &octets) != 0) return -1;
+    return octets;
   }
 
   std::string ou_en_est_maintenant() const {

@@ -5,6 +5,14 @@
 #include <optional>
 #include <string>
 
+// Un coup interdit tel que le juge enregistreur le dit, stations nommées.
+struct CoupInterditEnClair {
+  int gendarme = 0;      // 1 ou 2
+  std::string recu;      // « 224 (Porte de Vincennes) »
+  std::string attendu;   // « 105 (Nation) »
+  std::string voisines;  // ses voisines, en clair, séparées par des virgules
+};
+
 struct Suivi {
   std::optional<std::string> ligne_score;  // « SCORE TOTAL n »
   int parties_jouees = 0;
@@ -13,6 +21,7 @@ struct Suivi {
   int rondes_jouees = 0;  // dans la partie en cours, quand le journal les détaille
   int ronde_d_arret = 0;  // dite par le juge enregistreur à sa fin ; 0 : inconnue
   int ronde_au_blocage = 0;  // dite par le juge enregistreur quand on la lui demande
+  std::optional<CoupInterditEnClair> coup_interdit;  // dit par le juge enregistreur
   bool entree_epuisee = false;  // le juge attendait encore des réponses
   std::string derniere_ligne;
 };

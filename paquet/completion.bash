@@ -49,7 +49,7 @@ _brevano_classe() {
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "-j --modes --refaire --refaire= --delai --temps-calcul --memoire
       --processus --sortie-max --bareme --plein --sur --retours --colonne-identifiant --colonne-note
-      --colonne-commentaire --visibilite --accepte-palier --help" -- "$cur")
+      --colonne-commentaire --visibilite --classement-des-caches --accepte-palier --help" -- "$cur")
   else
     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
   fi
