@@ -11,6 +11,7 @@ const char* const AIDE_CLASSE =
         brevano-classe bilan  [--bareme…] <rendus> <resultats>
         brevano-classe taches [options] <rendus> <resultats>
         brevano-classe tache  <resultats> <N>
+        brevano-classe similitude [--modele DIR]… [--archive DIR]… <rendus> <sortie>
 
 note    construit et fait jouer chaque rendu de <rendus> (une entrée par élève,
         nommée par son identifiant), chaque mode par brevano-duel --isole, et
@@ -41,6 +42,12 @@ gradescope-note <soumission> <metadonnees> <resultats>
         ce que run_autograder lance dans le conteneur : note le rendu seul,
         <resultats>/results.json toujours écrit, tenu à jour après chaque mode ;
         les points de l'exercice (total_points) remplacent l'échelle.
+similitude <rendus> <sortie>
+        compare les sources des rendus deux à deux, dans toutes les langues à la
+        fois (une traduction se retrouve), le code de départ retiré : écrit
+        <sortie>/similitude.csv, similitude.json et similitude.html. Une part
+        élevée est une raison de regarder, pas une preuve. note le fait aussi,
+        dans <resultats>, sauf avec --sans-similitude.
 prairielearn [<soumission> <resultats>]
         note le rendu seul pour le correcteur externe de PrairieLearn (par
         défaut /grade/student et /grade/results) : results.json, score de 0 à 1.
@@ -69,6 +76,11 @@ Options :
                            after_due_date, after_published, visible)
   --classement-des-caches  Gradescope : le score d'un jeu caché va quand même au
                            classement, que tous les élèves voient
+  --modele DIR             similitude : du code de départ de plus, retiré comme
+                           celui du projet (répétable)
+  --archive DIR            similitude : les rendus d'une autre année, comparés à
+                           ceux-ci, jamais entre eux (répétable)
+  --sans-similitude        note : ne compare pas les rendus
   --delai SECONDES         par exécution, horloge (défaut : 120)
   --temps-calcul SECONDES  par exécution, processeur (défaut : 60)
   --memoire MIO            par exécution (défaut : 512)
@@ -168,6 +180,10 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
       c = a[++i];
     } else if (x == "--visibilite" && suivi) {
       if (!lit_visibilites(a[++i], &o.visibilites, erreur)) return std::nullopt;
+    } else if ((x == "--modele" || x == "--archive") && suivi) {
+      (x == "--modele" ? o.modeles : o.archives).push_back(a[++i]);
+    } else if (x == "--sans-similitude") {
+      o.sans_similitude = true;
     } else if (x == "--classement-des-caches") {
       o.classement_des_caches = true;
     } else if (x == "--accepte-palier" && suivi) {
@@ -204,7 +220,8 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
       o.chemins.push_back(x);
     }
   }
-  const bool avec_deux = o.commande == "note" || o.commande == "bilan" || o.commande == "taches";
+  const bool avec_deux =
+      o.commande == "note" || o.commande == "bilan" || o.commande == "taches" || o.commande == "similitude";
   if (o.commande == "tache" && o.chemins.size() == 2 && !o.chemins[1].empty() &&
       o.chemins[1].find_first_not_of("0123456789") == std::string::npos && o.chemins[1].size() < 9) {
     o.numero = std::atol(o.chemins[1].c_str());
@@ -222,7 +239,7 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
   const bool connue = avec_deux || o.commande == "tache" || o.commande == "gradescope" ||
                       o.commande == "gradescope-note" || o.commande == "prairielearn" ||
                       o.commande == "moodle";
-  *erreur = o.commande.empty() ? "commande manquante (note, bilan, taches, tache, moodle, gradescope ou prairielearn)"
+  *erreur = o.commande.empty() ? "commande manquante (note, bilan, taches, tache, moodle, similitude, gradescope ou prairielearn)"
             : connue
                 ? "arguments incorrects pour « " + o.commande + " »"
                 : "commande inconnue : " + o.commande;

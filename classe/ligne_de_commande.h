@@ -7,6 +7,7 @@
 //   brevano-classe gradescope-note [options] <soumission> <metadonnees> <resultats>
 //   brevano-classe prairielearn [options] [<soumission> <resultats>]
 //   brevano-classe moodle [options] <feuille> <resultats> <feuille remplie>
+//   brevano-classe similitude [--modele DIR]… [--archive DIR]… <rendus> <sortie>
 #pragma once
 
 #include <map>
@@ -31,6 +32,9 @@ struct OptionsClasse {
   bool classement_des_caches = false;        // --classement-des-caches (Gradescope)
   std::string retours;                       // --retours ZIP (Moodle)
   ColonnesMoodle colonnes;                   // --colonne-note… (Moodle)
+  std::vector<std::string> modeles;          // --modele DIR (similitude)
+  std::vector<std::string> archives;         // --archive DIR (similitude)
+  bool sans_similitude = false;              // --sans-similitude (note)
   Configuration configuration;        // modes et limites ; rendus rempli par main
 };
 

@@ -12,6 +12,7 @@
 #include "prairielearn.h"
 #include "preparation.h"
 #include "retours_moodle.h"
+#include "similitudes_de_la_classe.h"
 #include "recapitulatif.h"
 
 namespace {
@@ -36,6 +37,13 @@ std::optional<Depot> depose(const fs::path& rendus, const fs::path& resultats) {
   for (const auto& note : depot->notes)
     std::cerr << "brevano-classe : " << controles_visibles(note) << '\n';
   return depot;
+}
+
+DemandeDeSimilitude demande_de_similitude(const OptionsClasse& o, const fs::path& rendus, const fs::path& sortie) {
+  DemandeDeSimilitude d{rendus, sortie, {}, {}};
+  for (const auto& m : o.modeles) d.modeles.emplace_back(m);
+  for (const auto& a : o.archives) d.archives.emplace_back(a);
+  return d;
 }
 
 int fais_une_tache(const fs::path& resultats, long numero) {
@@ -156,6 +164,8 @@ int main(int argc, char* argv[]) {
   std::error_code e;
   const auto depot = depose(rendus, resultats);
   if (!depot) return CLASSE_IMPOSSIBLE;
+  if (options->commande == "similitude")
+    return fais_les_similitudes(demande_de_similitude(*options, depot->rendus, resultats)) ? 0 : CLASSE_IMPOSSIBLE;
   options->configuration.rendus = fs::absolute(depot->rendus, e).lexically_normal();
   const auto preparation = prepare(options->configuration, fs::absolute(resultats, e),
                                    options->refaire, &erreur);
@@ -164,5 +174,8 @@ int main(int argc, char* argv[]) {
     std::cout << preparation->taches.size() << '\n';
     return 0;
   }
+  // Avant la notation : la page de la classe, écrite à sa fin, y renvoie.
+  if (!options->sans_similitude)
+    fais_les_similitudes(demande_de_similitude(*options, depot->rendus, fs::absolute(resultats, e)));
   return note_la_classe(*options, fs::absolute(resultats, e), *preparation);
 }

@@ -36,7 +36,7 @@ _brevano_duel() {
 _brevano_classe() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   if [ "$COMP_CWORD" -eq 1 ]; then
-    mapfile -t COMPREPLY < <(compgen -W "note bilan taches tache moodle gradescope gradescope-note prairielearn
+    mapfile -t COMPREPLY < <(compgen -W "note bilan taches tache moodle gradescope gradescope-note prairielearn similitude
       --help --version" -- "$cur")
     return
   fi
@@ -44,12 +44,14 @@ _brevano_classe() {
     --modes) mapfile -t COMPREPLY < <(compgen -W "1,2,3,4,5 1,2,4" -- "$cur"); return ;;
     -j | --delai | --temps-calcul | --memoire | --processus | --sortie-max | --bareme | --plein | --sur | \
     --visibilite | --colonne-identifiant | --colonne-note | --colonne-commentaire) return ;;
+    --modele | --archive) mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;
     --accepte-palier) mapfile -t COMPREPLY < <(compgen -W "sans_espaces_de_noms" -- "$cur"); return ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "-j --modes --refaire --refaire= --delai --temps-calcul --memoire
       --processus --sortie-max --bareme --plein --sur --retours --colonne-identifiant --colonne-note
-      --colonne-commentaire --visibilite --classement-des-caches --accepte-palier --help" -- "$cur")
+      --colonne-commentaire --visibilite --classement-des-caches --modele --archive --sans-similitude
+      --accepte-palier --help" -- "$cur")
   else
     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
   fi

@@ -154,6 +154,8 @@ TEST_F(Classe, NoteChaqueRenduEtEcritLesFichiersDeLaClasse) {
   const std::string page = lit_fichier(dossier_ / "resultats" / "classe.html");
   EXPECT_EQ(page.find("http"), std::string::npos) << "la page ne doit rien chercher sur le réseau";
   EXPECT_NE(page.find("<td>python-depart</td>"), std::string::npos);
+  EXPECT_NE(page.find("<a href=\"similitude.html\">"), std::string::npos) << "les similitudes, faites par note";
+  EXPECT_TRUE(fs::exists(dossier_ / "resultats" / "similitude.csv"));
 
   // Même classe, une exécution à la fois : mêmes notes.
   const Resultat seul = note("un-a-la-fois", {"-j", "1"});

@@ -13,6 +13,7 @@ struct Recapitulatif {
   std::vector<Releve> classe;
   std::vector<std::string> manquantes;  // « tâche 7 : alice, mode 4 »
   std::string bareme;                   // le barème en vigueur, en clair
+  bool similitude = false;              // similitude.html est à côté
 };
 
 Recapitulatif recapitule(const fs::path& resultats, const std::vector<Rendu>& rendus,

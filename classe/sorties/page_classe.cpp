@@ -133,14 +133,15 @@ std::string echappe_html(const std::string& texte) {
 }
 
 std::string page_classe(const std::vector<Releve>& classe, const std::vector<int>& modes,
-                        const std::string& bareme) {
+                        const std::string& bareme, bool similitude) {
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>brevano : notes de la classe</title>\n<style>" +
       std::string(STYLE) + "</style>\n</head>\n<body>\n<h1>Notes de la classe</h1>\n<p>" +
       std::to_string(classe.size()) + (classe.size() > 1 ? " rendus" : " rendu") +
       ". Cliquez sur un en-tête pour trier.</p>\n<p id=\"bareme\">Barème : " + echappe_html(bareme) +
-      ".</p>\n<table id=\"classe\">\n<thead><tr><th>identifiant</th>";
+      ".</p>\n" +
+      (similitude ? "<p><a href=\"similitude.html\">Similitudes entre les rendus</a></p>\n" : "") + "<table id=\"classe\">\n<thead><tr><th>identifiant</th>";
   for (int m : modes) page += "<th>mode " + std::to_string(m) + "</th>";
   const std::string sur = classe.empty() ? "" : " sur " + note_en_texte(classe.front().sur);
   page += "<th>note" + sur + "</th><th>verdicts</th></tr></thead>\n<tbody>\n";

@@ -8,9 +8,10 @@
 
 #include "releve.h"
 
-// bareme : le barème en vigueur, en clair, dit sous le titre.
+// bareme : le barème en vigueur, en clair, dit sous le titre ; avec
+// similitude, un lien vers similitude.html.
 std::string page_classe(const std::vector<Releve>& classe, const std::vector<int>& modes,
-                        const std::string& bareme);
+                        const std::string& bareme, bool similitude = false);
 
 // Le texte échappé pour HTML (& < > " ').
 std::string echappe_html(const std::string& texte);

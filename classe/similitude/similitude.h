@@ -1,0 +1,40 @@
+// Les paires de programmes qui se ressemblent dans une classe : le code de
+// départ retiré des deux côtés (tolérant aux retouches : il est retrouvé par
+// fragments), les fragments que beaucoup partagent montrés comme communs,
+// les paires candidates trouvées par leurs empreintes dans un index de toute
+// la classe, puis vérifiées par pavage. Une classe d'une autre année est
+// comparée à celle-ci, jamais à elle-même. Hors ligne et déterministe.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pavage.h"
+#include "programme.h"
+
+// Une paire n'est rapportée qu'au-delà de cette part commune, dans un sens
+// ou dans l'autre.
+constexpr double SEUIL_DE_SIMILITUDE = 0.30;
+
+struct Paire {
+  std::size_t a, b;             // indices dans les programmes
+  double similarite;            // part des jetons comptés de a retrouvée dans b
+  double similarite_inverse;    // part de ceux de b retrouvée dans a
+  std::uint32_t plus_long = 0;  // le plus long fragment commun, en jetons
+  std::vector<Tuile> fragments;
+  double plus_haute() const { return std::max(similarite, similarite_inverse); }
+};
+
+struct Similitudes {
+  std::vector<Programme> programmes;  // la classe, puis les archives
+  std::vector<Paire> paires;          // les plus semblables d'abord
+  std::size_t jetons_communs = 0;     // dans les fragments que beaucoup partagent
+};
+
+// modeles : le code de départ (ceux du projet et ceux de l'enseignant).
+Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archives,
+                    const std::vector<Programme>& modeles);
+
+// Les candidats de départ du projet (C, C++, Java, Python), lus dans le
+// programme même.
+std::vector<Programme> modeles_du_projet();

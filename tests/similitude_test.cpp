@@ -1,0 +1,237 @@
+// La comparaison des rendus par le vrai brevano-classe : une copie
+// renommée et réordonnée trouvée, une traduction trouvée, un travail
+// honnête non ; le code de départ seul ne donne rien ; une archive n'est
+// comparée qu'à la classe ; la page échappe ce que les élèves écrivent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "outils/processus.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void ecrit(const fs::path& chemin, const std::string& texte) {
+  fs::create_directories(chemin.parent_path());
+  std::ofstream(chemin) << texte;
+}
+
+bool contient(const std::string& texte, const std::string& morceau) {
+  return texte.find(morceau) != std::string::npos;
+}
+
+// Un travail d'élève sans rien du code de départ.
+const char* const ORIGINAL_PY = R"(import sys
+
+def score(tableau, seuil):
+    total = 0
+    meilleur = -1
+    for i in range(len(tableau)):
+        valeur = tableau[i] * 3 + 1
+        if valeur % 7 == 0 and valeur > seuil:
+            total = total + valeur // 2
+        elif valeur % 5 == 1:
+            total = total - 1
+        else:
+            meilleur = max(meilleur, valeur)
+        while total > 1000:
+            total = total - 999
+    return total + meilleur
+
+def melange(tableau, graine):
+    for i in range(len(tableau)):
+        graine = (graine * 1103515245 + 12345) % 2147483648
+        j = graine % (i + 1)
+        tableau[i], tableau[j] = tableau[j], tableau[i]
+    return graine
+
+def compte(tableau, cible):
+    vus = 0
+    for x in tableau:
+        if x == cible or x == cible + 1:
+            vus = vus + 1
+    return vus
+
+valeurs = [int(x) for x in sys.stdin.read().split()]
+graine = melange(valeurs, 42)
+print(score(valeurs, graine % 100), compte(valeurs, 3))
+)";
+
+// La même, renommée, sans commentaires, fonctions dans un autre ordre.
+const char* const COPIE_PY = R"(import sys
+
+def cnt(t, c):
+    n = 0
+    for e in t:
+        if e == c or e == c + 1:
+            n = n + 1
+    return n
+
+def shuffle(t, s):
+    for k in range(len(t)):
+        s = (s * 1103515245 + 12345) % 2147483648
+        r = s % (k + 1)
+        t[k], t[r] = t[r], t[k]
+    return s
+
+def points(t, lim):
+    acc = 0
+    best = -1
+    for k in range(len(t)):
+        v = t[k] * 3 + 1
+        if v % 7 == 0 and v > lim:
+            acc = acc + v // 2
+        elif v % 5 == 1:
+            acc = acc - 1
+        else:
+            best = max(best, v)
+        while acc > 1000:
+            acc = acc - 999
+    return acc + best
+
+data = [int(x) for x in sys.stdin.read().split()]
+s = shuffle(data, 42)
+print(points(data, s % 100), cnt(data, 3))
+)";
+
+// La même, traduite en C.
+const char* const TRADUCTION_C = R"(#include <stdio.h>
+
+static int max(int a, int b) { return a > b ? a : b; }
+
+int score(int *tableau, int n, int seuil) {
+    int total = 0;
+    int meilleur = -1;
+    for (int i = 0; i < n; i++) {
+        int valeur = tableau[i] * 3 + 1;
+        if (valeur % 7 == 0 && valeur > seuil) {
+            total = total + valeur / 2;
+        } else if (valeur % 5 == 1) {
+            total = total - 1;
+        } else {
+            meilleur = max(meilleur, valeur);
+        }
+        while (total > 1000) {
+            total = total - 999;
+        }
+    }
+    return total + meilleur;
+}
+
+long melange(int *tableau, int n, long graine) {
+    for (int i = 0; i < n; i++) {
+        graine = (graine * 1103515245 + 12345) % 2147483648;
+        int j = graine % (i + 1);
+        int t = tableau[i]; tableau[i] = tableau[j]; tableau[j] = t;
+    }
+    return graine;
+}
+
+int compte(int *tableau, int n, int cible) {
+    int vus = 0;
+    for (int i = 0; i < n; i++) {
+        if (tableau[i] == cible || tableau[i] == cible + 1) {
+            vus = vus + 1;
+        }
+    }
+    return vus;
+}
+
+int main(void) {
+    int valeurs[1000], n = 0;
+    while (n < 1000 && scanf("%d", &valeurs[n]) == 1) n++;
+    long graine = melange(valeurs, n, 42);
+    printf("%d %d\n", score(valeurs, n, graine % 100), compte(valeurs, n, 3));
+    return 0;
+}
+)";
+
+// Un autre travail, écrit seul.
+const char* const HONNETE_PY = R"(import sys
+from functools import reduce
+
+def parite(xs):
+    return sum(1 for x in xs if x & 1), sum(1 for x in xs if not x & 1)
+
+def produit(xs, modulo):
+    return reduce(lambda a, b: (a * b) % modulo, xs, 1)
+
+def fenetres(xs, largeur):
+    resultat = []
+    courante = sum(xs[:largeur])
+    resultat.append(courante)
+    for k in range(largeur, len(xs)):
+        courante += xs[k] - xs[k - largeur]
+        resultat.append(courante)
+    return resultat
+
+nombres = list(map(int, sys.stdin.read().split()))
+impairs, pairs = parite(nombres)
+print(impairs, pairs, produit(nombres, 1000003), max(fenetres(nombres, 3), default=0))
+)";
+
+class Similitude : public ::testing::Test {
+ protected:
+  Resultat compare(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> c = {BREVANO_CLASSE_CHEMIN, "similitude"};
+    c.insert(c.end(), options.begin(), options.end());
+    c.insert(c.end(), {"rendus", "sortie"});
+    return execute(c, "", dossier_.chemin());
+  }
+  std::string csv() const { return lit_fichier(dossier_ / "sortie" / "similitude.csv"); }
+  DossierTemporaire dossier_;
+};
+
+}  // namespace
+
+TEST_F(Similitude, CopieEtTraductionTrouveesTravailHonneteNon) {
+  ecrit(dossier_ / "rendus" / "ana" / "main.py", ORIGINAL_PY);
+  ecrit(dossier_ / "rendus" / "ben" / "main.py", COPIE_PY);
+  ecrit(dossier_ / "rendus" / "dora" / "jeu.c", TRADUCTION_C);
+  ecrit(dossier_ / "rendus" / "carl" / "main.py", HONNETE_PY);
+  // Le code de départ seul, tel quel ou presque : rien à signaler.
+  fs::copy_file(EXEMPLES_DOSSIER "/candidat.py", dossier_ / "rendus" / "emma.py");
+  ecrit(dossier_ / "rendus" / "fred.py", lit_fichier(EXEMPLES_DOSSIER "/candidat.py") + "\n# fini\n");
+  const Resultat r = compare();
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::string lignes = csv();
+  EXPECT_TRUE(contient(lignes, "ana,ben,")) << lignes;
+  EXPECT_TRUE(contient(lignes, "ana,dora,")) << lignes;
+  EXPECT_TRUE(contient(lignes, ",C/Python,")) << lignes;
+  for (const char* personne : {"carl", "emma", "fred"}) EXPECT_FALSE(contient(lignes, personne)) << lignes;
+  EXPECT_TRUE(contient(lit_fichier(dossier_ / "sortie" / "similitude.json"), "\"fragments\"")) << r.erreur;
+}
+
+// Une classe d'une autre année : comparée à celle-ci, jamais à elle-même.
+TEST_F(Similitude, UneArchiveNEstcompareeQuALaClasse) {
+  ecrit(dossier_ / "rendus" / "ana" / "main.py", ORIGINAL_PY);
+  ecrit(dossier_ / "rendus" / "carl" / "main.py", HONNETE_PY);
+  ecrit(dossier_ / "2025" / "zoe" / "main.py", COPIE_PY);
+  ecrit(dossier_ / "2025" / "yan" / "main.py", COPIE_PY);
+  const Resultat r = compare({"--archive", "2025"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::string lignes = csv();
+  EXPECT_TRUE(contient(lignes, "ana,2025/yan (archive),")) << lignes;
+  EXPECT_TRUE(contient(lignes, "ana,2025/zoe (archive),")) << lignes;
+  EXPECT_FALSE(contient(lignes, "yan (archive),2025/zoe")) << lignes;
+  // Donné comme modèle, le même travail n'est plus une copie.
+  const Resultat avec_modele = compare({"--modele", "2025/zoe"});
+  ASSERT_EQ(avec_modele.statut, 0) << avec_modele.erreur;
+  EXPECT_FALSE(contient(csv(), "ana,")) << csv();
+}
+
+// Un nom de fichier et un code qui voudraient piloter la page.
+TEST_F(Similitude, LaPageEchappeCeQueLesElevesEcrivent) {
+  const std::string piege = std::string(ORIGINAL_PY) + "print(\"</script><script>alert(1)</script>\")\n";
+  ecrit(dossier_ / "rendus" / "ana" / "<b>main.py", piege);
+  ecrit(dossier_ / "rendus" / "ben\xe2\x80\xae" / "main.py", COPIE_PY);
+  const Resultat r = compare();
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::string page = lit_fichier(dossier_ / "sortie" / "similitude.html");
+  EXPECT_TRUE(contient(page, "&lt;b&gt;main.py")) << page.substr(0, 2000);
+  EXPECT_FALSE(contient(page, "<script>")) << "du code d'élève interprété";
+  EXPECT_FALSE(contient(page + csv(), "\xe2\x80\xae")) << "un contrôle bidirectionnel passé tel quel";
+}
