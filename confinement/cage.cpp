@@ -271,17 +271,14 @@ void Cage::entre(int entree, int sortie, int erreur, int rapport, bool memoire_p
 }
 
 Cage::~Cage() {
-  // Rien de ce qui tourne sous l'identité ne survit à la cage, puis la
-  // boîte est supprimée, puis l'identité rendue.
-  identite_.tue_ses_processus();
   if (filtre_ >= 0) close(filtre_);
   if (landlock_ >= 0) close(landlock_);
 }
 
 Cage::Cage(Cage&& autre) noexcept
     : palier_(autre.palier_),
-      identite_(std::move(autre.identite_)),
       boite_(std::move(autre.boite_)),
+      identite_(std::move(autre.identite_)),
       limites_(autre.limites_),
       inscriptible_(autre.inscriptible_),
       argv_(std::move(autre.argv_)),

@@ -96,10 +96,13 @@ class Cage {
 
  private:
   Cage(Palier palier, IdentiteReservee identite, Boite boite)
-      : palier_(palier), identite_(std::move(identite)), boite_(std::move(boite)) {}
+      : palier_(palier), boite_(std::move(boite)), identite_(std::move(identite)) {}
   Palier palier_;
-  IdentiteReservee identite_;
+  // Détruits dans l'ordre inverse : l'identité d'abord (ses processus tués,
+  // ce qu'elle a écrit effacé, sa boîte comprise), puis la boîte, déjà
+  // partie quand root lance.
   Boite boite_;
+  IdentiteReservee identite_;
   Limites limites_;
   bool inscriptible_ = false;
   std::vector<std::string> argv_, environnement_;

@@ -44,10 +44,10 @@ class IdentiteReservee {
 
   const Identite& identite() const { return identite_; }
 
+ private:
   // Tue tout processus de cette identité (sans effet pour un utilisateur).
   void tue_ses_processus() const;
 
- private:
   IdentiteReservee(Identite identite, int verrou) : identite_(identite), verrou_(verrou) {}
   Identite identite_;
   int verrou_;  // -1 : pas de verrou (utilisateur ordinaire)
