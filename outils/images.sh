@@ -26,6 +26,7 @@ node tests/navigateur/classe.mjs "$racine/$bin/brevano-classe" "$racine/$bin/can
 node tests/navigateur/revue.mjs "$racine/$bin/brevano-duel" "$racine/$bin/brevano-revue" \
   "$racine/$bin/candidat_brut" "$travail/captures" > /dev/null
 cp "$travail/captures/classe.png" docs/classe.png
+cp "$travail/captures/similitude.png" docs/similitude.png
 cp "$travail/captures/revue.png" docs/revue.png
 
 # Gradescope : un rendu C qui se trompe sur les paires (a, a), noté comme

@@ -24,6 +24,13 @@ std::string part(double x) {
   return texte;
 }
 
+// Dans la page, en français : « 0,87 ».
+std::string part_en_clair(double x) {
+  std::string texte = part(x);
+  texte[texte.find('.')] = ',';
+  return texte;
+}
+
 std::string langues(const Programme& a, const Programme& b) {
   std::set<std::string> noms;
   for (const Programme* p : {&a, &b})
@@ -77,14 +84,14 @@ std::string source_html(const Programme& p, std::uint32_t fichier, const std::ve
       if (fragments[k].fichier == fichier && n >= fragments[k].premiere && n <= fragments[k].derniere)
         dans = static_cast<int>(k);
     const std::string texte = echappe_html(controles_visibles(ligne));
-    if (dans < 0) {
+    if (dans < 0 || texte.empty()) {
       html += texte + "\n";
       continue;
     }
     const std::string k = std::to_string(dans);
     const bool premiere = n == fragments[static_cast<std::size_t>(dans)].premiere;
     html += "<a class=\"f f" + std::to_string(dans % 6) + "\"" +
-            (premiere ? " id=\"" + prefixe + k + "\"" : "") + " href=\"#" + autre + k + "\">" + texte + "</a>\n";
+            (premiere ? " id=\"" + prefixe + k + "\"" : "") + " href=\"#" + autre + k + "\">" + texte + "</a>";
   }
   return html + "</pre>\n";
 }
@@ -106,8 +113,8 @@ std::string paire_html(const Similitudes& s, const Paire& paire, std::size_t ran
   }
   const std::string r = std::to_string(rang);
   return "<section id=\"paire" + r + "\"><h2>" + echappe_html(controles_visibles(sur(a))) + " et " +
-         echappe_html(controles_visibles(sur(b))) + " : " + part(paire.similarite) + " / " +
-         part(paire.similarite_inverse) + "</h2>\n<div class=\"cotes\">" +
+         echappe_html(controles_visibles(sur(b))) + " : " + part_en_clair(paire.similarite) + " / " +
+         part_en_clair(paire.similarite_inverse) + "</h2>\n<div class=\"cotes\">" +
          cote_html(a, fa, "p" + r + "a", "p" + r + "b") + cote_html(b, fb, "p" + r + "b", "p" + r + "a") +
          "</div></section>\n";
 }
@@ -177,10 +184,10 @@ std::string similitude_html(const Similitudes& s) {
                      "partage sont tenus pour communs (" +
                      accorde(static_cast<long long>(s.jetons_communs), "jeton", "jetons", "aucun jeton") +
                      "). Paires au-delà de " +
-                     part(SEUIL_DE_SIMILITUDE) + ".</p>\n";
+                     part_en_clair(SEUIL_DE_SIMILITUDE) + ".</p>\n";
   const auto g = groupes(s);
   if (!g.empty()) {
-    page += "<h2>Groupes (paires à 0.50 ou plus)</h2>\n<ul>\n";
+    page += "<h2>Groupes (paires à 0,50 ou plus)</h2>\n<ul>\n";
     for (const auto& membres : g) {
       std::string liste;
       for (std::size_t n : membres) liste += (liste.empty() ? "" : ", ") + echappe_html(controles_visibles(sur(s.programmes[n])));
@@ -196,7 +203,7 @@ std::string similitude_html(const Similitudes& s) {
     const std::string b = echappe_html(controles_visibles(sur(s.programmes[p.b])));
     const std::string lien = r < PAIRES_DETAILLEES ? "<a href=\"#paire" + std::to_string(r) + "\">" : "";
     page += "<tr><td>" + lien + a + (lien.empty() ? "" : "</a>") + "</td><td>" + b + "</td><td class=\"n\">" +
-            part(p.similarite) + "</td><td class=\"n\">" + part(p.similarite_inverse) + "</td><td class=\"n\">" +
+            part_en_clair(p.similarite) + "</td><td class=\"n\">" + part_en_clair(p.similarite_inverse) + "</td><td class=\"n\">" +
             std::to_string(p.plus_long) + "</td><td>" + langues(s.programmes[p.a], s.programmes[p.b]) +
             "</td></tr>\n";
   }

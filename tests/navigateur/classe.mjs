@@ -1,8 +1,9 @@
 // Note une petite classe avec brevano-classe, ouvre classe.html dans
 // Chromium sans tête et vérifie ce qu'un enseignant verrait : une ligne par
 // rendu, le tri par colonne (dans un sens, puis dans l'autre), aucune erreur
-// JavaScript, aucune requête hors du fichier. La capture d'écran est
-// laissée dans le répertoire de sortie.
+// JavaScript, aucune requête hors du fichier ; puis, par son lien, la page
+// des similitudes, où la copie d'un élève est trouvée. Les captures d'écran
+// sont laissées dans le répertoire de sortie.
 //   node classe.mjs <brevano-classe> <candidat compilé> <exemples> <répertoire de sortie>
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
@@ -23,6 +24,25 @@ copyFileSync(join(exemples, 'candidat.py'), join(rendus, 'claude.py'));
 writeFileSync(join(rendus, 'dijkstra.cpp'), 'int main() { return }\n');
 writeFileSync(join(rendus, 'euler.py'), 'import sys\nsys.stdin.readline()\nprint("?", flush=True)\nsys.stdin.read()\n');
 writeFileSync(join(rendus, 'fermat.txt'), 'la marge est trop étroite\n');
+// Un travail, et sa copie renommée, remise par un autre élève.
+const travail = (score, t, s, total, v) => `import sys
+
+def ${score}(${t}, ${s}):
+    ${total} = 0
+    for i in range(len(${t})):
+        ${v} = ${t}[i] * 3 + 1
+        if ${v} % 7 == 0 and ${v} > ${s}:
+            ${total} = ${total} + ${v} // 2
+        elif ${v} % 5 == 1:
+            ${total} = ${total} - 1
+        while ${total} > 1000:
+            ${total} = ${total} - 999
+    return ${total}
+
+print(${score}([int(x) for x in sys.stdin.readline().split()], 10), flush=True)
+`;
+writeFileSync(join(rendus, 'gauss.py'), travail('score', 'tableau', 'seuil', 'total', 'valeur'));
+writeFileSync(join(rendus, 'hilbert.py'), travail('points', 'xs', 'lim', 'acc', 'v'));
 
 const r = spawnSync(classe, ['note', '--modes', '3,4', rendus, join(dossier, 'resultats')],
   { encoding: 'utf8' });
@@ -48,7 +68,8 @@ try {
   const colonne = (n) => onglet.evaluate((n) =>
     [...document.querySelectorAll('#classe tbody tr')].map((tr) => tr.cells[n].textContent), n);
   const identifiants = await colonne(0);
-  assert.deepEqual(identifiants, ['ada', 'blaise', 'claude', 'dijkstra', 'euler', 'fermat'], 'une ligne par rendu');
+  assert.deepEqual(identifiants, ['ada', 'blaise', 'claude', 'dijkstra', 'euler', 'fermat', 'gauss', 'hilbert'],
+    'une ligne par rendu');
 
   const enTetes = await onglet.evaluate(() => [...document.querySelectorAll('#classe th')].map((th) => th.textContent));
   // Les notes, jamais une somme de scores bruts de modes différents.
@@ -67,9 +88,19 @@ try {
   assert.equal(await onglet.locator('.histogrammes svg').count(), 2, 'un histogramme par mode');
   assert.ok((await onglet.locator('#verdicts li').count()) >= 3, 'les verdicts comptés');
   await onglet.screenshot({ path: join(sortie, 'classe.png'), fullPage: true });
+
+  // Les similitudes : la copie trouvée, le code de départ (blaise, claude) non.
+  await onglet.click('a[href="similitude.html"]');
+  await onglet.waitForLoadState('load');
+  const paires = await onglet.evaluate(() =>
+    [...document.querySelectorAll('tbody tr')].map((tr) => `${tr.cells[0].textContent} ${tr.cells[1].textContent}`));
+  assert.deepEqual(paires, ['gauss hilbert'], 'la seule paire : la copie');
+  assert.ok((await onglet.locator('#paire0 a.f').count()) > 10, 'les lignes communes surlignées');
+  await onglet.setViewportSize({ width: 1280, height: 720 });
+  await onglet.screenshot({ path: join(sortie, 'similitude.png') });
   assert.deepEqual(erreurs, [], 'aucune erreur JavaScript');
   assert.deepEqual(requetes, [], 'aucune requête réseau');
-  console.log('classe.html : 6 lignes, tri, histogrammes, ni erreur ni requête');
+  console.log('classe.html : 8 lignes, tri, histogrammes, similitudes, ni erreur ni requête');
 } finally {
   await contexte.close();
 }
