@@ -174,8 +174,11 @@ int main(int argc, char* argv[]) {
     std::cout << preparation->taches.size() << '\n';
     return 0;
   }
-  // Avant la notation : la page de la classe, écrite à sa fin, y renvoie.
-  if (!options->sans_similitude)
-    fais_les_similitudes(demande_de_similitude(*options, depot->rendus, fs::absolute(resultats, e)));
-  return note_la_classe(*options, fs::absolute(resultats, e), *preparation);
+  // Avant la notation, le code (la page de la classe, écrite à sa fin, y
+  // renvoie) ; après, les parties jouées aussi.
+  const auto similitudes = demande_de_similitude(*options, depot->rendus, fs::absolute(resultats, e));
+  if (!options->sans_similitude) fais_les_similitudes(similitudes);
+  const int etat = note_la_classe(*options, fs::absolute(resultats, e), *preparation);
+  if (!options->sans_similitude && etat < 128) fais_les_similitudes(similitudes);
+  return etat;
 }

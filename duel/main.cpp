@@ -20,6 +20,7 @@
 #include "options.h"
 #include "processeur.h"
 #include "processus.h"
+#include "parties_jouees.h"
 #include "rapport_json.h"
 
 extern char** environ;
@@ -166,7 +167,7 @@ int main(int argc, char* argv[]) {
 
   if (options->isole) limites_par_defaut_du_bac(options->limites);
   const Limites& limites = options->limites;
-  Contexte contexte{mode, std::nullopt, limites, {}};
+  Contexte contexte{mode, std::nullopt, limites, {}, {}};
   if (options->arguments_juge.size() > 1) contexte.no_partie = options->arguments_juge[1];
   Protections& p = contexte.protections;
   p.isole = options->isole;
@@ -230,6 +231,8 @@ int main(int argc, char* argv[]) {
     ajoute_avant_la_derniere_ligne(bilan.texte,
                                    premieres_erreurs(options->transcription, !options->revue.empty()));
   std::cerr << bilan.texte;
+  if (!options->rapport.empty() && !questionnaire && enregistre_dans_le_juge)
+    contexte.parties = empreintes_des_parties(options->transcription);
   if (!options->rapport.empty() && !ecrit_rapport(options->rapport, contexte, &fins, bilan))
     std::cerr << "brevano-duel : impossible d'écrire le rapport « " << options->rapport << " »\n";
   if (!options->revue.empty()) {

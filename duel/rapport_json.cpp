@@ -76,6 +76,7 @@ bool ecrit_rapport(const std::string& chemin, const Contexte& c, const Fins* f, 
             {"protections", protections(c.protections)},
             {"diagnostic", diagnostic(b.diagnostic)},
             {"bilan", b.texte}};
+  if (!c.parties.empty()) r["parties"] = c.parties;
   const std::string temporaire = chemin + ".tmp";
   {
     std::ofstream sortie(temporaire, std::ios::trunc);

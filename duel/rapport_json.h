@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bilan.h"
 
@@ -12,6 +13,7 @@ struct Contexte {
   std::optional<std::string> no_partie;
   Limites limites;
   Protections protections;
+  std::vector<std::string> parties;  // l'empreinte des coups de chaque partie jouée
 };
 
 // Écrit le rapport dans chemin (fichier temporaire puis renommage) ; faux

@@ -4,6 +4,7 @@
 // comparée qu'à la classe ; la page échappe ce que les élèves écrivent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -234,4 +235,41 @@ TEST_F(Similitude, LaPageEchappeCeQueLesElevesEcrivent) {
   EXPECT_TRUE(contient(page, "&lt;b&gt;main.py")) << page.substr(0, 2000);
   EXPECT_FALSE(contient(page, "<script>")) << "du code d'élève interprété";
   EXPECT_FALSE(contient(page + csv(), "\xe2\x80\xae")) << "un contrôle bidirectionnel passé tel quel";
+}
+
+// Le jeu : les coups de chaque partie, relus dans les rapports de la
+// notation. Cinq élèves jouent comme le code de départ (commun), deux autres
+// seuls d'une même façon, leur code n'ayant rien de commun.
+TEST_F(Similitude, UnJeuPartageParDeuxSeulsRessortLeJeuCommunNon) {
+  // Les empreintes des parties, telles que brevano-duel les écrit.
+  const Resultat duel = execute({BREVANO_DUEL_CHEMIN, "--revue", "r.html", "--rapport", "r.json", "4", "--",
+                                 CANDIDAT_CHEMIN},
+                                "", dossier_.chemin());
+  ASSERT_EQ(duel.statut, 0) << duel.erreur;
+  const std::string rapport = lit_fichier(dossier_ / "r.json");
+  const auto debut = rapport.find("\"parties\": [");
+  ASSERT_NE(debut, std::string::npos) << rapport.substr(0, 500);
+  const std::string parties = rapport.substr(debut, rapport.find(']', debut) - debut);
+  EXPECT_EQ(std::count(parties.begin(), parties.end(), ','), 999) << "une empreinte par partie";
+
+  auto joue = [&](const std::string& qui, const std::string& jeu) {
+    std::string liste;
+    for (int n = 0; n < 20; ++n) liste += std::string(liste.empty() ? "" : ", ") + "\"" + jeu + std::to_string(n) + "\"";
+    ecrit(dossier_ / "sortie" / qui / "mode4" / "rapport.json", "{\"parties\": [" + liste + "]}\n");
+  };
+  const char* const communs[] = {"ana", "ben", "carl", "dora", "emma"};
+  for (const char* qui : communs) {
+    ecrit(dossier_ / "rendus" / qui / "main.py", lit_fichier(EXEMPLES_DOSSIER "/candidat.py"));
+    joue(qui, "depart");
+  }
+  ecrit(dossier_ / "rendus" / "fred" / "main.py", ORIGINAL_PY);
+  ecrit(dossier_ / "rendus" / "gus" / "main.py", HONNETE_PY);
+  joue("fred", "rare");
+  joue("gus", "rare");
+  const Resultat r = compare();
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::string lignes = csv();
+  EXPECT_TRUE(contient(lignes, "fred,gus,0.00,0.00,0,Python,\"mode 4 : 20 parties sur 20 jouées coup pour coup pareil, jeu de 2 élèves\""))
+      << lignes;
+  for (const char* qui : communs) EXPECT_FALSE(contient(lignes, qui)) << lignes;
 }

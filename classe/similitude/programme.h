@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct Programme {
   std::vector<bool> modele;         // jeton du code de départ (exclu des deux côtés)
   std::vector<bool> commun;         // jeton d'un fragment que beaucoup partagent
   std::set<Langue> langues;
+  // Le jeu de chaque mode joué (4, 5) : l'empreinte des coups de chaque
+  // partie, relue dans les rapports de la notation.
+  std::map<int, std::vector<std::string>> parties;
 };
 
 // Les sources C, C++, Java et Python sous chemin (un dossier, ou un fichier

@@ -136,7 +136,7 @@ std::string similitude_csv(const Similitudes& s) {
     const Programme& b = s.programmes[p.b];
     texte += champ_csv(controles_visibles(sur(a))) + ',' + champ_csv(controles_visibles(sur(b))) + ',' +
              part(p.similarite) + ',' + part(p.similarite_inverse) + ',' + std::to_string(p.plus_long) + ',' +
-             langues(a, b) + ",\r\n";
+             langues(a, b) + ',' + champ_csv(p.comportement) + "\r\n";
   }
   return texte;
 }
@@ -161,6 +161,7 @@ std::string similitude_json(const Similitudes& s) {
                       {"similarite_inverse", p.similarite_inverse},
                       {"fragment_le_plus_long", p.plus_long},
                       {"langues", langues(a, b)},
+                      {"comportement", p.comportement},
                       {"fragments", fragments}});
   }
   json groupes_json = json::array();
@@ -196,7 +197,7 @@ std::string similitude_html(const Similitudes& s) {
     page += "</ul>\n";
   }
   page += "<h2>Paires</h2>\n<table>\n<thead><tr><th>a</th><th>b</th><th>part de a dans b</th><th>part de b dans a</th>"
-          "<th>plus long fragment (jetons)</th><th>langues</th></tr></thead>\n<tbody>\n";
+          "<th>plus long fragment (jetons)</th><th>langues</th><th>jeu</th></tr></thead>\n<tbody>\n";
   for (std::size_t r = 0; r < s.paires.size(); ++r) {
     const Paire& p = s.paires[r];
     const std::string a = echappe_html(controles_visibles(sur(s.programmes[p.a])));
@@ -205,7 +206,7 @@ std::string similitude_html(const Similitudes& s) {
     page += "<tr><td>" + lien + a + (lien.empty() ? "" : "</a>") + "</td><td>" + b + "</td><td class=\"n\">" +
             part_en_clair(p.similarite) + "</td><td class=\"n\">" + part_en_clair(p.similarite_inverse) + "</td><td class=\"n\">" +
             std::to_string(p.plus_long) + "</td><td>" + langues(s.programmes[p.a], s.programmes[p.b]) +
-            "</td></tr>\n";
+            "</td><td>" + echappe_html(p.comportement) + "</td></tr>\n";
   }
   page += "</tbody>\n</table>\n";
   if (s.paires.empty()) page += "<p>Aucune paire au-delà du seuil.</p>\n";

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "empreintes.h"
+#include "jeu.h"
 #include "modeles_du_projet.h"
 
 namespace {
@@ -39,10 +40,6 @@ Index indexe(const std::vector<Programme>& programmes, std::vector<std::vector<E
   }
   return index;
 }
-
-// Un fragment que porte le quart de la classe (quatre programmes au moins)
-// n'est pas une copie : il est montré comme commun.
-std::size_t seuil_du_commun(std::size_t classe) { return std::max<std::size_t>(4, (classe + 3) / 4); }
 
 void marque_le_commun(std::vector<Programme>& programmes, const std::vector<std::vector<Empreinte>>& par_programme,
                       const Index& index, std::size_t seuil) {
@@ -81,22 +78,6 @@ bool une_langue_commune(const Programme& a, const Programme& b) {
   return false;
 }
 
-Paire verifie(const std::vector<Programme>& p, std::size_t a, std::size_t b) {
-  const int minimum = une_langue_commune(p[a], p[b]) ? FRAGMENT_MINIMAL : FRAGMENT_MINIMAL_TRADUIT;
-  Paire paire{a, b, 0, 0, 0, pavage(p[a].codes, exclus(p[a]), p[b].codes, exclus(p[b]), minimum)};
-  std::size_t couverts = 0;
-  for (const Tuile& t : paire.fragments) {
-    couverts += t.longueur;
-    paire.plus_long = std::max(paire.plus_long, t.longueur);
-  }
-  const auto part = [couverts](std::size_t comptes) {
-    return comptes == 0 ? 0.0 : static_cast<double>(couverts) / static_cast<double>(comptes);
-  };
-  paire.similarite = part(jetons_comptes(p[a]));
-  paire.similarite_inverse = part(jetons_comptes(p[b]));
-  return paire;
-}
-
 }  // namespace
 
 Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archives,
@@ -117,12 +98,31 @@ Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archiv
   for (const Programme& p : s.programmes)
     s.jetons_communs += static_cast<std::size_t>(std::count(p.commun.begin(), p.commun.end(), true));
   for (const auto& [a, b] : candidates(index, s.programmes, seuil)) {
-    Paire paire = verifie(s.programmes, a, b);
+    Paire paire = verifie_la_paire(s.programmes, a, b);
     if (paire.plus_haute() >= SEUIL_DE_SIMILITUDE) s.paires.push_back(std::move(paire));
   }
-  std::stable_sort(s.paires.begin(), s.paires.end(),
-                   [](const Paire& x, const Paire& y) { return x.plus_haute() > y.plus_haute(); });
+  compare_le_jeu(s, taille_de_la_classe);
   return s;
+}
+
+// Un fragment que porte le quart de la classe (quatre programmes au moins)
+// n'est pas une copie : il est montré comme commun.
+std::size_t seuil_du_commun(std::size_t classe) { return std::max<std::size_t>(4, (classe + 3) / 4); }
+
+Paire verifie_la_paire(const std::vector<Programme>& p, std::size_t a, std::size_t b) {
+  const int minimum = une_langue_commune(p[a], p[b]) ? FRAGMENT_MINIMAL : FRAGMENT_MINIMAL_TRADUIT;
+  Paire paire{a, b, 0, 0, 0, pavage(p[a].codes, exclus(p[a]), p[b].codes, exclus(p[b]), minimum), {}};
+  std::size_t couverts = 0;
+  for (const Tuile& t : paire.fragments) {
+    couverts += t.longueur;
+    paire.plus_long = std::max(paire.plus_long, t.longueur);
+  }
+  const auto part = [couverts](std::size_t comptes) {
+    return comptes == 0 ? 0.0 : static_cast<double>(couverts) / static_cast<double>(comptes);
+  };
+  paire.similarite = part(jetons_comptes(p[a]));
+  paire.similarite_inverse = part(jetons_comptes(p[b]));
+  return paire;
 }
 
 std::vector<Programme> modeles_du_projet() {

@@ -22,6 +22,7 @@ struct Paire {
   double similarite_inverse;    // part de ceux de b retrouvée dans a
   std::uint32_t plus_long = 0;  // le plus long fragment commun, en jetons
   std::vector<Tuile> fragments;
+  std::string comportement;     // « mode 4 : 1000 parties sur 1000 jouées coup pour coup pareil… »
   double plus_haute() const { return std::max(similarite, similarite_inverse); }
 };
 
@@ -34,6 +35,14 @@ struct Similitudes {
 // modeles : le code de départ (ceux du projet et ceux de l'enseignant).
 Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archives,
                     const std::vector<Programme>& modeles);
+
+// Les deux programmes vérifiés par pavage (le code de départ et le commun
+// exclus), sans seuil.
+Paire verifie_la_paire(const std::vector<Programme>& programmes, std::size_t a, std::size_t b);
+
+// À partir de combien de programmes un fragment (ou un jeu) est commun : le
+// quart de la classe, quatre au moins.
+std::size_t seuil_du_commun(std::size_t taille_de_la_classe);
 
 // Les candidats de départ du projet (C, C++, Java, Python), lus dans le
 // programme même.

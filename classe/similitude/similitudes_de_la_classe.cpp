@@ -1,21 +1,37 @@
 #include "similitudes_de_la_classe.h"
 
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "accords.h"
+#include "disposition.h"
+#include "fichiers.h"
 #include "rapport_similitude.h"
 #include "rendu.h"
 #include "similitude.h"
 
 namespace {
 
-// Les rendus d'un dossier, chacun sous son identifiant ; le dossier des
-// résultats, s'il est dedans, n'en est pas un.
-std::vector<Programme> programmes_du_dossier(const fs::path& rendus, const fs::path& resultats) {
+// Les empreintes des parties de chaque mode de jeu déjà noté, s'il l'est.
+void lit_le_jeu(Programme& p, const fs::path& resultats) {
+  for (int mode : {4, 5}) {
+    const auto rapport = nlohmann::json::parse(
+        lit_fichier((dossier_mode(resultats, p.identifiant, mode) / "rapport.json").string()), nullptr, false);
+    if (!rapport.is_object() || !rapport.contains("parties") || !rapport["parties"].is_array()) continue;
+    for (const auto& e : rapport["parties"])
+      if (e.is_string()) p.parties[mode].push_back(e.get<std::string>());
+  }
+}
+
+// Les rendus d'un dossier, chacun sous son identifiant, avec leur jeu s'il
+// a été noté dans resultats ; le dossier des résultats, s'il est dedans,
+// n'est pas un rendu.
+std::vector<Programme> programmes_du_dossier(const fs::path& rendus, const fs::path& resultats, bool avec_le_jeu) {
   std::vector<Programme> programmes;
   for (const Rendu& r : liste_des_rendus(rendus, resultats)) {
     Programme p = lit_programme(r.identifiant, r.chemin);
-    if (!p.codes.empty()) programmes.push_back(std::move(p));
+    if (avec_le_jeu) lit_le_jeu(p, resultats);
+    if (!p.codes.empty() || !p.parties.empty()) programmes.push_back(std::move(p));
   }
   return programmes;
 }
@@ -27,11 +43,11 @@ bool fais_les_similitudes(const DemandeDeSimilitude& d) {
   for (const fs::path& m : d.modeles) modeles.push_back(lit_programme(m.filename().string(), m));
   std::vector<Programme> archives;
   for (const fs::path& a : d.archives)
-    for (Programme& p : programmes_du_dossier(a, d.sortie)) {
+    for (Programme& p : programmes_du_dossier(a, d.sortie, false)) {
       p.identifiant = a.filename().string() + "/" + p.identifiant;
       archives.push_back(std::move(p));
     }
-  const Similitudes s = compare(programmes_du_dossier(d.rendus, d.sortie), std::move(archives), modeles);
+  const Similitudes s = compare(programmes_du_dossier(d.rendus, d.sortie, true), std::move(archives), modeles);
   std::error_code e;
   fs::create_directories(d.sortie, e);
   if (!ecrit_les_similitudes(d.sortie, s)) {
