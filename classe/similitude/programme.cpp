@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::size_t FICHIERS_MAX = 200;
 constexpr std::uintmax_t TAILLE_MAX = 1 << 20;
+constexpr std::uintmax_t TOTAL_MAX = 4 << 20;  // un rendu hostile ne remplit pas la mémoire
 
 void ajoute_source(Programme& p, Source source) {
   const auto fichier = static_cast<std::uint32_t>(p.sources.size());
@@ -44,9 +45,12 @@ Programme lit_programme(const std::string& identifiant, const fs::path& chemin) 
     }
   }
   std::sort(trouves.begin(), trouves.end());
+  std::uintmax_t lus = 0;
   for (const auto& [nom, fichier] : trouves) {
     const Langue langue = langue_du_fichier(nom);
-    if (langue == Langue::autre || fs::file_size(fichier, e) > TAILLE_MAX) continue;
+    const std::uintmax_t taille = fs::file_size(fichier, e);
+    if (langue == Langue::autre || e || taille > TAILLE_MAX || lus + taille > TOTAL_MAX) continue;
+    lus += taille;
     ajoute_source(p, {nom, lit_fichier(fichier.string()), langue});
   }
   termine(p);

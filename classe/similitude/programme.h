@@ -40,7 +40,8 @@ struct Programme {
 };
 
 // Les sources C, C++, Java et Python sous chemin (un dossier, ou un fichier
-// seul), 200 fichiers et 1 Mio chacun au plus, triées par nom ; les liens et
+// seul), 200 fichiers, 1 Mio chacun et 4 Mio en tout au plus, triées par
+// nom ; les liens et
 // fichiers spéciaux sont ignorés.
 Programme lit_programme(const std::string& identifiant, const fs::path& chemin);
 
