@@ -18,6 +18,9 @@ namespace {
 // Les paires montrées côte à côte dans la page.
 constexpr std::size_t PAIRES_DETAILLEES = 40;
 
+// Un texte venu d'un rendu, montré sans être interprété.
+std::string en_html(const std::string& texte) { return echappe_html(controles_visibles(texte)); }
+
 std::string part(double x) {
   char texte[16];
   std::snprintf(texte, sizeof texte, "%.2f", x);
@@ -74,7 +77,7 @@ std::vector<std::vector<std::size_t>> groupes(const Similitudes& s) {
 // et reliées à leur pendant de l'autre côté.
 std::string source_html(const Programme& p, std::uint32_t fichier, const std::vector<Etendue>& fragments,
                         const std::string& prefixe, const std::string& autre) {
-  std::string html = "<div class=\"fichier\">" + echappe_html(controles_visibles(p.sources[fichier].nom)) +
+  std::string html = "<div class=\"fichier\">" + en_html(p.sources[fichier].nom) +
                      "</div>\n<pre>";
   std::istringstream lignes(p.sources[fichier].texte);
   std::string ligne;
@@ -83,7 +86,7 @@ std::string source_html(const Programme& p, std::uint32_t fichier, const std::ve
     for (std::size_t k = 0; k < fragments.size(); ++k)
       if (fragments[k].fichier == fichier && n >= fragments[k].premiere && n <= fragments[k].derniere)
         dans = static_cast<int>(k);
-    const std::string texte = echappe_html(controles_visibles(ligne));
+    const std::string texte = en_html(ligne);
     if (dans < 0 || texte.empty()) {
       html += texte + "\n";
       continue;
@@ -98,7 +101,7 @@ std::string source_html(const Programme& p, std::uint32_t fichier, const std::ve
 
 std::string cote_html(const Programme& p, const std::vector<Etendue>& fragments, const std::string& prefixe,
                       const std::string& autre) {
-  std::string html = "<div class=\"cote\"><h3>" + echappe_html(controles_visibles(sur(p))) + "</h3>\n";
+  std::string html = "<div class=\"cote\"><h3>" + en_html(sur(p)) + "</h3>\n";
   for (std::uint32_t f = 0; f < p.sources.size(); ++f) html += source_html(p, f, fragments, prefixe, autre);
   return html + "</div>\n";
 }
@@ -112,8 +115,8 @@ std::string paire_html(const Similitudes& s, const Paire& paire, std::size_t ran
     fb.push_back(etendue(b, t.b, t.longueur));
   }
   const std::string r = std::to_string(rang);
-  return "<section id=\"paire" + r + "\"><h2>" + echappe_html(controles_visibles(sur(a))) + " et " +
-         echappe_html(controles_visibles(sur(b))) + " : " + part_en_clair(paire.similarite) + " / " +
+  return "<section id=\"paire" + r + "\"><h2>" + en_html(sur(a)) + " et " +
+         en_html(sur(b)) + " : " + part_en_clair(paire.similarite) + " / " +
          part_en_clair(paire.similarite_inverse) + "</h2>\n<div class=\"cotes\">" +
          cote_html(a, fa, "p" + r + "a", "p" + r + "b") + cote_html(b, fb, "p" + r + "b", "p" + r + "a") +
          "</div></section>\n";
@@ -191,7 +194,7 @@ std::string similitude_html(const Similitudes& s) {
     page += "<h2>Groupes (paires à 0,50 ou plus)</h2>\n<ul>\n";
     for (const auto& membres : g) {
       std::string liste;
-      for (std::size_t n : membres) liste += (liste.empty() ? "" : ", ") + echappe_html(controles_visibles(sur(s.programmes[n])));
+      for (std::size_t n : membres) liste += (liste.empty() ? "" : ", ") + en_html(sur(s.programmes[n]));
       page += "<li>" + liste + "</li>\n";
     }
     page += "</ul>\n";
@@ -200,8 +203,8 @@ std::string similitude_html(const Similitudes& s) {
           "<th>plus long fragment (jetons)</th><th>langues</th><th>jeu</th></tr></thead>\n<tbody>\n";
   for (std::size_t r = 0; r < s.paires.size(); ++r) {
     const Paire& p = s.paires[r];
-    const std::string a = echappe_html(controles_visibles(sur(s.programmes[p.a])));
-    const std::string b = echappe_html(controles_visibles(sur(s.programmes[p.b])));
+    const std::string a = en_html(sur(s.programmes[p.a]));
+    const std::string b = en_html(sur(s.programmes[p.b]));
     const std::string lien = r < PAIRES_DETAILLEES ? "<a href=\"#paire" + std::to_string(r) + "\">" : "";
     page += "<tr><td>" + lien + a + (lien.empty() ? "" : "</a>") + "</td><td>" + b + "</td><td class=\"n\">" +
             part_en_clair(p.similarite) + "</td><td class=\"n\">" + part_en_clair(p.similarite_inverse) + "</td><td class=\"n\">" +
