@@ -1,35 +1,50 @@
 #include "pavage.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "empreintes.h"
 
 namespace {
 
-// Les fragments communs maximaux qui ne touchent aucun jeton pris, trouvés
-// par le hachage des suites de « minimum » jetons de b.
-std::vector<Tuile> fragments_maximaux(const std::vector<std::uint16_t>& a, const std::vector<bool>& pris_a,
-                                      const std::vector<std::uint16_t>& b, const std::vector<bool>& pris_b,
-                                      int minimum) {
-  const auto k = static_cast<std::size_t>(minimum);
-  const std::vector<std::uint64_t> ha = hachages(a, minimum), hb = hachages(b, minimum);
-  // Une suite est libre si aucun de ses jetons n'est pris : compté par préfixes.
-  auto libres = [k](const std::vector<bool>& pris) {
-    std::vector<std::uint32_t> somme(pris.size() + 1, 0);
-    for (std::size_t i = 0; i < pris.size(); ++i) somme[i + 1] = somme[i] + (pris[i] ? 1 : 0);
-    return [somme, k](std::size_t i) { return somme[i + k] == somme[i]; };
-  };
-  const auto libre_a = libres(pris_a), libre_b = libres(pris_b);
-  std::unordered_multimap<std::uint64_t, std::uint32_t> index;
+// Une suite de k jetons est libre si aucun n'est pris : compté par préfixes.
+class Libres {
+ public:
+  Libres(const std::vector<bool>& pris, std::size_t k) : somme_(pris.size() + 1, 0), k_(k) {
+    for (std::size_t i = 0; i < pris.size(); ++i) somme_[i + 1] = somme_[i] + (pris[i] ? 1 : 0);
+  }
+  bool operator()(std::size_t i) const { return somme_[i + k_] == somme_[i]; }
+
+ private:
+  std::vector<std::uint32_t> somme_;
+  std::size_t k_;
+};
+
+// Les positions libres de b rangées par le hachage de la suite qui y
+// commence : bâti une fois par paire (les jetons exclus ne se libèrent
+// jamais), chaque tour n'y regarde que les suites encore libres.
+using Rangees = std::vector<std::pair<std::uint64_t, std::uint32_t>>;
+
+Rangees range_par_hachage(const std::vector<std::uint64_t>& hb, const Libres& libre) {
+  Rangees r;
   for (std::size_t j = 0; j < hb.size(); ++j)
-    if (libre_b(j)) index.emplace(hb[j], static_cast<std::uint32_t>(j));
+    if (libre(j)) r.emplace_back(hb[j], static_cast<std::uint32_t>(j));
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+// Les fragments communs maximaux qui ne touchent aucun jeton pris, trouvés
+// par le hachage des suites de k jetons.
+std::vector<Tuile> fragments_maximaux(const std::vector<std::uint16_t>& a, const std::vector<bool>& pris_a,
+                                      const std::vector<std::uint64_t>& ha, const std::vector<std::uint16_t>& b,
+                                      const std::vector<bool>& pris_b, const Rangees& rangees_b, std::size_t k) {
+  const Libres libre_a(pris_a, k), libre_b(pris_b, k);
   std::vector<Tuile> trouves;
   for (std::size_t i = 0; i < ha.size(); ++i) {
     if (!libre_a(i)) continue;
-    const auto [debut, fin] = index.equal_range(ha[i]);
-    for (auto it = debut; it != fin; ++it) {
+    auto it = std::lower_bound(rangees_b.begin(), rangees_b.end(), std::pair<std::uint64_t, std::uint32_t>{ha[i], 0});
+    for (; it != rangees_b.end() && it->first == ha[i]; ++it) {
       const std::size_t j = it->second;
+      if (!libre_b(j)) continue;
       // Maximal à gauche seulement : sinon une suite plus à gauche le contient.
       if (i > 0 && j > 0 && !pris_a[i - 1] && !pris_b[j - 1] && a[i - 1] == b[j - 1]) continue;
       std::size_t n = 0;
@@ -51,11 +66,15 @@ bool libre(const std::vector<bool>& pris, std::uint32_t debut, std::uint32_t lon
 std::vector<Tuile> pavage(const std::vector<std::uint16_t>& a, const std::vector<bool>& exclus_a,
                           const std::vector<std::uint16_t>& b, const std::vector<bool>& exclus_b, int minimum) {
   std::vector<bool> pris_a = exclus_a, pris_b = exclus_b;
+  const std::vector<std::uint64_t> ha = hachages(a, minimum);
+  const auto k = static_cast<std::size_t>(minimum);
+  const Rangees rangees_b = range_par_hachage(hachages(b, minimum), Libres(exclus_b, k));
   std::vector<Tuile> tuiles;
   // Chaque tour pose les plus longs fragments encore libres ; un fragment
   // écorné par un plus long est recherché de nouveau au tour suivant.
   for (;;) {
-    std::vector<Tuile> candidats = fragments_maximaux(a, pris_a, b, pris_b, minimum);
+    std::vector<Tuile> candidats =
+        fragments_maximaux(a, pris_a, ha, b, pris_b, rangees_b, k);
     if (candidats.empty()) break;
     std::stable_sort(candidats.begin(), candidats.end(),
                      [](const Tuile& x, const Tuile& y) { return x.longueur > y.longueur; });
