@@ -34,22 +34,30 @@ Rangees range_par_hachage(const std::vector<std::uint64_t>& hb, const Libres& li
 
 // Les fragments communs maximaux qui ne touchent aucun jeton pris, trouvés
 // par le hachage des suites de k jetons.
-std::vector<Tuile> fragments_maximaux(const std::vector<std::uint16_t>& a, const std::vector<bool>& pris_a,
-                                      const std::vector<std::uint64_t>& ha, const std::vector<std::uint16_t>& b,
-                                      const std::vector<bool>& pris_b, const Rangees& rangees_b, std::size_t k) {
+std::vector<Tuile> fragments_maximaux(const std::vector<std::uint16_t>& a,
+                                      const std::vector<bool>& pris_a,
+                                      const std::vector<std::uint64_t>& ha,
+                                      const std::vector<std::uint16_t>& b,
+                                      const std::vector<bool>& pris_b, const Rangees& rangees_b,
+                                      std::size_t k) {
   const Libres libre_a(pris_a, k), libre_b(pris_b, k);
   std::vector<Tuile> trouves;
   for (std::size_t i = 0; i < ha.size(); ++i) {
     if (!libre_a(i)) continue;
-    auto it = std::lower_bound(rangees_b.begin(), rangees_b.end(), std::pair<std::uint64_t, std::uint32_t>{ha[i], 0});
+    auto it = std::lower_bound(rangees_b.begin(), rangees_b.end(),
+                               std::pair<std::uint64_t, std::uint32_t>{ha[i], 0});
     for (; it != rangees_b.end() && it->first == ha[i]; ++it) {
       const std::size_t j = it->second;
       if (!libre_b(j)) continue;
       // Maximal à gauche seulement : sinon une suite plus à gauche le contient.
       if (i > 0 && j > 0 && !pris_a[i - 1] && !pris_b[j - 1] && a[i - 1] == b[j - 1]) continue;
       std::size_t n = 0;
-      while (i + n < a.size() && j + n < b.size() && !pris_a[i + n] && !pris_b[j + n] && a[i + n] == b[j + n]) ++n;
-      if (n >= k) trouves.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(n)});
+      while (i + n < a.size() && j + n < b.size() && !pris_a[i + n] && !pris_b[j + n] &&
+             a[i + n] == b[j + n])
+        ++n;
+      if (n >= k)
+        trouves.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j),
+                           static_cast<std::uint32_t>(n)});
     }
   }
   return trouves;
@@ -64,7 +72,8 @@ bool libre(const std::vector<bool>& pris, std::uint32_t debut, std::uint32_t lon
 }  // namespace
 
 std::vector<Tuile> pavage(const std::vector<std::uint16_t>& a, const std::vector<bool>& exclus_a,
-                          const std::vector<std::uint16_t>& b, const std::vector<bool>& exclus_b, int minimum) {
+                          const std::vector<std::uint16_t>& b, const std::vector<bool>& exclus_b,
+                          int minimum) {
   std::vector<bool> pris_a = exclus_a, pris_b = exclus_b;
   const std::vector<std::uint64_t> ha = hachages(a, minimum);
   const auto k = static_cast<std::size_t>(minimum);
@@ -73,8 +82,7 @@ std::vector<Tuile> pavage(const std::vector<std::uint16_t>& a, const std::vector
   // Chaque tour pose les plus longs fragments encore libres ; un fragment
   // écorné par un plus long est recherché de nouveau au tour suivant.
   for (;;) {
-    std::vector<Tuile> candidats =
-        fragments_maximaux(a, pris_a, ha, b, pris_b, rangees_b, k);
+    std::vector<Tuile> candidats = fragments_maximaux(a, pris_a, ha, b, pris_b, rangees_b, k);
     if (candidats.empty()) break;
     std::stable_sort(candidats.begin(), candidats.end(),
                      [](const Tuile& x, const Tuile& y) { return x.longueur > y.longueur; });

@@ -26,7 +26,8 @@ bool hors_du_modele(const Programme& p, const Empreinte& e) {
 using Index = std::unordered_map<std::uint64_t, std::vector<std::size_t>>;
 
 // Les empreintes de chaque programme (hors modèle), et qui les porte.
-Index indexe(const std::vector<Programme>& programmes, std::vector<std::vector<Empreinte>>& par_programme) {
+Index indexe(const std::vector<Programme>& programmes,
+             std::vector<std::vector<Empreinte>>& par_programme) {
   Index index;
   for (std::size_t n = 0; n < programmes.size(); ++n) {
     for (const Empreinte& e : empreintes(programmes[n].codes))
@@ -40,8 +41,9 @@ Index indexe(const std::vector<Programme>& programmes, std::vector<std::vector<E
   return index;
 }
 
-void marque_le_commun(std::vector<Programme>& programmes, const std::vector<std::vector<Empreinte>>& par_programme,
-                      const Index& index, std::size_t seuil) {
+void marque_le_commun(std::vector<Programme>& programmes,
+                      const std::vector<std::vector<Empreinte>>& par_programme, const Index& index,
+                      std::size_t seuil) {
   for (std::size_t n = 0; n < programmes.size(); ++n)
     for (const Empreinte& e : par_programme[n])
       if (index.at(e.valeur).size() >= seuil)
@@ -59,7 +61,8 @@ using Porteurs = std::vector<std::size_t>;
 
 // Les empreintes rares (portées par moins de seuil programmes) de chacun,
 // sans doublon, données par ceux qui les portent.
-std::vector<std::vector<const Porteurs*>> empreintes_rares(const Index& index, std::size_t programmes,
+std::vector<std::vector<const Porteurs*>> empreintes_rares(const Index& index,
+                                                           std::size_t programmes,
                                                            std::size_t seuil) {
   std::vector<std::vector<const Porteurs*>> rares(programmes);
   for (const auto& [valeur, porteurs] : index)
@@ -75,7 +78,8 @@ std::vector<std::vector<const Porteurs*>> empreintes_rares(const Index& index, s
 // tournures courantes que partagent deux élèves honnêtes font presque toutes
 // les candidates : 75 000 à vérifier pour 400 rapportées sur 1000 rendus au
 // dixième, 3 400 à la moitié, les mêmes 400 rapportées.
-bool assez_partagees(std::size_t partagees, std::size_t rares_a, std::size_t rares_b, bool meme_langue) {
+bool assez_partagees(std::size_t partagees, std::size_t rares_a, std::size_t rares_b,
+                     bool meme_langue) {
   const double petit = static_cast<double>(std::min(rares_a, rares_b));
   const double part = meme_langue ? SEUIL_DE_SIMILITUDE / 2 : SEUIL_DE_SIMILITUDE / 3;
   return partagees >= 2 && static_cast<double>(partagees) >= petit * part;
@@ -83,7 +87,8 @@ bool assez_partagees(std::size_t partagees, std::size_t rares_a, std::size_t rar
 
 // Les paires candidates, comptées programme par programme dans un tableau
 // (le coût suit le nombre d'empreintes partagées, pas le carré de la classe).
-std::vector<std::pair<std::size_t, std::size_t>> candidates(const Index& index, const std::vector<Programme>& p,
+std::vector<std::pair<std::size_t, std::size_t>> candidates(const Index& index,
+                                                            const std::vector<Programme>& p,
                                                             std::size_t seuil) {
   const auto rares = empreintes_rares(index, p.size(), seuil);
   std::vector<std::uint32_t> partagees(p.size(), 0);
@@ -95,7 +100,8 @@ std::vector<std::pair<std::size_t, std::size_t>> candidates(const Index& index, 
         if (b > a && (!p[a].archive || !p[b].archive) && partagees[b]++ == 0) touches.push_back(b);
     std::sort(touches.begin(), touches.end());
     for (std::size_t b : touches) {
-      if (assez_partagees(partagees[b], rares[a].size(), rares[b].size(), une_langue_commune(p[a], p[b])))
+      if (assez_partagees(partagees[b], rares[a].size(), rares[b].size(),
+                          une_langue_commune(p[a], p[b])))
         paires.emplace_back(a, b);
       partagees[b] = 0;
     }
@@ -110,8 +116,8 @@ std::vector<bool> exclus(const Programme& p) {
   return x;
 }
 
-Paire verifie(const std::vector<Programme>& p, std::size_t a, std::size_t b, const std::vector<bool>& exclus_a,
-              const std::vector<bool>& exclus_b) {
+Paire verifie(const std::vector<Programme>& p, std::size_t a, std::size_t b,
+              const std::vector<bool>& exclus_a, const std::vector<bool>& exclus_b) {
   const int minimum = une_langue_commune(p[a], p[b]) ? FRAGMENT_MINIMAL : FRAGMENT_MINIMAL_TRADUIT;
   Paire paire{a, b, 0, 0, 0, pavage(p[a].codes, exclus_a, p[b].codes, exclus_b, minimum), {}};
   std::size_t couverts = 0;
@@ -145,7 +151,8 @@ Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archiv
   const std::size_t seuil = seuil_du_commun(taille_de_la_classe);
   marque_le_commun(s.programmes, par_programme, index, seuil);
   for (const Programme& p : s.programmes)
-    s.jetons_communs += static_cast<std::size_t>(std::count(p.commun.begin(), p.commun.end(), true));
+    s.jetons_communs +=
+        static_cast<std::size_t>(std::count(p.commun.begin(), p.commun.end(), true));
   std::vector<std::vector<bool>> exclus_de;
   for (const Programme& p : s.programmes) exclus_de.push_back(exclus(p));
   for (const auto& [a, b] : candidates(index, s.programmes, seuil)) {
@@ -158,7 +165,9 @@ Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archiv
 
 // Un fragment que porte le quart de la classe (quatre programmes au moins)
 // n'est pas une copie : il est montré comme commun.
-std::size_t seuil_du_commun(std::size_t classe) { return std::max<std::size_t>(4, (classe + 3) / 4); }
+std::size_t seuil_du_commun(std::size_t classe) {
+  return std::max<std::size_t>(4, (classe + 3) / 4);
+}
 
 Paire verifie_la_paire(const std::vector<Programme>& p, std::size_t a, std::size_t b) {
   return verifie(p, a, b, exclus(p[a]), exclus(p[b]));
