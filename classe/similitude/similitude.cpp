@@ -73,7 +73,7 @@ std::vector<std::vector<const Porteurs*>> empreintes_rares(const Index& index,
 
 // Une paire au seuil de similitude couvre au moins ce seuil des jetons
 // comptés du plus petit, et partage donc à peu près cette part de ses
-// empreintes ; on n'en exige que la moitié (le quart d'une langue à l'autre,
+// empreintes ; on n'en exige que la moitié (le tiers d'une langue à l'autre,
 // où les fragments sont plus courts), et deux au moins. Plus bas, les
 // tournures courantes que partagent deux élèves honnêtes font presque toutes
 // les candidates : 75 000 à vérifier pour 400 rapportées sur 1000 rendus au
