@@ -1,0 +1,37 @@
+// Le programme Python de l'élève dans un worker, par Pyodide (chargé du site
+// même, dès l'ouverture de la page) : son entrée et sa sortie standard sont
+// les tubes du juge, son erreur standard revient à la page, à part.
+import { loadPyodide } from './pyodide/pyodide.mjs';
+import { Tube } from './tube.mjs';
+
+const pret = loadPyodide({ indexURL: new URL('./pyodide/', import.meta.url).href });
+pret.then(() => postMessage({ pret: true }), (e) => postMessage({ pret: false, erreur: String(e) }));
+
+self.onmessage = async ({ data: { code, versJuge, duJuge } }) => {
+  const python = await pret;
+  const entree = new Tube(duJuge), sortie = new Tube(versJuge);
+  const erreur = [];
+  const ecrisErreur = (octets) => {
+    erreur.push(octets.slice());
+    postMessage({ erreur: octets.slice() });
+    return octets.length;
+  };
+  python.setStdin({ read: (tampon) => entree.lis(tampon), isatty: false });
+  // Le juge parti, ce qu'on lui écrit est perdu, comme sur Linux.
+  python.setStdout({ write: (octets) => { sortie.ecris(octets); return octets.length; }, isatty: false });
+  python.setStderr({ write: ecrisErreur, isatty: false });
+  let statut = 0;
+  try {
+    python.runPython(code, { filename: 'candidat.py' });
+    python.runPython('import sys\nsys.stdout.flush()');
+  } catch (e) {
+    // sys.exit(n) finit le programme comme sur Linux ; une exception, par
+    // sa trace, sur l'erreur standard, et le statut 1.
+    const sortieVoulue = /SystemExit: ?(-?\d*)\s*$/.exec(String(e.message));
+    statut = sortieVoulue ? Number(sortieVoulue[1] || 0) : 1;
+    if (!sortieVoulue) ecrisErreur(new TextEncoder().encode(String(e.message)));
+  }
+  sortie.fermeEcriture();
+  entree.fermeLecture();
+  postMessage({ fin: { statut } });
+};

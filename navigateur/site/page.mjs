@@ -1,0 +1,145 @@
+// La page de l'élève : elle prépare les deux workers (le juge, et Python
+// avec Pyodide), les relie par deux tubes, suit l'avancement, et montre ce
+// que montre brevano-duel : le score, le journal du juge, l'erreur standard
+// du programme à part, la transcription et sa revue.
+import { nouveauTube } from './tube.mjs';
+
+const $ = (id) => document.getElementById(id);
+const decode = (octets) => new TextDecoder().decode(octets);
+
+let prets = null;     // les deux workers du prochain passage, déjà chargés
+let passage = null;   // le passage en cours
+
+function prepare() {
+  const eleve = new Worker('eleve.worker.mjs', { type: 'module' });
+  const juge = new Worker('juge.worker.mjs', { type: 'module' });
+  prets = { eleve, juge, charge: new Promise((resolu) => {
+    eleve.onmessage = ({ data }) => {
+      if (data.pret) resolu();
+      else dit(`Python n'a pas pu être chargé : ${data.erreur}`);
+    };
+  }) };
+  prets.charge.then(() => {
+    if (!passage) { dit('Prêt.'); $('lancer').disabled = false; }
+  });
+}
+
+function dit(texte) { $('etat').textContent = texte; }
+
+function efface() {
+  for (const id of ['bilan', 'journal', 'erreur']) $(id).textContent = '';
+  $('transcription').hidden = true;
+  $('avancement').value = 0;
+}
+
+function montreAvancement({ annonce, lignes, parties }) {
+  const [mode, nombre] = (annonce ?? '').split(' ').map(Number);
+  if (!nombre) return;
+  const fait = mode >= 4 ? parties : Math.max(0, lignes - 1);
+  $('avancement').max = nombre;
+  $('avancement').value = Math.min(fait, nombre);
+  dit(mode >= 4 ? `Partie ${Math.min(fait + 1, nombre)} sur ${nombre}…` : `Question ${fait} sur ${nombre}…`);
+}
+
+function lance(evenement) {
+  evenement.preventDefault();
+  if (passage || !prets) return;
+  const mode = $('mode').value, partie = $('partie').value.trim();
+  const args = [mode];
+  if (partie && Number(mode) >= 4) args.push(partie);
+  efface();
+  const { eleve, juge } = prets;
+  prets = null;
+  const versEleve = nouveauTube(), duEleve = nouveauTube();
+  passage = { eleve, juge, debut: performance.now(), finJuge: null, finEleve: null, erreur: [] };
+  $('lancer').disabled = true;
+  $('arreter').disabled = false;
+  dit('Le juge commence…');
+  juge.onmessage = ({ data }) => {
+    if (data.avancement) montreAvancement(data.avancement);
+    if (data.fin) { passage.finJuge = data.fin; attendsLEleve(); }
+    if (data.revue) montreLaRevue(data.revue);
+  };
+  eleve.onmessage = ({ data }) => {
+    if (data.erreur) { passage.erreur.push(data.erreur); $('erreur').textContent += decode(data.erreur); }
+    if (data.fin) { passage.finEleve = data.fin; if (passage.finJuge) termine(); }
+  };
+  juge.postMessage({ arguments: args, versEleve, duEleve });
+  eleve.postMessage({ code: $('code').value, versJuge: duEleve, duJuge: versEleve });
+}
+
+// Le juge fini, le programme a une seconde pour finir à son tour, comme sous
+// brevano-duel ; passé ce délai, il est arrêté.
+function attendsLEleve() {
+  if (passage.finEleve) return termine();
+  const ce = passage;
+  setTimeout(() => { if (passage === ce && !ce.finEleve) termine(); }, 1000);
+}
+
+function termine() {
+  const { finJuge, finEleve, debut } = passage;
+  const duree = ((performance.now() - debut) / 1000).toFixed(2).replace('.', ',');
+  const journal = decode(finJuge.journal);
+  $('journal').textContent = journal;
+  const score = journal.split('\n').filter((l) => l.startsWith('SCORE TOTAL ')).pop();
+  const lignes = [
+    score ?? 'pas de score : le juge s’est arrêté avant la fin',
+    finJuge.sigpipe ? 'le candidat a cessé de lire les questions du juge'
+      : `juge terminé avec le statut ${finJuge.statut}`,
+    finEleve ? `candidat terminé avec le statut ${finEleve.statut}` : 'candidat arrêté : il ne finissait pas',
+    `durée ${duree} s`,
+  ];
+  $('bilan').textContent = lignes.join('\n');
+  const lien = $('transcription');
+  if (lien.href) URL.revokeObjectURL(lien.href);
+  lien.href = URL.createObjectURL(new Blob([finJuge.transcription], { type: 'text/plain' }));
+  lien.hidden = false;
+  $('avancement').value = $('avancement').max;
+  dit(score ?? 'Terminé, sans score.');
+  finit();
+}
+
+// La page de brevano-revue, telle quelle, dans son cadre : une adresse blob
+// de la page même, où elle peut noter la partie et la ronde dans l'adresse.
+function montreLaRevue({ page, erreur }) {
+  const cadre = $('revue');
+  if (cadre.src) URL.revokeObjectURL(cadre.src);
+  const texte = page ?? `<p>${(erreur ?? '').replace(/[&<>]/g, (c) => `&#${c.charCodeAt(0)};`)}</p>`;
+  cadre.src = URL.createObjectURL(new Blob([texte], { type: 'text/html; charset=utf-8' }));
+}
+
+function finit() {
+  // Le juge finit sa revue, puis s'arrête (plus rien ne le retient).
+  passage.eleve.terminate();
+  passage = null;
+  $('arreter').disabled = true;
+  prepare();
+}
+
+function arrete() {
+  if (!passage) return;
+  passage.juge.terminate();
+  passage.eleve.terminate();
+  passage = null;
+  $('arreter').disabled = true;
+  dit('Arrêté.');
+  prepare();
+}
+
+async function depart() {
+  $('code').value = await (await fetch('candidat.py')).text();
+}
+
+if (!self.crossOriginIsolated) {
+  dit('Préparation de la page (isolement entre origines)…');
+} else {
+  $('formulaire').addEventListener('submit', lance);
+  $('arreter').addEventListener('click', arrete);
+  $('depart').addEventListener('click', depart);
+  $('fichier').addEventListener('change', async () => {
+    const f = $('fichier').files[0];
+    if (f) $('code').value = await f.text();
+  });
+  depart();
+  prepare();
+}

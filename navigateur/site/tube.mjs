@@ -1,0 +1,80 @@
+// Un tube à sens unique entre deux workers, comme ceux de Linux entre le juge
+// et le programme de l'élève : posé sur un SharedArrayBuffer, l'écrivain
+// attend quand il est plein et le lecteur quand il est vide (Atomics.wait),
+// si bien que input() de l'élève et la lecture du juge bloquent vraiment.
+// L'en-tête compte les octets lus et écrits depuis le début (modulo 2^32),
+// dit si l'écrivain ou le lecteur sont partis, et tient pour chacun un
+// signal que l'autre avance à chaque changement : lu avant de regarder
+// l'état, il fait revenir aussitôt une attente commencée trop tard.
+const LUS = 0, ECRITS = 1, ECRIVAIN_PARTI = 2, LECTEUR_PARTI = 3;
+const POUR_LE_LECTEUR = 4, POUR_L_ECRIVAIN = 5;
+const EN_TETE = 6 * 4;
+const CAPACITE = 1 << 16;  // comme un tube de Linux
+
+export function nouveauTube() {
+  return new SharedArrayBuffer(EN_TETE + CAPACITE);
+}
+
+export class Tube {
+  constructor(memoire) {
+    this.etat = new Int32Array(memoire, 0, 6);
+    this.octets = new Uint8Array(memoire, EN_TETE, CAPACITE);
+  }
+
+  // Écrit tout ; faux si le lecteur est parti (l'équivalent de SIGPIPE :
+  // la suite est perdue).
+  ecris(donnees) {
+    let fait = 0;
+    while (fait < donnees.length) {
+      const signal = Atomics.load(this.etat, POUR_L_ECRIVAIN);
+      if (Atomics.load(this.etat, LECTEUR_PARTI)) return false;
+      const lus = Atomics.load(this.etat, LUS), ecrits = Atomics.load(this.etat, ECRITS);
+      const libres = CAPACITE - ((ecrits - lus) | 0);
+      if (libres === 0) {
+        Atomics.wait(this.etat, POUR_L_ECRIVAIN, signal);
+        continue;
+      }
+      const n = Math.min(libres, donnees.length - fait);
+      for (let k = 0; k < n; k++) this.octets[(ecrits + k) & (CAPACITE - 1)] = donnees[fait + k];
+      fait += n;
+      Atomics.store(this.etat, ECRITS, (ecrits + n) | 0);
+      this.#previens(POUR_LE_LECTEUR);
+    }
+    return true;
+  }
+
+  // Remplit cible de ce qui attend (un octet au moins : attend sinon) ; 0 à
+  // la fin, quand l'écrivain est parti et que tout a été lu.
+  lis(cible) {
+    for (;;) {
+      const signal = Atomics.load(this.etat, POUR_LE_LECTEUR);
+      const lus = Atomics.load(this.etat, LUS), ecrits = Atomics.load(this.etat, ECRITS);
+      const disponibles = (ecrits - lus) | 0;
+      if (disponibles > 0) {
+        const n = Math.min(disponibles, cible.length);
+        for (let k = 0; k < n; k++) cible[k] = this.octets[(lus + k) & (CAPACITE - 1)];
+        Atomics.store(this.etat, LUS, (lus + n) | 0);
+        this.#previens(POUR_L_ECRIVAIN);
+        return n;
+      }
+      if (Atomics.load(this.etat, ECRIVAIN_PARTI)) return 0;
+      Atomics.wait(this.etat, POUR_LE_LECTEUR, signal);
+    }
+  }
+
+  // Les deux bouts se ferment à part, comme close() de chaque côté.
+  fermeEcriture() {
+    Atomics.store(this.etat, ECRIVAIN_PARTI, 1);
+    this.#previens(POUR_LE_LECTEUR);
+  }
+
+  fermeLecture() {
+    Atomics.store(this.etat, LECTEUR_PARTI, 1);
+    this.#previens(POUR_L_ECRIVAIN);
+  }
+
+  #previens(signal) {
+    Atomics.add(this.etat, signal, 1);
+    Atomics.notify(this.etat, signal);
+  }
+}
