@@ -8,7 +8,8 @@ paquets=(cmake g++ g++-11 make ninja-build libgtest-dev libgmock-dev libbenchmar
          curl xz-utils git valgrind strace graphviz chromium pkg-config libseccomp-dev nlohmann-json3-dev bubblewrap
          python3 gcc default-jdk-headless util-linux procps parallel slurm-wlm munge
          pandoc dpkg-dev lintian man-db libarchive-dev libminizip-dev libxlsxwriter-dev python3-openpyxl zip unzip
-         libacl1-dev libzstd-dev liblz4-dev libbz2-dev liblzma-dev zlib1g-dev libxml2-dev nettle-dev libicu-dev)
+         libacl1-dev libzstd-dev liblz4-dev libbz2-dev liblzma-dev zlib1g-dev libxml2-dev nettle-dev libicu-dev
+         emscripten)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")
@@ -26,4 +27,8 @@ fi
 # Le test du navigateur : playwright-core et jsmaps, aux versions du verrou.
 if [ -f tests/navigateur/package-lock.json ] && [ ! -d tests/navigateur/node_modules ]; then
   (cd tests/navigateur && npm ci --no-audit --no-fund)
+fi
+# Le site de l'élève : Pyodide, copié dans le site à la construction.
+if [ ! -d navigateur/node_modules/pyodide ]; then
+  (cd navigateur && npm ci --no-audit --no-fund)
 fi

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Tous les tests : construction normale, puis sous AddressSanitizer et
+# Tous les tests : le site de l'élève (WebAssembly), la construction normale, puis sous AddressSanitizer et
 # UndefinedBehaviorSanitizer ; les constructions de publication (Ninja, -O3,
 # avertissements en erreurs), du plancher (GCC 11, et le plus ancien CMake de
 # Debian) et portable (exécutables
@@ -9,6 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Le site de l'élève (WebAssembly), que le test navigateur.site ouvre.
+cmake --preset navigateur >/dev/null
+cmake --build --preset navigateur
 for preset in defaut sanitiseurs; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"

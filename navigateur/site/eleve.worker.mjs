@@ -4,7 +4,9 @@
 import { loadPyodide } from './pyodide/pyodide.mjs';
 import { Tube } from './tube.mjs';
 
-const pret = loadPyodide({ indexURL: new URL('./pyodide/', import.meta.url).href });
+// Sans tampon sur la sortie, comme sous brevano-duel (PYTHONUNBUFFERED) : une
+// réponse oubliée dans un tampon ne bloque pas ici plus que sur Linux.
+const pret = loadPyodide({ indexURL: new URL('./pyodide/', import.meta.url).href, env: { PYTHONUNBUFFERED: '1' } });
 pret.then(() => postMessage({ pret: true }), (e) => postMessage({ pret: false, erreur: String(e) }));
 
 self.onmessage = async ({ data: { code, versJuge, duJuge } }) => {

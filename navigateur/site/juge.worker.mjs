@@ -8,18 +8,22 @@ import JugeBrevano from './juge-navigateur.mjs';
 import RevueBrevano from './revue-navigateur.mjs';
 import { Tube } from './tube.mjs';
 
-// Écrire à un élève parti : sur Linux, le juge meurt de SIGPIPE.
-class SigPipe extends Error {}
+// Le juge arrêté en plein échange, comme brevano-duel l'arrête, dès qu'il dit
+// sur son guet une réponse qu'il n'a pas pu lire.
+class Arret extends Error {}
 
 // Remplace les descripteurs du programme par des périphériques de la page :
-// lire(vue) rend le nombre d'octets lus, ecrire(vue) prend tout.
+// lire(vue) rend le nombre d'octets lus, ecrire(vue) prend tout, pret() dit
+// à poll() si une lecture attendrait.
+const POLLIN = 1, POLLOUT = 4;
 function branche(FS, flux) {
-  flux.forEach(({ lire, ecrire }, fd) => {
+  flux.forEach(({ lire, ecrire, pret }, fd) => {
     const peripherique = FS.makedev(64, fd);
     const vue = (tas, debut, longueur) => new Uint8Array(tas.buffer, tas.byteOffset + debut, longueur);
     FS.registerDevice(peripherique, {
       read: (flot, tas, debut, longueur) => lire(vue(tas, debut, longueur)),
       write: (flot, tas, debut, longueur) => { ecrire(vue(tas, debut, longueur)); return longueur; },
+      poll: () => (lire ? (pret() ? POLLIN : 0) : POLLOUT),
     });
     const chemin = `/dev/brevano-${fd}`;
     FS.mkdev(chemin, peripherique);
@@ -68,22 +72,33 @@ self.onmessage = async ({ data: { arguments: args, versEleve, duEleve } }) => {
   const sortie = new Tube(versEleve), entree = new Tube(duEleve);
   const journal = [], guet = [];
   const avancement = new Avancement();
-  let sigpipe = false;
+  let illisible = false;
   const juge = await JugeBrevano({ print: () => {}, printErr: () => {} });
+  const guette = (vue) => {
+    guet.push(vue.slice());
+    if (/(^|\n)question\t[^\n]*\n/.test(new TextDecoder().decode(bout_a_bout(guet)))) {
+      illisible = true;
+      throw new Arret();
+    }
+  };
   branche(juge.FS, [
-    { lire: (vue) => entree.lis(vue) },
-    { ecrire: (vue) => {
-      avancement.lit(vue);
-      if (!sortie.ecris(vue)) { sigpipe = true; throw new SigPipe(); }
-    } },
+    // Le juge ne guette (poll) que pour finir de lire une ligne fautive, ou
+    // voir une réponse coupée : il y attend sous Linux 200 ms ou 1 s ; ici,
+    // où poll() ne sait pas attendre, le périphérique attend 200 ms.
+    { lire: (vue) => entree.lis(vue), pret: () => entree.pret(200) },
+    // Un élève qui a fini ne lit plus : sous Linux, la question que le juge
+    // lui écrit alors dort dans le tube (le programme met quelques
+    // millisecondes à finir), puis le juge lit la fin de son entrée et finit
+    // avec son score. Ici de même : ce qu'il écrit est perdu, sans SIGPIPE.
+    { ecrire: (vue) => { avancement.lit(vue); sortie.ecris(vue); } },
     { ecrire: (vue) => journal.push(vue.slice()) },
-    { ecrire: (vue) => guet.push(vue.slice()) },
+    { ecrire: guette },
   ]);
   let statut;
   try {
     statut = juge.callMain(['--guet', '3', '/transcription', ...args]);
   } catch (e) {
-    if (!sigpipe) throw e;
+    if (!(e instanceof Arret)) throw e;
     statut = null;
   }
   sortie.fermeEcriture();
@@ -91,7 +106,7 @@ self.onmessage = async ({ data: { arguments: args, versEleve, duEleve } }) => {
   const transcription = juge.FS.readFile('/transcription');
   postMessage({
     fin: {
-      statut, sigpipe, journal: bout_a_bout(journal), guet: new TextDecoder().decode(bout_a_bout(guet)),
+      statut, illisible, journal: bout_a_bout(journal), guet: new TextDecoder().decode(bout_a_bout(guet)),
       transcription, avancement: { annonce: avancement.annonce, lignes: avancement.lignes, parties: avancement.parties },
     },
   });

@@ -2,6 +2,7 @@
 // avec Pyodide), les relie par deux tubes, suit l'avancement, et montre ce
 // que montre brevano-duel : le score, le journal du juge, l'erreur standard
 // du programme à part, la transcription et sa revue.
+import { bilan, litLeGuet } from './bilan.mjs';
 import { nouveauTube } from './tube.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -51,7 +52,8 @@ function lance(evenement) {
   const { eleve, juge } = prets;
   prets = null;
   const versEleve = nouveauTube(), duEleve = nouveauTube();
-  passage = { eleve, juge, debut: performance.now(), finJuge: null, finEleve: null, erreur: [] };
+  passage = { eleve, juge, mode: Number(mode), noPartie: args[1] ?? null, debut: performance.now(),
+    finJuge: null, finEleve: null };
   $('lancer').disabled = true;
   $('arreter').disabled = false;
   dit('Le juge commence…');
@@ -61,7 +63,7 @@ function lance(evenement) {
     if (data.revue) montreLaRevue(data.revue);
   };
   eleve.onmessage = ({ data }) => {
-    if (data.erreur) { passage.erreur.push(data.erreur); $('erreur').textContent += decode(data.erreur); }
+    if (data.erreur) $('erreur').textContent += decode(data.erreur);
     if (data.fin) { passage.finEleve = data.fin; if (passage.finJuge) termine(); }
   };
   juge.postMessage({ arguments: args, versEleve, duEleve });
@@ -72,24 +74,18 @@ function lance(evenement) {
 // brevano-duel ; passé ce délai, il est arrêté.
 function attendsLEleve() {
   if (passage.finEleve) return termine();
+  if (passage.finJuge.illisible) return termine();
   const ce = passage;
   setTimeout(() => { if (passage === ce && !ce.finEleve) termine(); }, 1000);
 }
 
 function termine() {
-  const { finJuge, finEleve, debut } = passage;
-  const duree = ((performance.now() - debut) / 1000).toFixed(2).replace('.', ',');
+  const { finJuge, finEleve, debut, mode, noPartie } = passage;
   const journal = decode(finJuge.journal);
   $('journal').textContent = journal;
+  $('bilan').textContent = bilan({ ...finJuge, mode, noPartie, journal, guet: litLeGuet(finJuge.guet) },
+    finEleve, (performance.now() - debut) / 1000);
   const score = journal.split('\n').filter((l) => l.startsWith('SCORE TOTAL ')).pop();
-  const lignes = [
-    score ?? 'pas de score : le juge s’est arrêté avant la fin',
-    finJuge.sigpipe ? 'le candidat a cessé de lire les questions du juge'
-      : `juge terminé avec le statut ${finJuge.statut}`,
-    finEleve ? `candidat terminé avec le statut ${finEleve.statut}` : 'candidat arrêté : il ne finissait pas',
-    `durée ${duree} s`,
-  ];
-  $('bilan').textContent = lignes.join('\n');
   const lien = $('transcription');
   if (lien.href) URL.revokeObjectURL(lien.href);
   lien.href = URL.createObjectURL(new Blob([finJuge.transcription], { type: 'text/plain' }));

@@ -62,6 +62,20 @@ export class Tube {
     }
   }
 
+  // Vrai dès que lis() ne bloquerait pas (des octets, ou la fin), faux si
+  // rien n'est venu en ms millisecondes : le poll() du juge.
+  pret(ms) {
+    const limite = performance.now() + ms;
+    for (;;) {
+      const signal = Atomics.load(this.etat, POUR_LE_LECTEUR);
+      const disponibles = (Atomics.load(this.etat, ECRITS) - Atomics.load(this.etat, LUS)) | 0;
+      if (disponibles > 0 || Atomics.load(this.etat, ECRIVAIN_PARTI)) return true;
+      const reste = limite - performance.now();
+      if (reste <= 0) return false;
+      Atomics.wait(this.etat, POUR_LE_LECTEUR, signal, reste);
+    }
+  }
+
   // Les deux bouts se ferment à part, comme close() de chaque côté.
   fermeEcriture() {
     Atomics.store(this.etat, ECRIVAIN_PARTI, 1);

@@ -1,0 +1,77 @@
+// Le bilan d'un passage, dans les mots de brevano-duel (le test du site les
+// compare, ligne pour ligne, à ceux du passage natif) : le diagnostic d'une
+// réponse illisible ou d'un coup interdit, d'après le guet du juge
+// enregistreur et son journal ; le score ; le résumé des parties ; la fin
+// du juge et celle du candidat.
+const COUP_INTERDIT = 'déplacement non autorisé (hors voisinage) ';
+
+const accorde = (n, singulier, pluriel, aucun) => (n === 0 ? aucun : `${n} ${n === 1 ? singulier : pluriel}`);
+const decimal = (valeur, chiffres) => valeur.toFixed(chiffres).replace('.', ',');
+
+// Les lignes du guet, par genre : « question », « interdit », « ronde »…
+export function litLeGuet(texte) {
+  const guet = {};
+  for (const ligne of texte.split('\n')) {
+    const [genre, ...champs] = ligne.split('\t');
+    if (genre && !(genre in guet)) guet[genre] = champs;
+  }
+  return guet;
+}
+
+// Ce que brevano-duel retient du journal du juge.
+function suit(journal) {
+  const suivi = { score: null, jouees: 0, prevues: 0, perdues: 0, derniere: '' };
+  for (const ligne of journal.split('\n').filter((l) => l !== '')) {
+    suivi.derniere = ligne;
+    const partie = /^Partie (\d+)\/(\d+)$/.exec(ligne);
+    if (ligne.startsWith('SCORE TOTAL ')) suivi.score = ligne;
+    else if (partie) { suivi.jouees = Number(partie[1]); suivi.prevues = Number(partie[2]); }
+    else if (ligne.startsWith('partie ') && ligne.includes(' perdue au bout de ')) suivi.perdues++;
+  }
+  return suivi;
+}
+
+function illisible([question, posee, recue], mode) {
+  const attendu = mode === 2 ? 'deux nombres entiers (la distance, puis la station suivante)' : 'un nombre entier (0 ou 1)';
+  return `réponse illisible, question ${question} (« ${posee} ») : reçu « ${recue} », attendu ${attendu} ; `
+    + 'le juge ne lit plus rien après un mot qui n\'est pas un nombre ; écrivez vos traces sur la sortie '
+    + 'd\'erreur (stderr), jamais sur la sortie standard';
+}
+
+function coupInterdit(guet, suivi, noPartie) {
+  const [gendarme, recu, attendu, voisines] = guet.interdit;
+  let ou = `partie ${noPartie ?? suivi.jouees}`;
+  const ronde = guet.ronde ? Number(guet.ronde[1]) : 0;
+  if (ronde > 0) ou += `, ronde ${ronde}`;
+  return `coup interdit, ${ou}, gendarme ${gendarme} : reçu ${recu}, attendu ${attendu} ou une de ses voisines : `
+    + `${voisines} ; un gendarme reste sur place ou va sur une station voisine à chaque ronde ; vérifiez le `
+    + 'calcul de son prochain pas';
+}
+
+function resumeDesParties(suivi) {
+  const gagnees = suivi.jouees - suivi.perdues;
+  let texte = `${accorde(suivi.jouees, 'partie jouée', 'parties jouées', 'aucune partie jouée')} sur ${suivi.prevues} : `
+    + `${accorde(gagnees, 'gagnée', 'gagnées', 'aucune gagnée')}, ${accorde(suivi.perdues, 'perdue', 'perdues', 'aucune perdue')}`;
+  if (gagnees > 0 && suivi.score) {
+    texte += `, prise en ${decimal(101 - Number(suivi.score.slice(12)) / (10 * gagnees), 1)} rondes en moyenne`;
+  }
+  return texte;
+}
+
+// fin : ce que dit le worker du juge ; eleve : la fin du programme (ou
+// null s'il a été arrêté) ; duree en secondes.
+export function bilan({ mode, noPartie, journal, guet, statut, illisible: arreteIllisible }, eleve, duree) {
+  const suivi = suit(journal);
+  const lignes = [];
+  const interdit = statut === 1 && guet.interdit && suivi.derniere.startsWith(COUP_INTERDIT);
+  if (arreteIllisible && guet.question) lignes.push(illisible(guet.question, mode));
+  else if (interdit) lignes.push(coupInterdit(guet, suivi, noPartie));
+  lignes.push(suivi.score ?? 'pas de score : le juge n\'a pas fini l\'exercice');
+  if (mode > 3 && suivi.score && suivi.prevues > 0) lignes.push(resumeDesParties(suivi));
+  lignes.push(arreteIllisible ? 'juge arrêté' : `juge terminé avec le statut ${statut}`);
+  lignes.push(arreteIllisible ? 'candidat arrêté : sa réponse n\'était pas un nombre'
+    : !eleve ? 'candidat arrêté : il ne finissait pas'
+      : `candidat terminé avec le statut ${eleve.statut}${interdit ? ', après son coup interdit' : ''}`);
+  lignes.push(`durée ${decimal(duree, 2)} s`);
+  return lignes.join('\n');
+}
