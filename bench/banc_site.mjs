@@ -1,0 +1,62 @@
+// Le banc du site de l'élève : le candidat de départ en mode 1 (90 601
+// échanges) dans Chromium, contre brevano-duel 1 -- python3 sur la même
+// machine, mesurés côte à côte (cinq fois chacun, médianes) ; et le premier
+// dessin de la page, cache chaud, depuis le serveur local.
+//   node bench/banc_site.mjs [build/defaut/bin/brevano-duel] [build/navigateur/site]
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+const racine = resolve(new URL('..', import.meta.url).pathname);
+const { chromium } = createRequire(join(racine, 'tests/navigateur/'))('playwright-core');
+const [duel, site] = [process.argv[2] ?? 'build/defaut/bin/brevano-duel', process.argv[3] ?? 'build/navigateur/site']
+  .map((chemin) => resolve(chemin));
+const candidat = join(racine, 'exemples/candidat.py');
+const mediane = (t) => [...t].sort((a, b) => a - b)[Math.floor(t.length / 2)];
+const FOIS = 5;
+
+const natifs = [];
+for (let i = 0; i < FOIS; i++) {
+  const debut = performance.now();
+  spawnSync(duel, ['1', '--', 'python3', candidat], { stdio: 'ignore' });
+  natifs.push(performance.now() - debut);
+}
+
+const serveur = spawn('python3', ['-u', join(racine, 'outils/serveur-site.py'), '--port', '0', site],
+  { stdio: ['ignore', 'pipe', 'ignore'] });
+try {
+  const adresse = await new Promise((resolu) => serveur.stdout.on('data', (m) => {
+    const port = /127\.0\.0\.1:(\d+)/.exec(String(m));
+    if (port) resolu(`http://127.0.0.1:${port[1]}/`);
+  }));
+  const contexte = await chromium.launchPersistentContext(mkdtempSync(join(tmpdir(), 'banc-site-')), {
+    executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'],
+    viewport: { width: 1280, height: 720 },
+  });
+  const onglet = await contexte.newPage();
+  await onglet.goto(adresse);  // met le site en cache
+  const dessins = [];
+  for (let i = 0; i < FOIS; i++) {
+    await onglet.goto(adresse);
+    dessins.push(await onglet.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN));
+  }
+  const pages = [];
+  for (let i = 0; i < FOIS; i++) {
+    await onglet.waitForFunction(() => !document.getElementById('lancer').disabled, null, { timeout: 120000 });
+    await onglet.selectOption('#mode', '1');
+    const debut = performance.now();
+    await onglet.click('#lancer');
+    await onglet.waitForFunction(() => document.getElementById('bilan').textContent !== '', null, { timeout: 600000 });
+    pages.push(performance.now() - debut);
+  }
+  await contexte.close();
+  const rapport = mediane(pages) / mediane(natifs);
+  console.log(`mode 1, brevano-duel -- python3 : ${(mediane(natifs) / 1000).toFixed(2)} s`);
+  console.log(`mode 1, dans Chromium          : ${(mediane(pages) / 1000).toFixed(2)} s   rapport ${rapport.toFixed(2)}   objectif ≤ 3 ${rapport <= 3 ? '✓' : '✗'}`);
+  const dessin = mediane(dessins);
+  console.log(`premier dessin, cache chaud    : ${dessin.toFixed(0)} ms   objectif < 2000 ms ${dessin < 2000 ? '✓' : '✗'}`);
+} finally {
+  process.kill(serveur.pid);
+}
