@@ -91,18 +91,20 @@ async function ouvre(adresse, nom) {
   });
   const onglet = await contexte.newPage();
   onglet.on('pageerror', (e) => erreurs.push(`exception : ${e.message}`));
+  // Sans les en-têtes, la page se recharge une fois (service worker) : les
+  // attentes qui suivent passent par une page sans bouton encore.
   await onglet.goto(adresse);
-  await onglet.waitForFunction(() => !document.getElementById('lancer').disabled, null, { timeout: 120000 });
+  await onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, null, { timeout: 120000 });
   assert.equal(await onglet.evaluate(() => self.crossOriginIsolated), true, `${nom} : page non isolée`);
   return { contexte, onglet, ailleurs, erreurs };
 }
 
 async function passe(onglet, mode, code) {
-  await onglet.waitForFunction(() => !document.getElementById('lancer').disabled, null, { timeout: 120000 });
+  await onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, null, { timeout: 120000 });
   await onglet.fill('#code', code);
   await onglet.selectOption('#mode', mode);
   await onglet.click('#lancer');
-  await onglet.waitForFunction(() => document.getElementById('bilan').textContent !== '', null, { timeout: 600000 });
+  await onglet.waitForFunction(() => (document.getElementById('bilan')?.textContent ?? '') !== '', null, { timeout: 600000 });
   return onglet.evaluate(async () => ({
     journal: document.getElementById('journal').textContent,
     transcription: await (await fetch(document.getElementById('transcription').href)).text(),
@@ -137,7 +139,7 @@ try {
   await onglet.waitForTimeout(1000);
   await onglet.click('#arreter');
   assert.equal(await onglet.textContent('#etat'), 'Arrêté.');
-  await onglet.waitForFunction(() => !document.getElementById('lancer').disabled, null, { timeout: 120000 });
+  await onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, null, { timeout: 120000 });
   compare('après l’arrêt, mode 3', await passe(onglet, '3', depart), natif('3', depart));
   await onglet.screenshot({ path: join(sortie, 'site.png') });
   assert.deepEqual(ailleurs, [], 'requêtes hors du site');
