@@ -20,13 +20,14 @@ export function litLeGuet(texte) {
 
 // Ce que brevano-duel retient du journal du juge.
 function suit(journal) {
-  const suivi = { score: null, jouees: 0, prevues: 0, perdues: 0, derniere: '' };
+  const suivi = { score: null, jouees: 0, prevues: 0, perdues: 0, derniere: '', epuisee: false };
   for (const ligne of journal.split('\n').filter((l) => l !== '')) {
     suivi.derniere = ligne;
     const partie = /^Partie (\d+)\/(\d+)$/.exec(ligne);
     if (ligne.startsWith('SCORE TOTAL ')) suivi.score = ligne;
     else if (partie) { suivi.jouees = Number(partie[1]); suivi.prevues = Number(partie[2]); }
     else if (ligne.startsWith('partie ') && ligne.includes(' perdue au bout de ')) suivi.perdues++;
+    else if (ligne.includes('l\'entrée s\'est terminée')) suivi.epuisee = true;
   }
   return suivi;
 }
@@ -58,9 +59,34 @@ function resumeDesParties(suivi) {
   return texte;
 }
 
-// fin : ce que dit le worker du juge ; eleve : la fin du programme (ou
-// null s'il a été arrêté) ; duree en secondes.
-export function bilan({ mode, noPartie, journal, guet, statut, illisible: arreteIllisible }, eleve, duree) {
+// Comment un programme a fini, dit comme brevano-duel le dit.
+const finEnClair = ({ statut, signal }) => (signal === 'SIGPIPE' ? 'tué par le signal 13 (SIGPIPE)'
+  : `terminé avec le statut ${statut}`);
+
+// Ce qu'a fait le programme de l'élève, et s'il est en faute (eleve : sa
+// fin, ou null s'il a été arrêté, le juge fini, faute de finir à son tour).
+function conduite(juge, eleve, suivi) {
+  const jugeFini = juge.statut === 0 && suivi.score !== null;
+  if (!eleve) {
+    return jugeFini ? { texte: 'le juge a fini ; votre programme a continué à lire après la fin de l\'entrée : '
+      + 'testez le retour de scanf (== EOF), de cin ou de input() et arrêtez-vous là ; le score compte en entier' }
+      : { texte: 'le candidat ne s\'est pas terminé après la fin du juge : il a été arrêté' };
+  }
+  const fin = finEnClair(eleve);
+  if (eleve.statut !== 0) return { texte: `le candidat s'est terminé en erreur : ${fin}`, faute: true };
+  if (juge.signal === 'SIGPIPE') {
+    return { texte: `le candidat a cessé de lire les questions du juge, qui a été tué par SIGPIPE (candidat ${fin})`,
+      faute: true };
+  }
+  if (suivi.epuisee) return { texte: `le candidat s'est arrêté avant la fin de l'échange (${fin})`, faute: true };
+  return { texte: `candidat ${fin}` };
+}
+
+// juge : ce que dit le worker du juge (statut, signal, journal, guet lu,
+// résumé des réponses fausses) ; eleve : la fin du programme, ou null s'il
+// a été arrêté ; duree en secondes.
+export function bilan(juge, eleve, duree) {
+  const { mode, noPartie, journal, guet, statut, illisible: arreteIllisible } = juge;
   const suivi = suit(journal);
   const lignes = [];
   const interdit = statut === 1 && guet.interdit && suivi.derniere.startsWith(COUP_INTERDIT);
@@ -68,10 +94,15 @@ export function bilan({ mode, noPartie, journal, guet, statut, illisible: arrete
   else if (interdit) lignes.push(coupInterdit(guet, suivi, noPartie));
   lignes.push(suivi.score ?? 'pas de score : le juge n\'a pas fini l\'exercice');
   if (mode > 3 && suivi.score && suivi.prevues > 0) lignes.push(resumeDesParties(suivi));
-  lignes.push(arreteIllisible ? 'juge arrêté' : `juge terminé avec le statut ${statut}`);
-  lignes.push(arreteIllisible ? 'candidat arrêté : sa réponse n\'était pas un nombre'
-    : !eleve ? 'candidat arrêté : il ne finissait pas'
-      : `candidat terminé avec le statut ${eleve.statut}${interdit ? ', après son coup interdit' : ''}`);
+  lignes.push(arreteIllisible ? 'juge arrêté' : `juge ${finEnClair(juge)}`);
+  const c = arreteIllisible ? { texte: 'candidat arrêté : sa réponse n\'était pas un nombre', faute: true }
+    : interdit ? { texte: `candidat ${eleve ? finEnClair(eleve) : 'arrêté'}, après son coup interdit` }
+      : conduite(juge, eleve, suivi);
+  lignes.push(c.texte);
+  // Un questionnaire fini, pas parfait : ses premières réponses fausses ; la
+  // revue, plus bas, les montre toutes.
+  const termine = !c.faute && !interdit && statut === 0;
+  if (termine && mode <= 3 && juge.resume) lignes.push(...juge.resume.split('\n').filter((l) => l !== ''));
   lignes.push(`durée ${decimal(duree, 2)} s`);
   return lignes.join('\n');
 }

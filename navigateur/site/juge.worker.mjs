@@ -6,11 +6,15 @@
 // brevano-revue, compilé de même.
 import JugeBrevano from './juge-navigateur.mjs';
 import RevueBrevano from './revue-navigateur.mjs';
+import { LIGNES, LIGNES_DE_LA_PARTIE, NOMBRE, PARTIES } from './blocage.mjs';
 import { Tube } from './tube.mjs';
 
 // Le juge arrêté en plein échange, comme brevano-duel l'arrête, dès qu'il dit
 // sur son guet une réponse qu'il n'a pas pu lire.
 class Arret extends Error {}
+
+// Le juge tué par SIGPIPE : il écrivait à un programme fini, qui ne lira plus.
+class TuyauCasse extends Error {}
 
 // Remplace les descripteurs du programme par des périphériques de la page :
 // lire(vue) rend le nombre d'octets lus, ecrire(vue) prend tout, pret() dit
@@ -33,22 +37,44 @@ function branche(FS, flux) {
 }
 
 // Les lignes écrites par le juge : la première (« mode nombre ») dit combien
-// de questions ou de parties viendront ; -1 et -2 finissent une partie.
+// de questions ou de parties viendront ; -1 et -2 finissent une partie. La
+// page les lit à tout moment dans la progression partagée (pour dire où un
+// blocage a pris l'échange) et reçoit l'avancement tous les dixièmes de seconde.
 class Avancement {
-  constructor() { this.ligne = ''; this.lignes = 0; this.parties = 0; this.annonce = null; this.dit = 0; }
+  constructor(progression) {
+    this.progression = progression;
+    this.ligne = ''; this.lignes = 0; this.parties = 0; this.annonce = null; this.dit = 0;
+  }
+
   lit(octets) {
     for (const o of octets) {
       if (o !== 10) { if (this.ligne.length < 32) this.ligne += String.fromCharCode(o); continue; }
-      if (this.lignes === 0) this.annonce = this.ligne;
-      else if (this.ligne === '-1' || this.ligne === '-2') this.parties++;
-      this.lignes++;
-      this.ligne = '';
+      this.#finitUneLigne();
     }
     const maintenant = performance.now();
     if (maintenant - this.dit >= 100) {
       this.dit = maintenant;
-      postMessage({ avancement: { annonce: this.annonce, lignes: this.lignes, parties: this.parties } });
+      postMessage({ avancement: this.etat() });
     }
+  }
+
+  etat() { return { annonce: this.annonce, lignes: this.lignes, parties: this.parties }; }
+
+  #finitUneLigne() {
+    const p = this.progression;
+    if (this.lignes === 0) {
+      this.annonce = this.ligne;
+      Atomics.store(p, NOMBRE, Number(this.ligne.split(' ')[1]) || 0);
+    } else if (this.ligne === '-1' || this.ligne === '-2') {
+      this.parties++;
+      Atomics.store(p, PARTIES, this.parties);
+      Atomics.store(p, LIGNES_DE_LA_PARTIE, 0);
+    } else {
+      Atomics.add(p, LIGNES_DE_LA_PARTIE, 1);
+    }
+    this.lignes++;
+    Atomics.store(p, LIGNES, this.lignes);
+    this.ligne = '';
   }
 }
 
@@ -59,19 +85,27 @@ function bout_a_bout(morceaux) {
   return tout;
 }
 
-async function revue(transcription) {
-  const messages = [];
-  const module = await RevueBrevano({ print: () => {}, printErr: (l) => messages.push(l) });
+// brevano-revue, dans un module neuf à chaque appel, la transcription posée
+// en /transcription : son statut, sa sortie, ses messages, ses fichiers.
+async function revue(transcription, args) {
+  const sortie = [], messages = [];
+  const module = await RevueBrevano({ print: (l) => sortie.push(l), printErr: (l) => messages.push(l) });
   module.FS.writeFile('/transcription', transcription);
-  const statut = module.callMain(['/transcription', '/revue.html']);
-  if (statut !== 0) return { erreur: messages.join('\n') };
-  return { page: module.FS.readFile('/revue.html', { encoding: 'utf8' }) };
+  const statut = module.callMain(args);
+  return { statut, sortie: sortie.map((l) => `${l}\n`).join(''), erreur: messages.join('\n'), FS: module.FS };
 }
 
-self.onmessage = async ({ data: { arguments: args, versEleve, duEleve } }) => {
+// La page de revue ; écrite aussi, jusqu'où elle se lit, d'une transcription
+// coupée (statut 1).
+async function pageDeRevue(transcription) {
+  const r = await revue(transcription, ['/transcription', '/revue.html']);
+  return r.statut > 1 ? { erreur: r.erreur } : { page: r.FS.readFile('/revue.html', { encoding: 'utf8' }) };
+}
+
+self.onmessage = async ({ data: { arguments: args, versEleve, duEleve, progression } }) => {
   const sortie = new Tube(versEleve), entree = new Tube(duEleve);
   const journal = [], guet = [];
-  const avancement = new Avancement();
+  const avancement = new Avancement(progression);
   let illisible = false;
   const juge = await JugeBrevano({ print: () => {}, printErr: () => {} });
   const guette = (vue) => {
@@ -86,30 +120,34 @@ self.onmessage = async ({ data: { arguments: args, versEleve, duEleve } }) => {
     // voir une réponse coupée : il y attend sous Linux 200 ms ou 1 s ; ici,
     // où poll() ne sait pas attendre, le périphérique attend 200 ms.
     { lire: (vue) => entree.lis(vue), pret: () => entree.pret(200) },
-    // Un élève qui a fini ne lit plus : sous Linux, la question que le juge
-    // lui écrit alors dort dans le tube (le programme met quelques
-    // millisecondes à finir), puis le juge lit la fin de son entrée et finit
-    // avec son score. Ici de même : ce qu'il écrit est perdu, sans SIGPIPE.
-    { ecrire: (vue) => { avancement.lit(vue); sortie.ecris(vue); } },
+    // Comme sous Linux, écrire à un élève fini tue le juge (SIGPIPE) ; ce
+    // qu'il avait écrit avant dort dans le tube, sans faute.
+    { ecrire: (vue) => {
+      avancement.lit(vue);
+      if (!sortie.ecris(vue)) throw new TuyauCasse();
+    } },
     { ecrire: (vue) => journal.push(vue.slice()) },
     { ecrire: guette },
   ]);
-  let statut;
+  let statut = null, signal = null;
   try {
     statut = juge.callMain(['--guet', '3', '/transcription', ...args]);
   } catch (e) {
-    if (!(e instanceof Arret)) throw e;
-    statut = null;
+    if (e instanceof TuyauCasse) signal = 'SIGPIPE';
+    else if (!(e instanceof Arret)) throw e;
   }
   sortie.fermeEcriture();
   entree.fermeLecture();
   const transcription = juge.FS.readFile('/transcription');
+  // Un questionnaire fini : ses premières réponses fausses, comme brevano-duel les dit.
+  const questionnaire = ['1', '2', '3'].includes(args[0]);
+  const resume = questionnaire && statut === 0 ? (await revue(transcription, ['--resume', '/transcription'])).sortie : '';
   postMessage({
     fin: {
-      statut, illisible, journal: bout_a_bout(journal), guet: new TextDecoder().decode(bout_a_bout(guet)),
-      transcription, avancement: { annonce: avancement.annonce, lignes: avancement.lignes, parties: avancement.parties },
+      statut, signal, illisible, resume, journal: bout_a_bout(journal), guet: new TextDecoder().decode(bout_a_bout(guet)),
+      transcription, avancement: avancement.etat(),
     },
   });
-  postMessage({ revue: args[0] === "0" ? { page: null } : await revue(transcription) });
+  postMessage({ revue: args[0] === "0" ? { page: null } : await pageDeRevue(transcription) });
   self.close();
 };

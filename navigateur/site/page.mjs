@@ -3,7 +3,8 @@
 // que montre brevano-duel : le score, le journal du juge, l'erreur standard
 // du programme à part, la transcription et sa revue.
 import { bilan, litLeGuet } from './bilan.mjs';
-import { nouveauTube } from './tube.mjs';
+import { GuetteurDeBlocage, nouvelleProgression } from './blocage.mjs';
+import { nouveauTube, Tube } from './tube.mjs';
 
 const $ = (id) => document.getElementById(id);
 const decode = (octets) => new TextDecoder().decode(octets);
@@ -28,7 +29,8 @@ function prepare() {
 function dit(texte) { $('etat').textContent = texte; }
 
 function efface() {
-  for (const id of ['bilan', 'journal', 'erreur']) $(id).textContent = '';
+  for (const id of ['bilan', 'journal', 'erreur', 'blocage']) $(id).textContent = '';
+  $('blocage').hidden = true;
   $('transcription').hidden = true;
   $('avancement').value = 0;
 }
@@ -51,9 +53,10 @@ function lance(evenement) {
   efface();
   const { eleve, juge } = prets;
   prets = null;
-  const versEleve = nouveauTube(), duEleve = nouveauTube();
+  const versEleve = nouveauTube(), duEleve = nouveauTube(), progression = nouvelleProgression();
   passage = { eleve, juge, mode: Number(mode), noPartie: args[1] ?? null, debut: performance.now(),
     finJuge: null, finEleve: null };
+  guetteLeBlocage(new GuetteurDeBlocage(Number(mode), new Tube(versEleve), new Tube(duEleve), progression));
   $('lancer').disabled = true;
   $('arreter').disabled = false;
   dit('Le juge commence…');
@@ -66,8 +69,21 @@ function lance(evenement) {
     if (data.erreur) $('erreur').textContent += decode(data.erreur);
     if (data.fin) { passage.finEleve = data.fin; if (passage.finJuge) termine(); }
   };
-  juge.postMessage({ arguments: args, versEleve, duEleve });
+  juge.postMessage({ arguments: args, versEleve, duEleve, progression });
   eleve.postMessage({ code: $('code').value, versJuge: duEleve, duJuge: versEleve });
+}
+
+// Un échange bloqué est dit sur le moment, comme brevano-duel le dit ; on
+// attend encore (un programme lent n'est pas bloqué) : le bouton arrête.
+function guetteLeBlocage(guetteur) {
+  const ce = passage;
+  ce.guet = setInterval(() => {
+    const lignes = guetteur.observe();
+    if (!lignes) return;
+    $('blocage').textContent = lignes.join('\n');
+    $('blocage').hidden = false;
+    dit('Échange bloqué.');
+  }, 250);
 }
 
 // Le juge fini, le programme a une seconde pour finir à son tour, comme sous
@@ -106,6 +122,7 @@ function montreLaRevue({ page, erreur }) {
 
 function finit() {
   // Le juge finit sa revue, puis s'arrête (plus rien ne le retient).
+  clearInterval(passage.guet);
   passage.eleve.terminate();
   passage = null;
   $('arreter').disabled = true;
@@ -114,6 +131,7 @@ function finit() {
 
 function arrete() {
   if (!passage) return;
+  clearInterval(passage.guet);
   passage.juge.terminate();
   passage.eleve.terminate();
   passage = null;

@@ -5,10 +5,12 @@
 // L'en-tête compte les octets lus et écrits depuis le début (modulo 2^32),
 // dit si l'écrivain ou le lecteur sont partis, et tient pour chacun un
 // signal que l'autre avance à chaque changement : lu avant de regarder
-// l'état, il fait revenir aussitôt une attente commencée trop tard.
+// l'état, il fait revenir aussitôt une attente commencée trop tard. Chaque
+// bout dit aussi s'il attend, pour que la page voie un blocage.
 const LUS = 0, ECRITS = 1, ECRIVAIN_PARTI = 2, LECTEUR_PARTI = 3;
-const POUR_LE_LECTEUR = 4, POUR_L_ECRIVAIN = 5;
-const EN_TETE = 6 * 4;
+const POUR_LE_LECTEUR = 4, POUR_L_ECRIVAIN = 5, LECTEUR_ATTEND = 6, ECRIVAIN_ATTEND = 7;
+const CHAMPS = 8;
+const EN_TETE = CHAMPS * 4;
 const CAPACITE = 1 << 16;  // comme un tube de Linux
 
 export function nouveauTube() {
@@ -17,7 +19,7 @@ export function nouveauTube() {
 
 export class Tube {
   constructor(memoire) {
-    this.etat = new Int32Array(memoire, 0, 6);
+    this.etat = new Int32Array(memoire, 0, CHAMPS);
     this.octets = new Uint8Array(memoire, EN_TETE, CAPACITE);
   }
 
@@ -31,7 +33,7 @@ export class Tube {
       const lus = Atomics.load(this.etat, LUS), ecrits = Atomics.load(this.etat, ECRITS);
       const libres = CAPACITE - ((ecrits - lus) | 0);
       if (libres === 0) {
-        Atomics.wait(this.etat, POUR_L_ECRIVAIN, signal);
+        this.#attends(ECRIVAIN_ATTEND, POUR_L_ECRIVAIN, signal);
         continue;
       }
       const n = Math.min(libres, donnees.length - fait);
@@ -58,7 +60,7 @@ export class Tube {
         return n;
       }
       if (Atomics.load(this.etat, ECRIVAIN_PARTI)) return 0;
-      Atomics.wait(this.etat, POUR_LE_LECTEUR, signal);
+      this.#attends(LECTEUR_ATTEND, POUR_LE_LECTEUR, signal);
     }
   }
 
@@ -85,6 +87,20 @@ export class Tube {
   fermeLecture() {
     Atomics.store(this.etat, LECTEUR_PARTI, 1);
     this.#previens(POUR_L_ECRIVAIN);
+  }
+
+  // Où en est le tube, vu de la page : octets passés, qui attend, qui est parti.
+  releve() {
+    const e = this.etat;
+    return { octets: Atomics.load(e, ECRITS), lecteurAttend: Atomics.load(e, LECTEUR_ATTEND) === 1,
+      ecrivainAttend: Atomics.load(e, ECRIVAIN_ATTEND) === 1,
+      parti: Atomics.load(e, ECRIVAIN_PARTI) === 1 || Atomics.load(e, LECTEUR_PARTI) === 1 };
+  }
+
+  #attends(drapeau, signal, vu) {
+    Atomics.store(this.etat, drapeau, 1);
+    Atomics.wait(this.etat, signal, vu);
+    Atomics.store(this.etat, drapeau, 0);
   }
 
   #previens(signal) {

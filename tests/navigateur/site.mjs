@@ -4,7 +4,9 @@
 // alors par son service worker). Chaque programme Python y joue comme sous
 // brevano-duel sur Linux, et le journal du juge, la transcription et le
 // score sont comparés octet pour octet au passage natif : le candidat de
-// départ (modes 1, 3 et 4) et une table de programmes fautifs. Un programme
+// départ (modes 1, 3 et 4) et une table de programmes fautifs, fin des deux
+// programmes et premières réponses fausses comprises. Un échange bloqué est
+// dit sur le moment dans les mots de brevano-duel ; un programme bloqué ou
 // qui boucle est arrêté par le bouton ; aucune requête ne part ailleurs que
 // vers le site. Les deux serveurs sont arrêtés par leur numéro de processus.
 //   node site.mjs <brevano-duel> <site> <serveur-site.py> <candidat.py> <répertoire de sortie>
@@ -38,19 +40,42 @@ const FAUTIFS = [
   { nom: 'coup interdit', mode: '4',
     code: remplace('g = [vers(v, dist, g[0], voleur), vers(v, dist, g[1], voleur)]',
       'g = [vers(v, dist, g[0], voleur), 300 - g[1]]') },
-  { nom: 'exception au milieu', mode: '3',
-    code: remplace('print(int(term[int(entree.readline())]), flush=True)',
-      'print(int(term[int(entree.readline())]), flush=True)\n            N // (N - 301 + (_ < 40))') },
+  // Le juge écrit encore des dizaines de milliers de questions à un programme
+  // qui a planté : il meurt de SIGPIPE, sur Linux à coup sûr comme ici.
+  { nom: 'exception au milieu', mode: '2', sigpipe: true,
+    code: remplace('            a, b = map(int, entree.readline().split())\n',
+      '            a, b = map(int, entree.readline().split())\n            N // (N - 301 + (_ < 40))\n') },
 ];
 
-function natif(mode, code) {
+// Les programmes qui bloquent l'échange : ils lisent une ligne de trop.
+const BLOQUES = [
+  { nom: 'une ligne de trop, mode 1', mode: '1',
+    code: remplace('            a, b = map(int, entree.readline().split())\n',
+      '            a, b = map(int, entree.readline().split())\n            if _ == 5: entree.readline()\n') },
+  { nom: 'une ligne de trop, mode 4', mode: '4',
+    code: remplace('                voleur = int(entree.readline())\n',
+      '                voleur = int(entree.readline())\n                if voleur >= 0 and g[0] == 105: entree.readline()\n') },
+];
+
+function natif(mode, code, options = []) {
   const ici = mkdtempSync(join(dossier, 'natif-'));
   writeFileSync(join(ici, 'programme.py'), code);
-  const r = spawnSync(duel, ['--journal', 'journal.txt', '--transcription', 't.txt', mode, '--', 'python3', 'programme.py'],
+  const r = spawnSync(duel, ['--journal', 'journal.txt', '--transcription', 't.txt', ...options, mode, '--', 'python3', 'programme.py'],
     { cwd: ici, encoding: 'utf8' });
   assert.ok(existsSync(join(ici, 't.txt')), `brevano-duel ${mode} : ${r.stderr}`);
   const bilan = r.stderr.split('\n').filter((l) => l.startsWith('brevano-duel : ')).map((l) => l.slice(15)).join('\n');
   return { journal: readFileSync(join(ici, 'journal.txt'), 'utf8'), transcription: readFileSync(join(ici, 't.txt'), 'utf8'), bilan };
+}
+
+// L'avertissement de blocage que brevano-duel écrit pendant l'échange, sans
+// sa dernière ligne (qui dit comment borner l'attente, ici par le bouton).
+const avertissement = (lignes) => lignes.split('\n').filter((l) => !l.startsWith('(on continue'));
+function blocageNatif(mode, code) {
+  const { bilan } = natif(mode, code, ['--delai', '4']);
+  const lignes = bilan.split('\n');
+  const debut = lignes.findIndex((l) => l.startsWith('échange bloqué'));
+  assert.ok(debut >= 0, `pas de blocage natif : ${bilan}`);
+  return avertissement(lignes.slice(debut, lignes.findIndex((l) => l.startsWith('(on continue')) + 1).join('\n'));
 }
 
 // Un serveur lancé pour le test : son adresse, lue sur sa sortie.
@@ -114,11 +139,21 @@ async function passe(onglet, mode, code) {
 
 // Du bilan, les lignes que la page dit dans les mots de brevano-duel : le
 // diagnostic, le score, le résumé des parties.
-const lignesCommunes = (bilan) => bilan.split('\n').filter((l) => /^(réponse illisible, |coup interdit, |SCORE TOTAL |pas de score|aucune partie|\d+ partie)/.test(l));
+// Des lignes de la fin des deux programmes aussi, et des premières réponses
+// fausses d'un questionnaire.
+const lignesCommunes = (bilan) => bilan.split('\n').filter((l) => /^(réponse illisible, |coup interdit, |SCORE TOTAL |pas de score|aucune partie|\d+ partie|juge |candidat |le candidat |\d+ réponses? fausses? |  question )/.test(l));
 
-function compare(nom, page, attendu) {
+// Un juge tué par SIGPIPE perd ce que son tampon tenait de la transcription,
+// plus ou moins selon le moment : l'une est le début de l'autre, par lignes.
+function debutCommun(a, b) {
+  const [courte, longue] = a.length <= b.length ? [a, b] : [b, a];
+  return longue.startsWith(courte.slice(0, courte.lastIndexOf('\n') + 1));
+}
+
+function compare(nom, page, attendu, sigpipe = false) {
   assert.equal(page.journal, attendu.journal, `${nom} : journal du juge`);
-  assert.equal(page.transcription, attendu.transcription, `${nom} : transcription`);
+  if (sigpipe) assert.ok(debutCommun(page.transcription, attendu.transcription), `${nom} : transcription`);
+  else assert.equal(page.transcription, attendu.transcription, `${nom} : transcription`);
   assert.deepEqual(lignesCommunes(page.bilan), lignesCommunes(attendu.bilan), `${nom} : bilan`);
   console.log(`${nom} : identique au passage natif (${lignesCommunes(page.bilan).join(' | ').slice(0, 160)})`);
 }
@@ -130,7 +165,21 @@ try {
 
   const { contexte, onglet, ailleurs, erreurs } = await ouvre(avecEntetes, 'entetes');
   for (const mode of ['1', '4']) compare(`départ, mode ${mode}`, await passe(onglet, mode, depart), natif(mode, depart));
-  for (const f of FAUTIFS) compare(f.nom, await passe(onglet, f.mode, f.code), natif(f.mode, f.code));
+  for (const f of FAUTIFS) compare(f.nom, await passe(onglet, f.mode, f.code), natif(f.mode, f.code), f.sigpipe);
+
+  // Un échange bloqué est dit sur le moment, dans les mots de brevano-duel ;
+  // le bouton arrête les deux programmes.
+  for (const b of BLOQUES) {
+    await onglet.fill('#code', b.code);
+    await onglet.selectOption('#mode', b.mode);
+    await onglet.click('#lancer');
+    await onglet.waitForFunction(() => !document.getElementById('blocage').hidden, null, { timeout: 120000 });
+    const dansLaPage = avertissement(await onglet.textContent('#blocage'));
+    assert.deepEqual(dansLaPage, blocageNatif(b.mode, b.code), `${b.nom} : avertissement`);
+    await onglet.click('#arreter');
+    console.log(`${b.nom} : blocage dit comme par brevano-duel (${dansLaPage[0].slice(0, 100)}…)`);
+    await onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, null, { timeout: 120000 });
+  }
 
   // Un programme qui ne finit pas : le bouton arrête les deux workers.
   await onglet.fill('#code', 'while True:\n    pass\n');
