@@ -91,7 +91,7 @@ struct Cas {
   long echanges;
   std::function<double()> mesure;
   std::string plancher;  // nom du cas de référence
-  std::string objectif = "";  // le rapport visé, s'il y en a un
+  std::string objectif = "";  // le rapport (ou la durée) visé, s'il y en a un
 };
 
 // Le candidat d'exemple, tel quel puis confiné avec toutes les limites :
@@ -142,9 +142,9 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel, const fs
   const std::string vide = (dossier / "vide.sh").string();
   const Commande libre = {duel, "0", "--", "sh", vide},
                  isole = {duel, "--isole", "--memoire", "256", "--processus", "64", "0", "--", "sh", vide};
-  cas.push_back({ref, 1, [=] { return chronometre(libre); }, ref});
+  cas.push_back({ref, 1, [=] { return chronometre(libre); }, ref, "médiane ≤ 10 ms"});
   cas.push_back({"démarrage : brevano-duel --isole et limites 0 -- sh vide.sh (boîte : exemples/)", 1,
-                 [=] { return chronometre(isole); }, ref});
+                 [=] { return chronometre(isole); }, ref, "médiane ≤ 15 ms"});
   if (fs::exists(programme("sans_espaces")) && geteuid() == 0) {
     Commande landlock = isole;
     landlock.insert(landlock.begin(), programme("sans_espaces"));
@@ -175,8 +175,9 @@ std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios, const fs:
                    s.nom + " : brevano", "≤ 1,03"});
     Commande par_duel{duel, s.mode, "--"};
     par_duel.insert(par_duel.end(), candidat.begin(), candidat.end());
-    cas.push_back(
-        {s.nom + " : brevano-duel", s.echanges, [=] { return chronometre(par_duel); }, ref});
+    // Le lanceur face au juge seul : ce qu'il ajoute à l'échange.
+    cas.push_back({s.nom + " : brevano-duel", s.echanges, [=] { return chronometre(par_duel); },
+                   s.nom + " : brevano", "≤ 1,01 (rapport au juge seul)"});
     Commande libre = par_duel;
     libre.insert(libre.begin() + 1, "--sans-epinglage");
     cas.push_back({s.nom + " : brevano-duel --sans-epinglage", s.echanges,
