@@ -1,6 +1,8 @@
 #include "bac_a_sable.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +93,20 @@ std::string essaie_bwrap(const std::string& bwrap, const Identite& identite) {
   if (WIFEXITED(etat) && WEXITSTATUS(etat) == 0) return "";
   while (!dit.empty() && dit.back() == '\n') dit.pop_back();
   return dit.empty() ? "bwrap a échoué" : dit;
+}
+
+bool espaces_de_noms_refuses(const std::string& bwrap, const Identite& identite) {
+  struct stat s;
+  if (stat(bwrap.c_str(), &s) != 0 || (s.st_mode & S_ISUID)) return false;  // setuid : lui seul sait
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int espaces = CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWIPC |
+                        CLONE_NEWUTS | CLONE_NEWCGROUP;
+    _exit(prend_identite(identite) && unshare(espaces) != 0 ? 0 : 1);
+  }
+  int etat = 0;
+  if (pid < 0 || waitpid(pid, &etat, 0) != pid) return false;
+  return WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
 }
 
 std::vector<std::string> commande_isolee(const BacASable& bac,

@@ -42,6 +42,12 @@ std::optional<std::string> cherche_bwrap();
 // vide si tout va bien, sinon ce que bwrap a dit.
 std::string essaie_bwrap(const std::string& bwrap, const Identite& identite);
 
+// Vrai quand il est sûr que bwrap ne pourra pas créer ses espaces de noms :
+// un bwrap ordinaire (pas setuid) dont l'identité se voit refuser unshare(),
+// comme dans un conteneur au profil seccomp par défaut. Une milliseconde, là
+// où essayer bwrap en coûte dix.
+bool espaces_de_noms_refuses(const std::string& bwrap, const Identite& identite);
+
 struct BacASable {
   std::string bwrap;
   std::string boite;         // monté en DOSSIER_DANS_LE_BAC, dossier de travail

@@ -128,11 +128,17 @@ std::optional<Palier> palier_possible(const Identite& identite, bool accepte_red
               "(apt install bubblewrap)";
     return std::nullopt;
   }
-  const std::string refus = essaie_bwrap(*bwrap, identite);
-  if (refus.empty()) return Palier::bubblewrap;
+  // bwrap n'est essayé que s'il peut réussir ; ce qu'il dit d'un refus ne
+  // sert qu'au message.
+  std::string refus;
+  if (!espaces_de_noms_refuses(*bwrap, identite) && (refus = essaie_bwrap(*bwrap, identite)).empty())
+    return Palier::bubblewrap;
   if (geteuid() == 0) {
     if (::abi_landlock() > 0) return Palier::landlock;
     if (accepte_reduit) return Palier::sans_espaces_de_noms;
+  }
+  if (refus.empty()) refus = essaie_bwrap(*bwrap, identite);
+  if (geteuid() == 0) {
     *raison = "confinement impossible : ni les espaces de noms (bubblewrap : « " + refus +
               " ») ni Landlock ne sont permis ici ; lancez sur un noyau Linux 5.13 ou plus "
               "récent, permettez landlock_create_ruleset, landlock_add_rule et "

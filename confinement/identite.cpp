@@ -1,6 +1,7 @@
 #include "identite.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "fichiers.h"
 #include "menage.h"
@@ -62,10 +64,15 @@ std::optional<IdentiteReservee> IdentiteReservee::reserve(std::string* raison) {
     if (fd < 0) continue;
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
       const auto uid = static_cast<uid_t>(PREMIER_UID_DU_BAC + n);
-      IdentiteReservee reservee({uid, static_cast<gid_t>(uid), true}, fd);
-      // Ce qu'un lanceur tué avant son ménage aurait laissé.
-      reservee.tue_ses_processus();
-      efface_ce_que_laisse(uid);
+      IdentiteReservee reservee({uid, static_cast<gid_t>(uid), true}, fd,
+                                dossier + "/brevano-identite-" + std::to_string(n) + ".propre");
+      // La marque dit que le dernier lanceur a fini son ménage ; sans elle
+      // (lanceur tué avant), on fait ce ménage-là. Retirée, elle ne revient
+      // qu'au ménage de notre libération.
+      if (unlink(reservee.propre_.c_str()) != 0) {
+        reservee.tue_ses_processus();
+        efface_ce_que_laisse(uid);
+      }
       return reservee;
     }
     close(fd);
@@ -75,10 +82,10 @@ std::optional<IdentiteReservee> IdentiteReservee::reserve(std::string* raison) {
   return std::nullopt;
 }
 
-void IdentiteReservee::tue_ses_processus() const {
+bool IdentiteReservee::tue_ses_processus() const {
   // Un utilisateur, une réservation cédée, ou une identité que rien ne rend
   // exclusive (dossier des verrous privé) : personne à tuer sans risque.
-  if (!identite_.change || verrou_ < 0) return;
+  if (!identite_.change || verrou_ < 0) return false;
   // kill(-1) sous cette identité atteint tous ses processus et eux seuls ;
   // on recommence tant que /proc en montre (un fork pendant la tuerie). Le
   // retour de kill(-1) ne le dit pas : il vaut 0 dès qu'un autre processus
@@ -88,25 +95,32 @@ void IdentiteReservee::tue_ses_processus() const {
     if (!prend_identite(identite_)) _exit(1);
     for (int tour = 0; tour < 100; ++tour) {
       kill(-1, SIGKILL);
-      if (!un_autre_processus_de(identite_.uid)) break;
+      if (!un_autre_processus_de(identite_.uid)) _exit(0);
       usleep(1000);
     }
-    _exit(0);
+    _exit(1);
   }
-  if (tueur > 0)
-    while (waitpid(tueur, nullptr, 0) < 0 && errno == EINTR) {
-    }
+  int etat = 0;
+  if (tueur < 0) return false;
+  while (waitpid(tueur, &etat, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
 }
 
 IdentiteReservee::~IdentiteReservee() {
   if (verrou_ < 0) return;
-  tue_ses_processus();
+  const bool plus_aucun = tue_ses_processus();
   efface_ce_que_laisse(identite_.uid);
+  if (plus_aucun) {
+    const int marque = open(propre_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (marque >= 0) close(marque);
+  }
   close(verrou_);
 }
 
 IdentiteReservee::IdentiteReservee(IdentiteReservee&& autre) noexcept
-    : identite_(autre.identite_), verrou_(autre.verrou_) {
+    : identite_(autre.identite_), verrou_(autre.verrou_), propre_(std::move(autre.propre_)) {
   autre.verrou_ = -1;
 }
 

@@ -45,12 +45,15 @@ class IdentiteReservee {
   const Identite& identite() const { return identite_; }
 
  private:
-  // Tue tout processus de cette identité (sans effet pour un utilisateur).
-  void tue_ses_processus() const;
+  // Tue tout processus de cette identité (sans effet pour un utilisateur) ;
+  // vrai si /proc n'en montre plus aucun.
+  bool tue_ses_processus() const;
 
-  IdentiteReservee(Identite identite, int verrou) : identite_(identite), verrou_(verrou) {}
+  IdentiteReservee(Identite identite, int verrou, std::string propre = "")
+      : identite_(identite), verrou_(verrou), propre_(std::move(propre)) {}
   Identite identite_;
-  int verrou_;  // -1 : pas de verrou (utilisateur ordinaire)
+  int verrou_;          // -1 : pas de verrou (utilisateur ordinaire)
+  std::string propre_;  // la marque, à côté du verrou, d'un ménage fait à la libération
 };
 
 // Dans l'enfant, avant exec : quitte root pour de bon (groupes
