@@ -26,11 +26,13 @@
 // La transcription « - » n'écrit aucun fichier.
 //   brevano-enregistreur [--guet FD] <transcription|-> <mode> [<no_partie>]
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -118,6 +120,7 @@ class Guet {
   }
 
   bool suit_un_jeu() const { return fd_ >= 0 && jeu(); }
+  bool pose_un_questionnaire() const { return questionnaire(); }
 
   // Une réponse de deux nombres dont seul le premier est arrivé.
   bool au_milieu_d_une_reponse() const {
@@ -283,13 +286,28 @@ class Transcription {
   }
   void du_juge(const char* s, std::size_t n) {
     guet_.du_juge(s, n);
-    if (f_) ajoute(juge_, "> ", s, n);
+    if (f_ && !sans_lecteur_) ajoute(juge_, "> ", s, n);
+  }
+  // Plus personne ne lit le juge : ce qu'il écrirait encore n'est posé à
+  // personne, et la transcription s'arrête là.
+  void plus_de_lecteur() { sans_lecteur_ = true; }
+  // Le juge meurt comme un programme qui écrit dans un tube sans lecteur
+  // (SIGPIPE), sa transcription vidée d'abord : elle finit, à coup sûr, sur
+  // la question qui n'a pas trouvé de lecteur.
+  [[noreturn]] void meurt_sans_lecteur() {
+    vide();
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+    std::_Exit(128 + SIGPIPE);
   }
   void du_candidat(const char* s, std::size_t n) {
     guet_.du_candidat(s, n);
     if (f_) ajoute(candidat_, "< ", s, n);
   }
   Guet& guet() { return guet_; }
+  void vide() {
+    if (f_) std::fflush(f_);
+  }
   void vide_de_temps_en_temps() {
     if (!f_) return;
     const auto maintenant = std::chrono::steady_clock::now();
@@ -317,6 +335,7 @@ class Transcription {
   std::FILE* f_;
   Guet& guet_;
   std::string juge_, candidat_;
+  bool sans_lecteur_ = false;
   std::chrono::steady_clock::time_point videe_{};
 };
 
@@ -330,7 +349,9 @@ class SortieEnregistree : public SortieDescripteur {
  protected:
   int sync() override {
     t_.du_juge(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-    return SortieDescripteur::sync();
+    if (SortieDescripteur::sync() == 0) return 0;
+    if (errno == EPIPE) t_.meurt_sans_lecteur();
+    return -1;
   }
 
  private:
@@ -351,7 +372,11 @@ class EntreeEnregistree : public std::streambuf {
     do n = read(0, tampon_, sizeof tampon_);
     while (n < 0 && errno == EINTR);
     if (n <= 0) {
-      if (n == 0) t_.guet().signale_la_fin();
+      if (n == 0 && !entree_finie_) {
+        entree_finie_ = true;
+        t_.guet().signale_la_fin();
+        attends_que_le_candidat_lache_sa_sortie();
+      }
       return traits_type::eof();
     }
     t_.du_candidat(tampon_, static_cast<std::size_t>(n));
@@ -390,7 +415,42 @@ class EntreeEnregistree : public std::streambuf {
     if (poll(&p, 1, 1000) == 0) guet.signale_l_attente();
   }
 
+  // L'entrée finie au milieu d'un questionnaire, le juge pose encore ses
+  // questions à un programme qui, le plus souvent, vient de planter : déjà
+  // parti, la question suivante tue le juge (SIGPIPE) ; mourant encore,
+  // elle passe, et le juge finit avec un score. Pour que la note ne dépende
+  // pas de cette course, on attend (une seconde au plus) que plus personne
+  // ne lise la sortie du juge, la transcription vidée d'abord : elle s'arrête
+  // là, quoi qu'il arrive ensuite. Un programme qui a seulement fermé sa
+  // sortie garde son entrée : l'attente passe, et rien ne change pour lui.
+  void attends_que_le_candidat_lache_sa_sortie() {
+    if (!t_.guet().pose_un_questionnaire()) return;
+    t_.vide();
+    if (!sortie_vers_un_programme()) return;
+    pollfd p{1, 0, 0};  // POLLERR : plus aucun lecteur
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+      const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+      if (reste.count() <= 0) return;
+      const int r = poll(&p, 1, static_cast<int>(reste.count()));
+      if (r > 0 && (p.revents & POLLERR)) t_.plus_de_lecteur();
+      if (r > 0 || (r < 0 && errno != EINTR)) return;
+    }
+  }
+
+  // Un tube vers le programme (dans le navigateur, le périphérique qui en
+  // tient lieu), pas un fichier qu'on ne verrait jamais se fermer.
+  static bool sortie_vers_un_programme() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    struct stat s;
+    return fstat(1, &s) == 0 && S_ISFIFO(s.st_mode);
+#endif
+  }
+
   Transcription& t_;
+  bool entree_finie_ = false;
   char tampon_[65536];
 };
 
@@ -398,6 +458,9 @@ class EntreeEnregistree : public std::streambuf {
 
 int main(int argc, char* argv[]) {
   std::ios::sync_with_stdio(false);
+  // Écrire à un programme parti rend EPIPE : le juge vide d'abord sa
+  // transcription, puis meurt de SIGPIPE comme sans cela.
+  std::signal(SIGPIPE, SIG_IGN);
   int guet = -1;
   if (argc >= 3 && std::string(argv[1]) == "--guet") {
     guet = std::atoi(argv[2]);

@@ -126,6 +126,28 @@ TEST_F(Duel, CandidatsFautifs) {
   }
 }
 
+// Un programme qui s'arrête en erreur au milieu d'un questionnaire : le
+// juge continue de poser ses questions, et selon qu'il les écrit avant ou
+// après la fin du programme, il finirait avec un score (les réponses
+// manquantes comptées comme la dernière lue) ou mourrait de SIGPIPE. Ni la
+// note ni la transcription ne dépendent de cette course.
+TEST_F(Duel, UnArretAuMilieuDUnQuestionnaireDonneToujoursLaMemeIssue) {
+  const std::string quarante_reponses =
+      "read l; i=0; while [ $i -lt 40 ]; do read q; echo 0; i=$((i+1)); done; exit 1";
+  std::string premiere;
+  for (int essai = 0; essai < 5; ++essai) {
+    const Resultat r = contre_shell({"--transcription", "t.txt", "3"}, quarante_reponses);
+    EXPECT_EQ(r.statut, 4) << r.erreur;
+    EXPECT_TRUE(contient(r.erreur, "brevano-duel : pas de score : le juge n'a pas fini l'exercice\n")) << r.erreur;
+    EXPECT_TRUE(contient(r.erreur, "brevano-duel : juge tué par le signal 13 (SIGPIPE)\n")) << r.erreur;
+    const std::string transcription = lit_fichier(dossier_ / "t.txt");
+    // Elle finit sur la question restée sans réponse.
+    EXPECT_TRUE(transcription.ends_with("> 39\n< 0\n> 40\n")) << transcription;
+    if (essai == 0) premiere = transcription;
+    EXPECT_EQ(transcription, premiere);
+  }
+}
+
 TEST_F(Duel, ProgrammesImpossiblesALancer) {
   std::ofstream(dossier_ / "texte") << "pas un programme";
   const std::string texte = (dossier_ / "texte").string();

@@ -33,7 +33,10 @@ self.onmessage = async ({ data: { code, versJuge, duJuge } }) => {
     statut = sortieVoulue ? Number(sortieVoulue[1] || 0) : 1;
     if (!sortieVoulue) ecrisErreur(new TextEncoder().encode(String(e.message)));
   }
-  sortie.fermeEcriture();
+  // Comme à la fin d'un processus, mais sans course : plus personne ne lit
+  // le juge avant qu'il ne voie la fin de son entrée, si bien que la
+  // question qu'il pose ensuite le tue (SIGPIPE), comme sous brevano-duel.
   entree.fermeLecture();
+  sortie.fermeEcriture();
   postMessage({ fin: { statut } });
 };

@@ -18,16 +18,17 @@ class TuyauCasse extends Error {}
 
 // Remplace les descripteurs du programme par des périphériques de la page :
 // lire(vue) rend le nombre d'octets lus, ecrire(vue) prend tout, pret() dit
-// à poll() si une lecture attendrait.
-const POLLIN = 1, POLLOUT = 4;
+// à poll() si une lecture attendrait, sansLecteur() si plus personne ne lit
+// ce qu'on écrit (POLLERR, comme un tube sans lecteur).
+const POLLIN = 1, POLLOUT = 4, POLLERR = 8;
 function branche(FS, flux) {
-  flux.forEach(({ lire, ecrire, pret }, fd) => {
+  flux.forEach(({ lire, ecrire, pret, sansLecteur }, fd) => {
     const peripherique = FS.makedev(64, fd);
     const vue = (tas, debut, longueur) => new Uint8Array(tas.buffer, tas.byteOffset + debut, longueur);
     FS.registerDevice(peripherique, {
       read: (flot, tas, debut, longueur) => lire(vue(tas, debut, longueur)),
       write: (flot, tas, debut, longueur) => { ecrire(vue(tas, debut, longueur)); return longueur; },
-      poll: () => (lire ? (pret() ? POLLIN : 0) : POLLOUT),
+      poll: () => (lire ? (pret() ? POLLIN : 0) : sansLecteur?.() ? POLLERR : POLLOUT),
     });
     const chemin = `/dev/brevano-${fd}`;
     FS.mkdev(chemin, peripherique);
@@ -121,11 +122,13 @@ self.onmessage = async ({ data: { arguments: args, versEleve, duEleve, progressi
     // où poll() ne sait pas attendre, le périphérique attend 200 ms.
     { lire: (vue) => entree.lis(vue), pret: () => entree.pret(200) },
     // Comme sous Linux, écrire à un élève fini tue le juge (SIGPIPE) ; ce
-    // qu'il avait écrit avant dort dans le tube, sans faute.
+    // qu'il avait écrit avant dort dans le tube, sans faute. Le juge guette
+    // (poll) le départ de l'élève à la fin de son entrée : il l'attend ici
+    // 200 ms à chaque fois.
     { ecrire: (vue) => {
       avancement.lit(vue);
       if (!sortie.ecris(vue)) throw new TuyauCasse();
-    } },
+    }, sansLecteur: () => sortie.lecteurParti(200) },
     { ecrire: (vue) => journal.push(vue.slice()) },
     { ecrire: guette },
   ]);
@@ -133,8 +136,12 @@ self.onmessage = async ({ data: { arguments: args, versEleve, duEleve, progressi
   try {
     statut = juge.callMain(['--guet', '3', '/transcription', ...args]);
   } catch (e) {
-    if (e instanceof TuyauCasse) signal = 'SIGPIPE';
-    else if (!(e instanceof Arret)) throw e;
+    if (!(e instanceof TuyauCasse) && !(e instanceof Arret)) throw e;
+    // Sous Linux, le juge vide sa transcription avant de mourir de SIGPIPE.
+    if (e instanceof TuyauCasse) {
+      signal = 'SIGPIPE';
+      juge._fflush(0);
+    }
   }
   sortie.fermeEcriture();
   entree.fermeLecture();

@@ -78,6 +78,19 @@ export class Tube {
     }
   }
 
+  // Vrai dès que le lecteur est parti, faux s'il lit encore au bout de ms
+  // millisecondes : le POLLERR d'un tube sans lecteur, vu par l'écrivain.
+  lecteurParti(ms) {
+    const limite = performance.now() + ms;
+    for (;;) {
+      const signal = Atomics.load(this.etat, POUR_L_ECRIVAIN);
+      if (Atomics.load(this.etat, LECTEUR_PARTI)) return true;
+      const reste = limite - performance.now();
+      if (reste <= 0) return false;
+      Atomics.wait(this.etat, POUR_L_ECRIVAIN, signal, reste);
+    }
+  }
+
   // Les deux bouts se ferment à part, comme close() de chaque côté.
   fermeEcriture() {
     Atomics.store(this.etat, ECRIVAIN_PARTI, 1);

@@ -40,11 +40,11 @@ const FAUTIFS = [
   { nom: 'coup interdit', mode: '4',
     code: remplace('g = [vers(v, dist, g[0], voleur), vers(v, dist, g[1], voleur)]',
       'g = [vers(v, dist, g[0], voleur), 300 - g[1]]') },
-  // Le juge écrit encore des dizaines de milliers de questions à un programme
-  // qui a planté : il meurt de SIGPIPE, sur Linux à coup sûr comme ici.
-  { nom: 'exception au milieu', mode: '2', sigpipe: true,
-    code: remplace('            a, b = map(int, entree.readline().split())\n',
-      '            a, b = map(int, entree.readline().split())\n            N // (N - 301 + (_ < 40))\n') },
+  // Le programme plante à la 41e question : le juge, qui voit la fin de son
+  // entrée, meurt de SIGPIPE à la question suivante, à coup sûr.
+  { nom: 'exception au milieu', mode: '3',
+    code: remplace('print(int(term[int(entree.readline())]), flush=True)',
+      'print(int(term[int(entree.readline())]), flush=True)\n            N // (N - 301 + (_ < 40))') },
 ];
 
 // Les programmes qui bloquent l'échange : ils lisent une ligne de trop.
@@ -143,17 +143,9 @@ async function passe(onglet, mode, code) {
 // fausses d'un questionnaire.
 const lignesCommunes = (bilan) => bilan.split('\n').filter((l) => /^(réponse illisible, |coup interdit, |SCORE TOTAL |pas de score|aucune partie|\d+ partie|juge |candidat |le candidat |\d+ réponses? fausses? |  question )/.test(l));
 
-// Un juge tué par SIGPIPE perd ce que son tampon tenait de la transcription,
-// plus ou moins selon le moment : l'une est le début de l'autre, par lignes.
-function debutCommun(a, b) {
-  const [courte, longue] = a.length <= b.length ? [a, b] : [b, a];
-  return longue.startsWith(courte.slice(0, courte.lastIndexOf('\n') + 1));
-}
-
-function compare(nom, page, attendu, sigpipe = false) {
+function compare(nom, page, attendu) {
   assert.equal(page.journal, attendu.journal, `${nom} : journal du juge`);
-  if (sigpipe) assert.ok(debutCommun(page.transcription, attendu.transcription), `${nom} : transcription`);
-  else assert.equal(page.transcription, attendu.transcription, `${nom} : transcription`);
+  assert.equal(page.transcription, attendu.transcription, `${nom} : transcription`);
   assert.deepEqual(lignesCommunes(page.bilan), lignesCommunes(attendu.bilan), `${nom} : bilan`);
   console.log(`${nom} : identique au passage natif (${lignesCommunes(page.bilan).join(' | ').slice(0, 160)})`);
 }
@@ -165,7 +157,7 @@ try {
 
   const { contexte, onglet, ailleurs, erreurs } = await ouvre(avecEntetes, 'entetes');
   for (const mode of ['1', '4']) compare(`départ, mode ${mode}`, await passe(onglet, mode, depart), natif(mode, depart));
-  for (const f of FAUTIFS) compare(f.nom, await passe(onglet, f.mode, f.code), natif(f.mode, f.code), f.sigpipe);
+  for (const f of FAUTIFS) compare(f.nom, await passe(onglet, f.mode, f.code), natif(f.mode, f.code));
 
   // Un échange bloqué est dit sur le moment, dans les mots de brevano-duel ;
   // le bouton arrête les deux programmes.
