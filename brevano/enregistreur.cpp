@@ -30,6 +30,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -73,7 +74,7 @@ class Guet {
         mot_ += c;
         // « 1.0 » est fautif dès le point : le juge, lui, ne lira plus
         // la suite, qui n'arrivera peut-être jamais ici.
-        if (!debut_d_entier(mot_)) fautif_ = true;
+        if (!prolonge_l_entier(c)) fautif_ = true;
       }
     }
   }
@@ -171,25 +172,30 @@ class Guet {
 
   void termine_le_mot() {
     if (mot_.empty() || fautif_) return;
-    if (!debut_d_entier(mot_) || mot_.back() == '+' || mot_.back() == '-') {
+    if (mot_ == "+" || mot_ == "-") {
       fautif_ = true;
     } else {
       ++mots_lus_;
       dernier_mot_ = mot_;
     }
     mot_.clear();
+    valeur_ = 0;
+    negatif_ = false;
   }
 
-  // Le mot peut-il encore être un entier : signe facultatif, chiffres, dans
-  // les bornes d'un int ?
-  static bool debut_d_entier(const std::string& mot) {
-    const std::size_t i = mot[0] == '+' || mot[0] == '-' ? 1 : 0;
-    for (std::size_t k = i; k < mot.size(); ++k)
-      if (mot[k] < '0' || mot[k] > '9') return false;
-    if (i == mot.size()) return true;
-    errno = 0;
-    const long long v = std::strtoll(mot.c_str(), nullptr, 10);
-    return errno == 0 && v >= INT_MIN && v <= INT_MAX;
+  // Le mot, prolongé de c (déjà ajouté), peut-il encore être un entier :
+  // signe facultatif, chiffres, dans les bornes d'un int ? Sa valeur se
+  // tient au fil des chiffres : le chemin de chaque réponse ne refait pas
+  // le mot entier à chaque octet.
+  bool prolonge_l_entier(char c) {
+    if (mot_.size() == 1 && (c == '+' || c == '-')) {
+      negatif_ = c == '-';
+      return true;
+    }
+    if (c < '0' || c > '9') return false;
+    constexpr long long AU_DELA = static_cast<long long>(INT_MAX) + 2;  // plus rien ne tient
+    valeur_ = valeur_ >= AU_DELA ? AU_DELA : std::min(AU_DELA, valeur_ * 10 + (c - '0'));
+    return valeur_ <= static_cast<long long>(INT_MAX) + (negatif_ ? 1 : 0);
   }
 
   void signale() {
@@ -214,6 +220,8 @@ class Guet {
   bool fautif_ = false, signale_ = false, fin_signalee_ = false;
   long mots_lus_ = 0;
   std::string mot_, ligne_, dernier_mot_;
+  long long valeur_ = 0;  // du mot en cours, sans son signe
+  bool negatif_ = false;
   bool ouverture_lue_ = false, debut_de_ligne_ = true, fin_de_partie_ = false;
   // Lus aussi par le gestionnaire de SIGUSR1 : des atomiques sans verrou,
   // qu'un accès relâché ne ralentit pas.

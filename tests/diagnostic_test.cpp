@@ -84,8 +84,8 @@ TEST(Diagnostic, LEnregistreurNePrendPasUneOptionPourUnFichier) {
   EXPECT_FALSE(fs::exists(d / "--help"));
 }
 
-// Une trace sur la sortie standard, ou « 1.0 » pour « 1 » : l'échange
-// s'arrête aussitôt, sur la question et le texte exacts.
+// Une trace sur la sortie standard, « 1.0 » pour « 1 », un nombre hors d'un
+// int : l'échange s'arrête aussitôt, sur la question et le texte exacts.
 TEST(Diagnostic, UneReponseIllisibleArreteLeQuestionnaireEtDitLaquelle) {
   struct Cas {
     std::string mode, programme, phrase;
@@ -101,6 +101,11 @@ TEST(Diagnostic, UneReponseIllisibleArreteLeQuestionnaireEtDitLaquelle) {
        "import sys\nsys.stdin.readline()\nfor i, l in enumerate(sys.stdin):\n"
        "    print('1.0' if i == 4 else 0, flush=True)\n",
        "brevano-duel : réponse illisible, question 5 (« 4 ») : reçu « 1.0 »"},
+      // Un int tient -2147483648, pas 2147483648.
+      {"3",
+       "import sys\nsys.stdin.readline()\nfor i, l in enumerate(sys.stdin):\n"
+       "    print(-2147483648 if i == 2 else 2147483648 if i == 4 else 0, flush=True)\n",
+       "brevano-duel : réponse illisible, question 5 (« 4 ») : reçu « 2147483648 »"},
       {"2",
        "import sys\nsys.stdin.readline()\nfor i, l in enumerate(sys.stdin):\n"
        "    print(0, 'x' if i == 302 else 0, flush=True)\n",

@@ -2,7 +2,8 @@
 // compare, ligne pour ligne, à ceux du passage natif) : le diagnostic d'une
 // réponse illisible ou d'un coup interdit, d'après le guet du juge
 // enregistreur et son journal ; le score ; le résumé des parties ; la fin
-// du juge et celle du candidat.
+// du juge et celle du candidat ; les premières réponses fausses d'un
+// questionnaire.
 const COUP_INTERDIT = 'déplacement non autorisé (hors voisinage) ';
 
 const accorde = (n, singulier, pluriel, aucun) => (n === 0 ? aucun : `${n} ${n === 1 ? singulier : pluriel}`);

@@ -76,8 +76,7 @@ function lance(evenement) {
 // Un échange bloqué est dit sur le moment, comme brevano-duel le dit ; on
 // attend encore (un programme lent n'est pas bloqué) : le bouton arrête.
 function guetteLeBlocage(guetteur) {
-  const ce = passage;
-  ce.guet = setInterval(() => {
+  passage.guet = setInterval(() => {
     const lignes = guetteur.observe();
     if (!lignes) return;
     $('blocage').textContent = lignes.join('\n');
