@@ -25,6 +25,7 @@
 // (« interdit<TAB>… ») : brevano-duel n'a pas à connaître le réseau.
 // La transcription « - » n'écrit aucun fichier.
 //   brevano-enregistreur [--guet FD] <transcription|-> <mode> [<no_partie>]
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <signal.h>
@@ -38,8 +39,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "coup_interdit.h"
 #include "descripteurs.h"
@@ -278,70 +281,103 @@ class JournalGuette : public std::streambuf {
   std::string ligne_;
 };
 
-// La transcription, ligne à ligne (rien sans fichier). Le tampon est vidé
-// quand le juge se met à attendre, au plus dix fois par seconde : un juge
-// tué en perd au plus le dernier dixième de seconde.
+// La transcription, ligne à ligne (rien sans fichier), dans un tampon à
+// nous : chaque ligne y entre d'un bloc, sans passer par stdio et ses
+// verrous, le plus lourd de ce que l'enregistrement coûtait par échange. Le
+// tampon est vidé quand le juge se met à attendre, au plus dix fois par
+// seconde : un juge tué en perd au plus le dernier dixième de seconde.
 class Transcription {
  public:
-  Transcription(std::FILE* f, Guet& guet) : f_(f), guet_(guet) {
-    if (f_) std::setvbuf(f_, nullptr, _IOFBF, 1 << 20);
-  }
+  Transcription(int fd, Guet& guet) : fd_(fd), guet_(guet), tampon_(fd >= 0 ? TAILLE : 0) {}
   ~Transcription() {
-    if (!f_) return;
+    if (fd_ < 0) return;
     termine(juge_, "> ");
     termine(candidat_, "< ");
-    std::fclose(f_);
+    vide();
+    close(fd_);
   }
   void du_juge(const char* s, std::size_t n) {
     guet_.du_juge(s, n);
-    if (f_ && !sans_lecteur_) ajoute(juge_, "> ", s, n);
+    if (fd_ >= 0 && !sans_lecteur_) ajoute(juge_, "> ", s, n);
+  }
+  void du_candidat(const char* s, std::size_t n) {
+    guet_.du_candidat(s, n);
+    if (fd_ >= 0) ajoute(candidat_, "< ", s, n);
   }
   // Plus personne ne lit le juge : ce qu'il écrirait encore n'est posé à
   // personne, et la transcription s'arrête là.
   void plus_de_lecteur() { sans_lecteur_ = true; }
   // Le juge meurt comme un programme qui écrit dans un tube sans lecteur
   // (SIGPIPE), sa transcription vidée d'abord : elle finit, à coup sûr, sur
-  // la question qui n'a pas trouvé de lecteur.
+  // la question qui n'a pas trouvé de lecteur. Sans signaux (dans le
+  // navigateur), il sort avec le statut qu'un shell donne à cette mort.
   [[noreturn]] void meurt_sans_lecteur() {
     vide();
+#ifndef __EMSCRIPTEN__
     std::signal(SIGPIPE, SIG_DFL);
     std::raise(SIGPIPE);
+#endif
     std::_Exit(128 + SIGPIPE);
-  }
-  void du_candidat(const char* s, std::size_t n) {
-    guet_.du_candidat(s, n);
-    if (f_) ajoute(candidat_, "< ", s, n);
   }
   Guet& guet() { return guet_; }
   void vide() {
-    if (f_) std::fflush(f_);
+    ecrit_tout(tampon_.data(), rempli_);
+    rempli_ = 0;
   }
   void vide_de_temps_en_temps() {
-    if (!f_) return;
+    if (fd_ < 0) return;
     const auto maintenant = std::chrono::steady_clock::now();
     if (maintenant - videe_ < std::chrono::milliseconds(100)) return;
-    std::fflush(f_);
+    vide();
     videe_ = maintenant;
   }
 
  private:
+  static constexpr std::size_t TAILLE = 1 << 20;
+
+  // Les lignes finies de s, précédées de leur préfixe ; le début d'une
+  // ligne encore inachevée attend dans ligne.
   void ajoute(std::string& ligne, const char* prefixe, const char* s, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (s[i] != '\n') {
-        ligne += s[i];
-        continue;
+    while (n > 0) {
+      const char* fin = static_cast<const char*>(std::memchr(s, '\n', n));
+      if (fin == nullptr) {
+        ligne.append(s, n);
+        return;
       }
-      std::fputs(prefixe, f_);
-      std::fwrite(ligne.data(), 1, ligne.size(), f_);
-      std::fputc('\n', f_);
-      ligne.clear();
+      const std::size_t longueur = static_cast<std::size_t>(fin - s) + 1;
+      place(prefixe, 2);
+      if (!ligne.empty()) {
+        place(ligne.data(), ligne.size());
+        ligne.clear();
+      }
+      place(s, longueur);
+      s += longueur;
+      n -= longueur;
+    }
+  }
+  void place(const char* s, std::size_t n) {
+    if (rempli_ + n > tampon_.size()) {
+      vide();
+      if (n > tampon_.size()) return ecrit_tout(s, n);
+    }
+    std::memcpy(tampon_.data() + rempli_, s, n);
+    rempli_ += n;
+  }
+  void ecrit_tout(const char* s, std::size_t n) {
+    for (std::size_t fait = 0; fait < n;) {
+      const ssize_t e = write(fd_, s + fait, n - fait);
+      if (e < 0 && errno == EINTR) continue;
+      if (e <= 0) return;
+      fait += static_cast<std::size_t>(e);
     }
   }
   void termine(std::string& ligne, const char* prefixe) {
     if (!ligne.empty()) ajoute(ligne, prefixe, "\n", 1);
   }
-  std::FILE* f_;
+  int fd_;
   Guet& guet_;
+  std::vector<char> tampon_;
+  std::size_t rempli_ = 0;
   std::string juge_, candidat_;
   bool sans_lecteur_ = false;
   std::chrono::steady_clock::time_point videe_{};
@@ -483,8 +519,8 @@ int main(int argc, char* argv[]) {
     std::cerr << "Usage : brevano-enregistreur [--guet FD] <transcription|-> <mode> [<no_partie>]\n";
     return 2;
   }
-  std::FILE* f = nom == "-" ? nullptr : std::fopen(argv[1], "w");
-  if (nom != "-" && !f) {
+  const int f = nom == "-" ? -1 : open(argv[1], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (nom != "-" && f < 0) {
     std::cerr << "brevano-enregistreur : impossible d'écrire « " << argv[1] << " »\n";
     return 2;
   }

@@ -13,8 +13,11 @@ import { Tube } from './tube.mjs';
 // sur son guet une réponse qu'il n'a pas pu lire.
 class Arret extends Error {}
 
-// Le juge tué par SIGPIPE : il écrivait à un programme fini, qui ne lira plus.
-class TuyauCasse extends Error {}
+// Écrire dans un tube sans lecteur rend EPIPE (son numéro WASI, celui
+// d'emscripten) : le juge vide alors sa transcription et sort avec le statut
+// d'un programme tué par SIGPIPE, faute de signaux ici.
+const EPIPE = 64;
+const STATUT_SIGPIPE = 128 + 13;
 
 // Remplace les descripteurs du programme par des périphériques de la page :
 // lire(vue) rend le nombre d'octets lus, ecrire(vue) prend tout, pret() dit
@@ -127,7 +130,7 @@ self.onmessage = async ({ data: { arguments: args, versEleve, duEleve, progressi
     // 200 ms à chaque fois.
     { ecrire: (vue) => {
       avancement.lit(vue);
-      if (!sortie.ecris(vue)) throw new TuyauCasse();
+      if (!sortie.ecris(vue)) throw new juge.FS.ErrnoError(EPIPE);
     }, sansLecteur: () => sortie.lecteurParti(200) },
     { ecrire: (vue) => journal.push(vue.slice()) },
     { ecrire: guette },
@@ -136,13 +139,9 @@ self.onmessage = async ({ data: { arguments: args, versEleve, duEleve, progressi
   try {
     statut = juge.callMain(['--guet', '3', '/transcription', ...args]);
   } catch (e) {
-    if (!(e instanceof TuyauCasse) && !(e instanceof Arret)) throw e;
-    // Sous Linux, le juge vide sa transcription avant de mourir de SIGPIPE.
-    if (e instanceof TuyauCasse) {
-      signal = 'SIGPIPE';
-      juge._fflush(0);
-    }
+    if (!(e instanceof Arret)) throw e;
   }
+  if (statut === STATUT_SIGPIPE) [statut, signal] = [null, 'SIGPIPE'];
   sortie.fermeEcriture();
   entree.fermeLecture();
   const transcription = juge.FS.readFile('/transcription');
