@@ -67,28 +67,14 @@ export class Tube {
   // Vrai dès que lis() ne bloquerait pas (des octets, ou la fin), faux si
   // rien n'est venu en ms millisecondes : le poll() du juge.
   pret(ms) {
-    const limite = performance.now() + ms;
-    for (;;) {
-      const signal = Atomics.load(this.etat, POUR_LE_LECTEUR);
-      const disponibles = (Atomics.load(this.etat, ECRITS) - Atomics.load(this.etat, LUS)) | 0;
-      if (disponibles > 0 || Atomics.load(this.etat, ECRIVAIN_PARTI)) return true;
-      const reste = limite - performance.now();
-      if (reste <= 0) return false;
-      Atomics.wait(this.etat, POUR_LE_LECTEUR, signal, reste);
-    }
+    return this.#attendsQue(() => ((Atomics.load(this.etat, ECRITS) - Atomics.load(this.etat, LUS)) | 0) > 0
+      || Atomics.load(this.etat, ECRIVAIN_PARTI) === 1, POUR_LE_LECTEUR, ms);
   }
 
   // Vrai dès que le lecteur est parti, faux s'il lit encore au bout de ms
   // millisecondes : le POLLERR d'un tube sans lecteur, vu par l'écrivain.
   lecteurParti(ms) {
-    const limite = performance.now() + ms;
-    for (;;) {
-      const signal = Atomics.load(this.etat, POUR_L_ECRIVAIN);
-      if (Atomics.load(this.etat, LECTEUR_PARTI)) return true;
-      const reste = limite - performance.now();
-      if (reste <= 0) return false;
-      Atomics.wait(this.etat, POUR_L_ECRIVAIN, signal, reste);
-    }
+    return this.#attendsQue(() => Atomics.load(this.etat, LECTEUR_PARTI) === 1, POUR_L_ECRIVAIN, ms);
   }
 
   // Les deux bouts se ferment à part, comme close() de chaque côté.
@@ -108,6 +94,18 @@ export class Tube {
     return { octets: Atomics.load(e, ECRITS), lecteurAttend: Atomics.load(e, LECTEUR_ATTEND) === 1,
       ecrivainAttend: Atomics.load(e, ECRIVAIN_ATTEND) === 1,
       parti: Atomics.load(e, ECRIVAIN_PARTI) === 1 || Atomics.load(e, LECTEUR_PARTI) === 1 };
+  }
+
+  // Attend (ms au plus) que condition() soit vraie, réveillé par signal.
+  #attendsQue(condition, signal, ms) {
+    const limite = performance.now() + ms;
+    for (;;) {
+      const vu = Atomics.load(this.etat, signal);
+      if (condition()) return true;
+      const reste = limite - performance.now();
+      if (reste <= 0) return false;
+      Atomics.wait(this.etat, signal, vu, reste);
+    }
   }
 
   #attends(drapeau, signal, vu) {
