@@ -69,7 +69,14 @@ function natif(mode, code, options = []) {
 
 // L'avertissement de blocage que brevano-duel écrit pendant l'échange, sans
 // sa dernière ligne (qui dit comment borner l'attente, ici par le bouton).
-const avertissement = (lignes) => lignes.split('\n').filter((l) => !l.startsWith('(on continue'));
+// Sous sanitiseurs, le juge natif écrit aussi de lui-même (ASan sonde la
+// mémoire par des write()) : brevano-duel, qui compte les octets écrits par
+// le juge pour dire où le blocage a pris l'échange, s'y trompe ; cette place
+// n'est alors pas comparée, le reste l'est.
+const instrumente = process.env.BREVANO_NATIF_INSTRUMENTE === '1';
+const PLACE = / \(la (question \d+ sur \d+ \(« [^»]* »\)|partie \d+ sur \d+, ronde \d+)\)/;
+const avertissement = (lignes) => lignes.split('\n').filter((l) => !l.startsWith('(on continue'))
+  .map((l) => (instrumente ? l.replace(PLACE, '') : l));
 function blocageNatif(mode, code) {
   const { bilan } = natif(mode, code, ['--delai', '4']);
   const lignes = bilan.split('\n');
