@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "lancement.h"
 #include "roles.h"
@@ -301,9 +302,18 @@ int dans_un_dossier_a_nous(Travail travail) {
   return 0;
 }
 
-void tableau(int repetitions, const fs::path& dossier) {
+// Les cas dont le nom contient filtre, avec ceux auxquels ils se rapportent.
+std::vector<Cas> retenus(std::vector<Cas> cas, const std::string& filtre) {
+  std::set<std::string> gardes;
+  for (const Cas& c : cas)
+    if (c.nom.find(filtre) != std::string::npos) gardes.insert({c.nom, c.plancher});
+  std::erase_if(cas, [&](const Cas& c) { return !gardes.count(c.nom); });
+  return cas;
+}
+
+void tableau(int repetitions, const std::string& filtre, const fs::path& dossier) {
   const auto scenarios = prepare(dossier);
-  const auto cas = cas_a_mesurer(scenarios, dossier);
+  const auto cas = retenus(cas_a_mesurer(scenarios, dossier), filtre);
   std::map<std::string, std::vector<double>> temps;
   for (int r = 0; r < repetitions; ++r) {
     std::fprintf(stderr, "\rrépétition %d/%d", r + 1, repetitions);
@@ -325,7 +335,7 @@ void tableau(int repetitions, const fs::path& dossier) {
   }
   std::printf("%-52s %12s %14s %10s\n", "tables : compute_distances + determine_terminals",
               duree(rapporteur.secondes).c_str(), "", "");
-  instructions_par_echange(scenarios, dossier);
+  if (filtre.empty()) instructions_par_echange(scenarios, dossier);
 }
 
 }  // namespace
@@ -344,9 +354,19 @@ int main(int argc, char* argv[]) {
     prepare(fs::absolute(a[1]));
     return 0;
   }
-  const int repetitions =
-      a.empty() ? 7 : (a.size() == 2 && a[0] == "--repetitions" ? std::atoi(a[1].c_str()) : 0);
-  if (repetitions > 0) return dans_un_dossier_a_nous([&](const fs::path& d) { tableau(repetitions, d); });
-  std::fprintf(stderr, "usage : banc [--repetitions N] | banc --instructions | banc --echanges DOSSIER\n");
+  int repetitions = 7;
+  std::string filtre;
+  for (std::size_t i = 0; i + 1 < a.size(); i += 2) {
+    if (a[i] == "--repetitions")
+      repetitions = std::atoi(a[i + 1].c_str());
+    else if (a[i] == "--cas")
+      filtre = a[i + 1];
+    else
+      repetitions = 0;
+  }
+  if (a.size() % 2 == 0 && repetitions > 0)
+    return dans_un_dossier_a_nous([&](const fs::path& d) { tableau(repetitions, filtre, d); });
+  std::fprintf(stderr,
+               "usage : banc [--repetitions N] [--cas MOT] | banc --instructions | banc --echanges DOSSIER\n");
   return 2;
 }

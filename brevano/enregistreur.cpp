@@ -23,10 +23,14 @@
 // rien de ce que fait le programme ne peut changer le score. Un coup
 // interdit, il le dit avec ses stations nommées et leurs voisines
 // (« interdit<TAB>… ») : brevano-duel n'a pas à connaître le réseau.
+// Avec --processeur N, il s'épingle au processeur N à son premier envoi :
+// ses tables se calculent à côté du démarrage du candidat, déjà épinglé là
+// par brevano-duel, puis l'échange se fait sur un seul processeur.
 // La transcription « - » n'écrit aucun fichier.
-//   brevano-enregistreur [--guet FD] <transcription|-> <mode> [<no_partie>]
+//   brevano-enregistreur [--guet FD] [--processeur N] <transcription|-> <mode> [<no_partie>]
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
@@ -387,11 +391,13 @@ class Transcription {
 // moment où elle part, va aussi à la transcription.
 class SortieEnregistree : public SortieDescripteur {
  public:
-  explicit SortieEnregistree(Transcription& t) : SortieDescripteur(1), t_(t) {}
+  SortieEnregistree(Transcription& t, int processeur)
+      : SortieDescripteur(1), t_(t), processeur_(processeur) {}
   ~SortieEnregistree() override { SortieEnregistree::sync(); }
 
  protected:
   int sync() override {
+    if (processeur_ >= 0) s_epingle();
     t_.du_juge(pbase(), static_cast<std::size_t>(pptr() - pbase()));
     if (SortieDescripteur::sync() == 0) return 0;
     if (errno == EPIPE) t_.meurt_sans_lecteur();
@@ -399,7 +405,20 @@ class SortieEnregistree : public SortieDescripteur {
   }
 
  private:
+  // Épinglé au premier envoi seulement : les tables se calculent à côté du
+  // démarrage du candidat, qui a déjà son processeur.
+  void s_epingle() {
+#ifndef __EMSCRIPTEN__  // le navigateur n'a pas de processeurs à choisir
+    cpu_set_t un;
+    CPU_ZERO(&un);
+    CPU_SET(processeur_, &un);
+    sched_setaffinity(0, sizeof un, &un);
+#endif
+    processeur_ = -1;
+  }
+
   Transcription& t_;
+  int processeur_;
 };
 
 // L'entrée du juge : lue par read() sur l'entrée standard, comme le ferait
@@ -505,18 +524,21 @@ int main(int argc, char* argv[]) {
   // Écrire à un programme parti rend EPIPE : le juge vide d'abord sa
   // transcription, puis meurt de SIGPIPE comme sans cela.
   std::signal(SIGPIPE, SIG_IGN);
-  int guet = -1;
-  if (argc >= 3 && std::string(argv[1]) == "--guet") {
-    guet = std::atoi(argv[2]);
-    argv[2] = argv[0];
-    argc -= 2;
-    argv += 2;
+  int guet = -1, processeur = -1;
+  for (const auto& [option, valeur] : {std::pair{"--guet", &guet}, {"--processeur", &processeur}}) {
+    if (argc >= 3 && std::strcmp(argv[1], option) == 0) {
+      *valeur = std::atoi(argv[2]);
+      argv[2] = argv[0];
+      argc -= 2;
+      argv += 2;
+    }
   }
   // « --help » ou « -x » n'est pas un nom de transcription : rien n'est
   // créé ni vidé sous ce nom.
   const std::string nom = argc >= 2 ? argv[1] : "";
   if (nom.empty() || (nom[0] == '-' && nom != "-")) {
-    std::cerr << "Usage : brevano-enregistreur [--guet FD] <transcription|-> <mode> [<no_partie>]\n";
+    std::cerr << "Usage : brevano-enregistreur [--guet FD] [--processeur N] <transcription|-> <mode> "
+                 "[<no_partie>]\n";
     return 2;
   }
   const int f = nom == "-" ? -1 : open(argv[1], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -529,7 +551,7 @@ int main(int argc, char* argv[]) {
     Guet guetteur(guet, argc >= 3 ? std::atoi(argv[2]) : 0);
     repond_aux_demandes_de_position(guetteur);
     Transcription transcription(f, guetteur);
-    SortieEnregistree sortie_enregistree(transcription);
+    SortieEnregistree sortie_enregistree(transcription, processeur);
     EntreeEnregistree entree_enregistree(transcription);
     std::ostream sortie(&sortie_enregistree);
     std::istream entree(&entree_enregistree);

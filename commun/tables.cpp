@@ -1,5 +1,7 @@
 #include "tables.h"
 
+#include <algorithm>
+
 int dist[NB_STATIONS][NB_STATIONS];
 int suiv[NB_STATIONS][NB_STATIONS];
 bool term[NB_STATIONS];
@@ -24,23 +26,29 @@ class FileDAttente {
 
 // Le parcours part de la destination : suiv[a][cible] est donc la première
 // station sortie de la file qui a a pour voisin, ce qui fixe le départage.
+// Il travaille sur une colonne contiguë, recopiée à la fin : les tables
+// sont lues et écrites en colonne, une ligne de cache par station sinon.
 void parcours_vers(int cible) {
-  for (int j = 0; j < NB_STATIONS; ++j) dist[j][cible] = DISTANCE_INFINIE;
-  dist[cible][cible] = 0;
-  suiv[cible][cible] = cible;
-  FileDAttente file;
-  file.push_back(cible);
-  while (!file.empty()) {
-    const int u = file.front();
-    file.pop_front();
-    const int d = dist[u][cible] + 1;
+  int distance[NB_STATIONS], suivante[NB_STATIONS], file[NB_STATIONS];
+  std::fill_n(distance, NB_STATIONS, DISTANCE_INFINIE);
+  distance[cible] = 0;
+  suivante[cible] = cible;
+  int tete = 0, queue = 0;
+  file[queue++] = cible;
+  while (tete < queue) {
+    const int u = file[tete++];
+    const int d = distance[u] + 1;
     for (int a : graph[u]) {
-      if (d < dist[a][cible]) {
-        dist[a][cible] = d;
-        suiv[a][cible] = u;
-        file.push_back(a);
+      if (d < distance[a]) {
+        distance[a] = d;
+        suivante[a] = u;
+        file[queue++] = a;
       }
     }
+  }
+  for (int j = 0; j < NB_STATIONS; ++j) {
+    dist[j][cible] = distance[j];
+    if (distance[j] != DISTANCE_INFINIE) suiv[j][cible] = suivante[j];
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,18 +97,55 @@ std::string essaie_bwrap(const std::string& bwrap, const Identite& identite) {
   return dit.empty() ? "bwrap a échoué" : dit;
 }
 
-bool espaces_de_noms_refuses(const std::string& bwrap, const Identite& identite) {
+namespace {
+
+// Écrit texte dans un fichier de /proc/self ; vrai s'il a été pris.
+bool ecrit_dans_proc(const char* chemin, const std::string& texte) {
+  const int fd = open(chemin, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ecrit = write(fd, texte.data(), texte.size()) == static_cast<ssize_t>(texte.size());
+  close(fd);
+  return ecrit;
+}
+
+// Dans l'enfant de l'essai : ce que bwrap fait avant de lancer quoi que ce
+// soit. Les espaces de noms créés, l'identité y devient root, puis elle
+// monte un tmpfs et y attache la racine, comme bwrap sa nouvelle racine.
+// Tout disparaît avec l'enfant.
+EspacesDeNoms essai_dans_l_enfant(const Identite& identite) {
+  if (!prend_identite(identite)) return EspacesDeNoms::incertains;
+  // Le changement d'identité a rendu /proc/self à root ; un exec (celui de
+  // bwrap) le rendrait à l'identité, cet essai ne fait pas d'exec.
+  prctl(PR_SET_DUMPABLE, 1);
+  const uid_t uid = geteuid();
+  const gid_t gid = getegid();
+  const int espaces = CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWIPC |
+                      CLONE_NEWUTS | CLONE_NEWCGROUP;
+  if (unshare(espaces) != 0) return EspacesDeNoms::refuses;
+  const bool racine = ecrit_dans_proc("/proc/self/setgroups", "deny") &&
+                      ecrit_dans_proc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+                      ecrit_dans_proc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+  const bool monte = racine && mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr) == 0 &&
+                     mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, nullptr) == 0 &&
+                     mkdir("/tmp/racine", 0755) == 0 &&
+                     mount("/", "/tmp/racine", nullptr, MS_BIND | MS_REC, nullptr) == 0;
+  return monte ? EspacesDeNoms::permis : EspacesDeNoms::incertains;
+}
+
+}  // namespace
+
+EspacesDeNoms essaie_les_espaces_de_noms(const std::string& bwrap, const Identite& identite) {
   struct stat s;
-  if (stat(bwrap.c_str(), &s) != 0 || (s.st_mode & S_ISUID)) return false;  // setuid : lui seul sait
+  if (stat(bwrap.c_str(), &s) != 0 || (s.st_mode & S_ISUID)) return EspacesDeNoms::incertains;
   const pid_t pid = fork();
-  if (pid == 0) {
-    const int espaces = CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWIPC |
-                        CLONE_NEWUTS | CLONE_NEWCGROUP;
-    _exit(prend_identite(identite) && unshare(espaces) != 0 ? 0 : 1);
-  }
+  if (pid == 0) _exit(static_cast<int>(essai_dans_l_enfant(identite)));
   int etat = 0;
-  if (pid < 0 || waitpid(pid, &etat, 0) != pid) return false;
-  return WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
+  if (pid < 0 || waitpid(pid, &etat, 0) != pid || !WIFEXITED(etat)) return EspacesDeNoms::incertains;
+  switch (WEXITSTATUS(etat)) {
+    case static_cast<int>(EspacesDeNoms::refuses): return EspacesDeNoms::refuses;
+    case static_cast<int>(EspacesDeNoms::permis): return EspacesDeNoms::permis;
+    default: return EspacesDeNoms::incertains;
+  }
 }
 
 std::vector<std::string> commande_isolee(const BacASable& bac,

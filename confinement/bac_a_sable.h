@@ -42,11 +42,14 @@ std::optional<std::string> cherche_bwrap();
 // vide si tout va bien, sinon ce que bwrap a dit.
 std::string essaie_bwrap(const std::string& bwrap, const Identite& identite);
 
-// Vrai quand il est sûr que bwrap ne pourra pas créer ses espaces de noms :
-// un bwrap ordinaire (pas setuid) dont l'identité se voit refuser unshare(),
-// comme dans un conteneur au profil seccomp par défaut. Une milliseconde, là
-// où essayer bwrap en coûte dix.
-bool espaces_de_noms_refuses(const std::string& bwrap, const Identite& identite);
+// Ce qu'un essai sans bwrap dit des espaces de noms, sous cette identité :
+// refusés (unshare échoue, comme dans un conteneur au profil seccomp par
+// défaut), permis (l'identité y crée ses espaces, y devient root et y
+// monte ce que bwrap monte), ou incertains (bwrap setuid, qui seul sait, ou
+// un refus plus loin) : seul essaie_bwrap tranche alors. Un fork, une
+// milliseconde, là où lancer bwrap en coûte douze.
+enum class EspacesDeNoms { refuses = 10, permis = 11, incertains = 12 };
+EspacesDeNoms essaie_les_espaces_de_noms(const std::string& bwrap, const Identite& identite);
 
 struct BacASable {
   std::string bwrap;

@@ -128,10 +128,12 @@ std::optional<Palier> palier_possible(const Identite& identite, bool accepte_red
               "(apt install bubblewrap)";
     return std::nullopt;
   }
-  // bwrap n'est essayé que s'il peut réussir ; ce qu'il dit d'un refus ne
-  // sert qu'au message.
+  // bwrap n'est essayé que quand l'essai sans lui ne tranche pas ; ce
+  // qu'il dit d'un refus sert au message.
   std::string refus;
-  if (!espaces_de_noms_refuses(*bwrap, identite) && (refus = essaie_bwrap(*bwrap, identite)).empty())
+  const EspacesDeNoms espaces = essaie_les_espaces_de_noms(*bwrap, identite);
+  if (espaces == EspacesDeNoms::permis) return Palier::bubblewrap;
+  if (espaces == EspacesDeNoms::incertains && (refus = essaie_bwrap(*bwrap, identite)).empty())
     return Palier::bubblewrap;
   if (geteuid() == 0) {
     if (::abi_landlock() > 0) return Palier::landlock;

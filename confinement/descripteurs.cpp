@@ -19,7 +19,8 @@ bool place_les_descripteurs(const int* sources, const int* cibles, int nombre) {
   // D'abord au-dessus de toutes les cibles, pour qu'aucune copie n'en
   // écrase une autre encore à placer.
   const int au_dessus = *std::max_element(cibles, cibles + nombre) + 1;
-  std::vector<int> copies(static_cast<std::size_t>(nombre));
+  int copies[MAX_DESCRIPTEURS_PLACES];
+  if (nombre > MAX_DESCRIPTEURS_PLACES) return false;
   for (int i = 0; i < nombre; ++i)
     if ((copies[i] = fcntl(sources[i], F_DUPFD_CLOEXEC, au_dessus)) < 0) return false;
   for (int i = 0; i < nombre; ++i)

@@ -8,5 +8,8 @@
 void ferme_les_descripteurs_a_partir_de(int premier);
 
 // Place chaque source sur sa cible (cible[i] reçoit source[i]), même
-// quand les numéros se croisent ; les cibles perdent FD_CLOEXEC.
+// quand les numéros se croisent ; les cibles perdent FD_CLOEXEC. Sans
+// allocation : sûr dans l'enfant d'un vfork. Au plus
+// MAX_DESCRIPTEURS_PLACES descripteurs.
+constexpr int MAX_DESCRIPTEURS_PLACES = 8;
 bool place_les_descripteurs(const int* sources, const int* cibles, int nombre);

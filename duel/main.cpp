@@ -215,12 +215,14 @@ int main(int argc, char* argv[]) {
   sorties.interruptions = installe_interruptions();
   std::vector<std::string> juge{options->juge.empty() ? a_cote_de_moi("brevano") : options->juge};
   if (juge_enregistreur) {
-    juge = {enregistreur, "--guet", std::to_string(FD_GUET_DU_JUGE),
-            enregistre_dans_le_juge ? options->transcription : "-"};
+    juge = {enregistreur, "--guet", std::to_string(FD_GUET_DU_JUGE)};
+    if (processeur) juge.insert(juge.end(), {"--processeur", std::to_string(processeur->numero())});
+    juge.push_back(enregistre_dans_le_juge ? options->transcription : "-");
   }
   juge.insert(juge.end(), options->arguments_juge.begin(), options->arguments_juge.end());
-  auto duel = lance_duel(juge, encadrement, sorties.transcription >= 0, juge_enregistreur,
-                         processeur ? processeur->numero() : -1, &erreur);
+  const Epinglage epinglage{processeur ? processeur->numero() : -1, juge_enregistreur};
+  auto duel = lance_duel(juge, encadrement, sorties.transcription >= 0, juge_enregistreur, epinglage,
+                         &erreur);
   if (!duel) return echec_du_lancement(erreur);
   p.espace_pid = duel->espace_pid;
 

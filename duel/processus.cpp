@@ -39,6 +39,15 @@ void ferme(int& fd) {
   fd = -1;
 }
 
+// Dans l'enfant : épinglé au processeur réservé (-1 : à aucun).
+void epingle(int processeur) {
+  if (processeur < 0) return;
+  cpu_set_t un;
+  CPU_ZERO(&un);
+  CPU_SET(processeur, &un);
+  sched_setaffinity(0, sizeof un, &un);
+}
+
 std::string raison_lancement(int erreur) {
   switch (erreur) {
     case ENOENT: return "introuvable";
@@ -86,6 +95,24 @@ void prepare_enfant(const Flux& f, int rapport, const Encadrement* e) {
   _exit(127);
 }
 
+// Lance enfant() par vfork : l'enfant emprunte la mémoire du parent, suspendu
+// jusqu'à son exec ou sa fin. Ni tables de pages copiées ni copie sur
+// écriture ensuite : un fork coûte ici 0,7 ms, un vfork 0,03. L'enfant
+// n'alloue rien qu'il ne libère, et finit par exec ou _exit. Les signaux
+// restent bloqués jusqu'à ce qu'il ait rendu leur action par défaut à ceux
+// que brevano-duel attrape (prepare_enfant) : aucun gestionnaire du parent
+// ne tourne dans sa mémoire.
+template <class Enfant>
+pid_t lance_par_vfork(const Enfant& enfant) {
+  sigset_t tous, avant;
+  sigfillset(&tous);
+  sigprocmask(SIG_SETMASK, &tous, &avant);
+  const pid_t pid = vfork();
+  if (pid == 0) enfant();
+  sigprocmask(SIG_SETMASK, &avant, nullptr);
+  return pid;
+}
+
 // Dans l'enfant : le candidat lancé, dans sa cage ou non.
 [[noreturn]] void lance_le_candidat(const Encadrement& e, const Flux& f, int rapport) {
   if (e.cage) {
@@ -96,6 +123,15 @@ void prepare_enfant(const Flux& f, int rapport, const Encadrement* e) {
   const auto argv = pointeurs(e.commande);
   prepare_enfant(f, rapport, &e);
   execute(argv);
+}
+
+// Le candidat sans cage, par vfork (argv fait avant : l'enfant n'alloue pas).
+pid_t lance_le_candidat_seul(const Encadrement& e, const Flux& f, int rapport) {
+  const auto argv = pointeurs(e.commande);
+  return lance_par_vfork([&] {
+    prepare_enfant(f, rapport, &e);
+    execute(argv);
+  });
 }
 
 // Ferme tout sauf garde : l'init du candidat n'exécute rien, il ne doit
@@ -128,7 +164,8 @@ void ecrit_proc(const char* chemin, const std::string& texte) {
   }
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   setpgid(0, 0);
-  const pid_t enfant = fork();
+  // La cage alloue (filtre, règles) : fork ; sans elle, vfork suffit.
+  const pid_t enfant = e.cage ? fork() : lance_le_candidat_seul(e, f, rapport);
   if (enfant == 0) lance_le_candidat(e, f, rapport);
   ferme_tout_sauf(etat);
   for (;;) {
@@ -155,7 +192,7 @@ struct Lance {
 // Le candidat : sous son init quand on peut créer un espace de PID, sinon
 // directement (l'arbre tient alors par le groupe de contrôle, s'il existe).
 // bubblewrap a son propre init.
-Lance lance_candidat(const Encadrement& e, const Flux& f, int rapport) {
+Lance lance_candidat(const Encadrement& e, const Flux& f, int rapport, int processeur) {
   const bool sous_bwrap = e.cage && e.cage->palier() == Palier::bubblewrap;
   if (!sous_bwrap) {
     Tube etat = tube();
@@ -167,6 +204,7 @@ Lance lance_candidat(const Encadrement& e, const Flux& f, int rapport) {
       if ((espaces & CLONE_NEWUSER) && e.cage) continue;
       const pid_t pid = clone_espace(espaces);
       if (pid == 0) {
+        epingle(processeur);
         if (e.groupe) e.groupe->rejoint();
         init_du_candidat(e, f, rapport, etat.ecriture, espaces & CLONE_NEWUSER, uid, gid);
       }
@@ -181,21 +219,22 @@ Lance lance_candidat(const Encadrement& e, const Flux& f, int rapport) {
   const pid_t pid = fork();
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    epingle(processeur);
     if (e.groupe) e.groupe->rejoint();
     lance_le_candidat(e, f, rapport);
   }
   return {pid, -1, sous_bwrap};
 }
 
-pid_t lance_juge(const std::vector<std::string>& commande, const Flux& f, int rapport) {
-  const pid_t pid = fork();
-  if (pid == 0) {
+pid_t lance_juge(const std::vector<std::string>& commande, const Flux& f, int rapport,
+                 int processeur) {
+  const auto argv = pointeurs(commande);
+  return lance_par_vfork([&] {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const auto argv = pointeurs(commande);
+    epingle(processeur);
     prepare_enfant(f, rapport, nullptr);
     execute(argv);
-  }
-  return pid;
+  });
 }
 
 // Attend que l'exec ait eu lieu (le tube de rapport se ferme) ; vide si
@@ -211,27 +250,6 @@ std::string issue_du_lancement(Tube& rapport) {
   return n == sizeof e ? raison_lancement(e) : "";
 }
 
-// Les enfants héritent de l'affinité : on s'épingle le temps des lancements
-// sur le processeur réservé, puis on rend l'ancien masque.
-class Epinglage {
- public:
-  explicit Epinglage(int processeur)
-      : actif_(processeur >= 0 && sched_getaffinity(0, sizeof ancien_, &ancien_) == 0) {
-    if (!actif_) return;
-    cpu_set_t un;
-    CPU_ZERO(&un);
-    CPU_SET(processeur, &un);
-    sched_setaffinity(0, sizeof un, &un);
-  }
-  ~Epinglage() {
-    if (actif_) sched_setaffinity(0, sizeof ancien_, &ancien_);
-  }
-
- private:
-  cpu_set_t ancien_;
-  bool actif_;
-};
-
 void arrete(pid_t pid) {
   if (pid <= 0) return;
   kill(pid, SIGKILL);
@@ -241,7 +259,7 @@ void arrete(pid_t pid) {
 }  // namespace
 
 std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encadrement& candidat,
-                               bool relais, bool guet, int processeur, std::string* erreur) {
+                               bool relais, bool guet, Epinglage epinglage, std::string* erreur) {
   // Sans relais, deux tubes : juge -> candidat et candidat -> juge. Avec
   // relais, quatre, dont brevano-duel tient les bouts du milieu.
   Tube vers_candidat = tube(), vers_juge = tube();
@@ -250,35 +268,37 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
   Tube tube_du_guet = guet ? tube() : Tube{};
   Duel d;
   {
-    Epinglage epingle(processeur);
     const Flux flux_juge{vers_juge.lecture, relais ? depuis_juge.ecriture : vers_candidat.ecriture,
                          erreur_juge.ecriture, tube_du_guet.ecriture};
     const Flux flux_candidat{vers_candidat.lecture,
                              relais ? depuis_candidat.ecriture : vers_juge.ecriture,
                              erreur_candidat.ecriture};
-    Tube rapport = tube();
-    d.juge = lance_juge(juge, flux_juge, rapport.ecriture);
-    std::string raison = issue_du_lancement(rapport);
-    if (raison.empty()) {
-      rapport = tube();
-      const Lance l = lance_candidat(candidat, flux_candidat, rapport.ecriture);
-      d.candidat = l.pid;
-      d.etat_candidat = l.etat;
-      d.espace_pid = l.espace_pid;
-      d.sous_bwrap = candidat.cage && candidat.cage->palier() == Palier::bubblewrap;
-      if (candidat.cage)
-        d.fichiers = {candidat.cage->dossiers_inscriptibles(), d.sous_bwrap ? d.candidat : -1};
-      raison = issue_du_lancement(rapport);
-      if (!raison.empty()) {
-        *erreur = "impossible de lancer « " + candidat.commande[0] + " » : " + raison +
-                  conseil_pour_lancer(candidat.commande[0]);
-        arrete(d.candidat);
-        d.candidat = -1;
-      }
-    } else {
-      *erreur = "impossible de lancer « " + juge[0] + " » : " + raison;
+    // Les deux lancés avant d'attendre le premier exec : leurs démarrages
+    // se recouvrent.
+    Tube rapport_juge = tube(), rapport_candidat = tube();
+    d.juge = lance_juge(juge, flux_juge, rapport_juge.ecriture,
+                        epinglage.juge_s_epingle ? -1 : epinglage.processeur);
+    const Lance l = lance_candidat(candidat, flux_candidat, rapport_candidat.ecriture,
+                                   epinglage.processeur);
+    d.candidat = l.pid;
+    d.etat_candidat = l.etat;
+    d.espace_pid = l.espace_pid;
+    d.sous_bwrap = candidat.cage && candidat.cage->palier() == Palier::bubblewrap;
+    if (candidat.cage)
+      d.fichiers = {candidat.cage->dossiers_inscriptibles(), d.sous_bwrap ? d.candidat : -1};
+    const std::string raison_juge = issue_du_lancement(rapport_juge);
+    const std::string raison_candidat = issue_du_lancement(rapport_candidat);
+    if (!raison_juge.empty()) {
+      *erreur = "impossible de lancer « " + juge[0] + " » : " + raison_juge;
       waitpid(d.juge, nullptr, 0);
       d.juge = -1;
+    } else if (!raison_candidat.empty()) {
+      *erreur = "impossible de lancer « " + candidat.commande[0] + " » : " + raison_candidat +
+                conseil_pour_lancer(candidat.commande[0]);
+    }
+    if (!raison_juge.empty() || !raison_candidat.empty()) {
+      arrete(d.candidat);
+      d.candidat = -1;
     }
   }
   // Pris après les deux lancements : aucun des deux ne l'hérite.

@@ -53,11 +53,20 @@ struct Encadrement {
 // (« brevano-enregistreur --guet 4 … »).
 constexpr int FD_GUET_DU_JUGE = 4;
 
+// Le processeur où le juge et le candidat échangent (-1 : aucun). Le juge
+// enregistreur s'y épingle de lui-même à son premier envoi
+// (« --processeur N ») : ses tables se calculent pendant que le candidat
+// démarre, sans lui disputer son processeur.
+struct Epinglage {
+  int processeur = -1;
+  bool juge_s_epingle = false;
+};
+
 // Lance le juge puis le candidat. Sans relais, la sortie de chacun est
 // branchée directement sur l'entrée de l'autre. Avec guet, le juge reçoit
 // un tube de plus sur FD_GUET_DU_JUGE, dont Duel::guet est l'autre bout.
-// Avec un processeur (>= 0), les deux y sont épinglés. En cas d'échec, rien
+// Avec un processeur, les deux y sont épinglés. En cas d'échec, rien
 // ne reste lancé et *erreur dit quel programme et pourquoi.
 std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encadrement& candidat,
-                               bool relais, bool guet, int processeur, std::string* erreur);
+                               bool relais, bool guet, Epinglage epinglage, std::string* erreur);
 
