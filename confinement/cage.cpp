@@ -193,6 +193,7 @@ std::optional<Cage> Cage::prepare(const DemandeDeCage& d, std::string* raison, b
     *raison = "impossible de lancer « " + d.commande[0] + " » : " + r + conseil_pour_lancer(d.commande[0]);
     return std::nullopt;
   }
+  if (*palier != Palier::sans_espaces_de_noms) identite->n_ecrit_que_dans_sa_boite();
   Cage cage(*palier, std::move(*identite), std::move(*boite));
   cage.limites_ = d.limites;
   cage.inscriptible_ = d.inscriptible;

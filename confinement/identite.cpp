@@ -111,7 +111,7 @@ bool IdentiteReservee::tue_ses_processus() const {
 IdentiteReservee::~IdentiteReservee() {
   if (verrou_ < 0) return;
   const bool plus_aucun = tue_ses_processus();
-  efface_ce_que_laisse(identite_.uid);
+  if (!enfermee_) efface_ce_que_laisse(identite_.uid);
   if (plus_aucun) {
     const int marque = open(propre_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (marque >= 0) close(marque);
@@ -120,7 +120,10 @@ IdentiteReservee::~IdentiteReservee() {
 }
 
 IdentiteReservee::IdentiteReservee(IdentiteReservee&& autre) noexcept
-    : identite_(autre.identite_), verrou_(autre.verrou_), propre_(std::move(autre.propre_)) {
+    : identite_(autre.identite_),
+      verrou_(autre.verrou_),
+      propre_(std::move(autre.propre_)),
+      enfermee_(autre.enfermee_) {
   autre.verrou_ = -1;
 }
 

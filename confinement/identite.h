@@ -44,6 +44,12 @@ class IdentiteReservee {
 
   const Identite& identite() const { return identite_; }
 
+  // Dit que tout ce qui tourne sous elle ne peut écrire que dans sa boîte
+  // (bubblewrap, Landlock) : rien à chercher ailleurs à la libération, où
+  // parcourir /tmp et les autres dossiers communs coûtait une milliseconde
+  // et plus (autant que de fichiers). Le palier réduit ne le dit pas.
+  void n_ecrit_que_dans_sa_boite() { enfermee_ = true; }
+
  private:
   // Tue tout processus de cette identité (sans effet pour un utilisateur) ;
   // vrai si /proc n'en montre plus aucun.
@@ -54,6 +60,7 @@ class IdentiteReservee {
   Identite identite_;
   int verrou_;          // -1 : pas de verrou (utilisateur ordinaire)
   std::string propre_;  // la marque, à côté du verrou, d'un ménage fait à la libération
+  bool enfermee_ = false;
 };
 
 // Dans l'enfant, avant exec : quitte root pour de bon (groupes

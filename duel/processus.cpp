@@ -48,6 +48,16 @@ void epingle(int processeur) {
   sched_setaffinity(0, sizeof un, &un);
 }
 
+// Dans l'enfant : hors du processeur réservé, quand il en reste d'autres.
+// Le juge enregistreur y calcule ses tables pendant que le candidat, son
+// init et brevano-duel démarrent sur le processeur réservé.
+void epingle_ailleurs(int processeur) {
+  cpu_set_t permis;
+  if (processeur < 0 || sched_getaffinity(0, sizeof permis, &permis) != 0) return;
+  CPU_CLR(processeur, &permis);
+  if (CPU_COUNT(&permis) > 0) sched_setaffinity(0, sizeof permis, &permis);
+}
+
 std::string raison_lancement(int erreur) {
   switch (erreur) {
     case ENOENT: return "introuvable";
@@ -227,11 +237,14 @@ Lance lance_candidat(const Encadrement& e, const Flux& f, int rapport, int proce
 }
 
 pid_t lance_juge(const std::vector<std::string>& commande, const Flux& f, int rapport,
-                 int processeur) {
+                 Epinglage epinglage) {
   const auto argv = pointeurs(commande);
   return lance_par_vfork([&] {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    epingle(processeur);
+    if (epinglage.juge_s_epingle)
+      epingle_ailleurs(epinglage.processeur);
+    else
+      epingle(epinglage.processeur);
     prepare_enfant(f, rapport, nullptr);
     execute(argv);
   });
@@ -276,8 +289,7 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
     // Les deux lancés avant d'attendre le premier exec : leurs démarrages
     // se recouvrent.
     Tube rapport_juge = tube(), rapport_candidat = tube();
-    d.juge = lance_juge(juge, flux_juge, rapport_juge.ecriture,
-                        epinglage.juge_s_epingle ? -1 : epinglage.processeur);
+    d.juge = lance_juge(juge, flux_juge, rapport_juge.ecriture, epinglage);
     const Lance l = lance_candidat(candidat, flux_candidat, rapport_candidat.ecriture,
                                    epinglage.processeur);
     d.candidat = l.pid;

@@ -55,8 +55,9 @@ constexpr int FD_GUET_DU_JUGE = 4;
 
 // Le processeur où le juge et le candidat échangent (-1 : aucun). Le juge
 // enregistreur s'y épingle de lui-même à son premier envoi
-// (« --processeur N ») : ses tables se calculent pendant que le candidat
-// démarre, sans lui disputer son processeur.
+// (« --processeur N ») ; jusque-là il tourne ailleurs : ses tables se
+// calculent pendant que le candidat démarre, sans lui disputer son
+// processeur.
 struct Epinglage {
   int processeur = -1;
   bool juge_s_epingle = false;
