@@ -1,6 +1,10 @@
 #include "tables.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 
 int dist[NB_STATIONS][NB_STATIONS];
 int suiv[NB_STATIONS][NB_STATIONS];
@@ -52,9 +56,27 @@ void parcours_vers(int cible) {
   }
 }
 
+// Les deux tables font 700 Kio : une page à la fois, c'est 177 défauts de
+// page, chacun une interruption (une sortie de la machine virtuelle, sur
+// une machine virtuelle). Linux les prépare toutes d'un seul appel.
+void prepare_les_pages(void* debut, std::size_t taille) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto adresse = reinterpret_cast<std::uintptr_t>(debut);
+  const std::uintptr_t premiere = (adresse + page - 1) & ~(page - 1);
+  const std::uintptr_t fin = (adresse + taille) & ~(page - 1);
+  if (fin > premiere) madvise(reinterpret_cast<void*>(premiere), fin - premiere, MADV_POPULATE_WRITE);
+#else
+  (void)debut;
+  (void)taille;
+#endif
+}
+
 }  // namespace
 
 void compute_distances() {
+  prepare_les_pages(dist, sizeof dist);
+  prepare_les_pages(suiv, sizeof suiv);
   for (int cible = 0; cible < NB_STATIONS; ++cible) parcours_vers(cible);
 }
 
