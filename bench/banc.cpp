@@ -146,11 +146,17 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel, const fs
   cas.push_back({ref, 1, [=] { return chronometre(libre); }, ref, "médiane ≤ 10 ms"});
   cas.push_back({"démarrage : brevano-duel --isole et limites 0 -- sh vide.sh (boîte : exemples/)", 1,
                  [=] { return chronometre(isole); }, ref, "médiane ≤ 15 ms"});
+  // La mise en place du palier Landlock : le même lancement, mêmes limites
+  // et même conteneur imité, avec et sans --isole.
   if (fs::exists(programme("sans_espaces")) && geteuid() == 0) {
-    Commande landlock = isole;
+    const std::string temoin = "démarrage : mêmes limites sans --isole, conteneur imité";
+    Commande sans_isole = isole, landlock = isole;
+    sans_isole.erase(sans_isole.begin() + 1);
+    sans_isole.insert(sans_isole.begin(), programme("sans_espaces"));
     landlock.insert(landlock.begin(), programme("sans_espaces"));
-    cas.push_back({"démarrage : --isole au palier landlock", 1, [=] { return chronometre(landlock); }, ref,
-                   "mise en place < 5 ms de plus"});
+    cas.push_back({temoin, 1, [=] { return chronometre(sans_isole); }, temoin});
+    cas.push_back({"démarrage : --isole au palier landlock", 1, [=] { return chronometre(landlock); },
+                   temoin, "mise en place < 5 ms de plus"});
   }
 }
 

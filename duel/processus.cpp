@@ -108,7 +108,8 @@ void prepare_enfant(const Flux& f, int rapport, const Encadrement* e) {
 // Lance enfant() par vfork : l'enfant emprunte la mémoire du parent, suspendu
 // jusqu'à son exec ou sa fin. Ni tables de pages copiées ni copie sur
 // écriture ensuite : un fork coûte ici 0,7 ms, un vfork 0,03. L'enfant
-// n'alloue rien qu'il ne libère, et finit par exec ou _exit. Les signaux
+// finit par exec ou _exit ; ce qu'il alloue reste au parent (brevano-duel
+// ne lance ainsi que le juge, argv fait d'avance). Les signaux
 // restent bloqués jusqu'à ce qu'il ait rendu leur action par défaut à ceux
 // que brevano-duel attrape (prepare_enfant) : aucun gestionnaire du parent
 // ne tourne dans sa mémoire.
@@ -133,15 +134,6 @@ pid_t lance_par_vfork(const Enfant& enfant) {
   const auto argv = pointeurs(e.commande);
   prepare_enfant(f, rapport, &e);
   execute(argv);
-}
-
-// Le candidat sans cage, par vfork (argv fait avant : l'enfant n'alloue pas).
-pid_t lance_le_candidat_seul(const Encadrement& e, const Flux& f, int rapport) {
-  const auto argv = pointeurs(e.commande);
-  return lance_par_vfork([&] {
-    prepare_enfant(f, rapport, &e);
-    execute(argv);
-  });
 }
 
 // Ferme tout sauf garde : l'init du candidat n'exécute rien, il ne doit
@@ -174,9 +166,9 @@ void ecrit_proc(const char* chemin, const std::string& texte) {
   }
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   setpgid(0, 0);
-  // La cage alloue (filtre, règles) : fork ; sans elle, vfork suffit.
-  const pid_t enfant = e.cage ? fork() : lance_le_candidat_seul(e, f, rapport);
-  if (enfant == 0) lance_le_candidat(e, f, rapport);
+  // L'enfant alloue (argv, filtre, règles) dans la mémoire de l'init, qui
+  // ne fait ensuite qu'attendre : rien à craindre de vfork ici.
+  const pid_t enfant = lance_par_vfork([&] { lance_le_candidat(e, f, rapport); });
   ferme_tout_sauf(etat);
   for (;;) {
     int statut;
