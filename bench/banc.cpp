@@ -287,9 +287,12 @@ void instructions_par_echange(const std::vector<Scenario>& scenarios, const fs::
     } juges[] = {{"plancher", plancher_de(s), ""},
                  {"brevano", {programme("brevano"), s.mode}, "≤ 600"},
                  {"brevano-enregistreur -", {programme("brevano-enregistreur"), "-", s.mode}, ""},
-                 // Tel que brevano-duel le lance : son guet lit chaque réponse.
-                 {"brevano-enregistreur --guet 2 -",
-                  {programme("brevano-enregistreur"), "--guet", "2", "-", s.mode}, ""}};
+                 // Tel que brevano-duel le lance : son guet lit chaque réponse,
+                 // et un questionnaire s'enregistre toujours.
+                 {"brevano-enregistreur --guet 2 " + std::string(s.jeu ? "-" : "transcription"),
+                  {programme("brevano-enregistreur"), "--guet", "2",
+                   s.jeu ? "-" : (dossier / "transcription.txt").string(), s.mode},
+                  ""}};
     for (const auto& j : juges) {
       const double par_echange = static_cast<double>(instructions(j.juge, s, dossier)) / s.echanges;
       std::printf("%-52s %14.0f  %s\n", (s.nom + " : " + j.nom).c_str(), par_echange, j.objectif.c_str());

@@ -60,12 +60,27 @@ namespace {
 // celle que désigne le compte des mots lus avant lui, quelle que soit la
 // façon dont les lectures ont découpé l'échange. Questionnaires seulement
 // (un jeu s'arrête de lui-même, en le disant).
+// Une horloge monotone en millisecondes, lue à chaque lecture du juge : la
+// grossière suffit et coûte moins qu'une lecture du compteur du processeur.
+long long millisecondes() {
+  timespec t{};
+#ifdef CLOCK_MONOTONIC_COARSE
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+#else
+  clock_gettime(CLOCK_MONOTONIC, &t);
+#endif
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 class Guet {
  public:
   Guet(int fd, int mode) : fd_(fd), mode_(mode) {}
 
   void du_candidat(const char* s, std::size_t n) {
     if (fd_ < 0 || signale_ || !questionnaire()) return;
+    const std::size_t simples = lignes_simples(s, n);
+    s += simples;
+    n -= simples;
     for (std::size_t i = 0; i < n && !signale_; ++i) {
       const char c = s[i];
       if (c == '\n') {
@@ -139,7 +154,7 @@ class Guet {
   void signale_l_attente() {
     const long question = mots_lus_ / 2;
     const std::string note = "attente\t" + std::to_string(question + 1) + '\t' + posee(question) + '\t' +
-                             dernier_mot_ + '\n';
+                             dernier_mot() + '\n';
     (void)!write(fd_, note.data(), note.size());
   }
 
@@ -174,6 +189,48 @@ class Guet {
     return n;
   }
 
+  // Le cas de presque toutes les réponses : des lignes entières de nombres
+  // d'au plus neuf chiffres, séparés d'une espace, au début d'une ligne. Le
+  // chemin octet par octet n'y trouverait rien à dire ; on compte leurs mots
+  // d'un coup. Rend le nombre d'octets de ces lignes, au début de s.
+  std::size_t lignes_simples(const char* s, std::size_t n) {
+    if (!mot_.empty() || !ligne_.empty() || fautif_) return 0;
+    std::size_t faites = 0, mots = 0, chiffres = 0, mots_de_la_ligne = 0;
+    std::size_t debut_du_mot = 0, debut_du_dernier = 0, fin_du_dernier = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = s[i];
+      if (c >= '0' && c <= '9' && chiffres < 9) {
+        if (chiffres++ == 0) debut_du_mot = i;
+        continue;
+      }
+      if (chiffres == 0 || (c != ' ' && c != '\n')) break;
+      chiffres = 0;
+      ++mots_de_la_ligne;
+      if (c == '\n') {
+        mots += mots_de_la_ligne;
+        mots_de_la_ligne = 0;
+        faites = i + 1;
+        debut_du_dernier = debut_du_mot;
+        fin_du_dernier = i;
+      }
+    }
+    if (faites == 0) return 0;
+    mots_lus_ += static_cast<long>(mots);
+    // Il ne sert qu'à dire une réponse de deux nombres coupée après le premier.
+    if (mode_ == 2) {
+      longueur_du_dernier_court_ = fin_du_dernier - debut_du_dernier;
+      std::memcpy(dernier_court_, s + debut_du_dernier, longueur_du_dernier_court_);
+    }
+    return faites;
+  }
+
+  // Le dernier mot lu : d'une ligne simple (au plus neuf chiffres), gardé
+  // sans allocation dans dernier_court_ ; sinon dans dernier_mot_.
+  std::string dernier_mot() const {
+    return longueur_du_dernier_court_ > 0 ? std::string(dernier_court_, longueur_du_dernier_court_)
+                                          : dernier_mot_;
+  }
+
   bool questionnaire() const { return mode_ >= 1 && mode_ <= 3; }
   bool jeu() const { return mode_ == 4 || mode_ == 5; }
 
@@ -184,6 +241,7 @@ class Guet {
     } else {
       ++mots_lus_;
       dernier_mot_ = mot_;
+      longueur_du_dernier_court_ = 0;
     }
     mot_.clear();
     valeur_ = 0;
@@ -227,6 +285,8 @@ class Guet {
   bool fautif_ = false, signale_ = false, fin_signalee_ = false;
   long mots_lus_ = 0;
   std::string mot_, ligne_, dernier_mot_;
+  char dernier_court_[9] = {};
+  std::size_t longueur_du_dernier_court_ = 0;
   long long valeur_ = 0;  // du mot en cours, sans son signe
   bool negatif_ = false;
   bool ouverture_lue_ = false, debut_de_ligne_ = true, fin_de_partie_ = false;
@@ -330,8 +390,8 @@ class Transcription {
   }
   void vide_de_temps_en_temps() {
     if (fd_ < 0) return;
-    const auto maintenant = std::chrono::steady_clock::now();
-    if (maintenant - videe_ < std::chrono::milliseconds(100)) return;
+    const long long maintenant = millisecondes();
+    if (maintenant - videe_ < 100) return;
     vide();
     videe_ = maintenant;
   }
@@ -384,7 +444,7 @@ class Transcription {
   std::size_t rempli_ = 0;
   std::string juge_, candidat_;
   bool sans_lecteur_ = false;
-  std::chrono::steady_clock::time_point videe_{};
+  long long videe_ = 0;
 };
 
 // La sortie du juge, écrite sur la sortie standard : chaque ligne, au
