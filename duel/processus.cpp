@@ -108,11 +108,11 @@ void prepare_enfant(const Flux& f, int rapport, const Encadrement* e) {
 // Lance enfant() par vfork : l'enfant emprunte la mémoire du parent, suspendu
 // jusqu'à son exec ou sa fin. Ni tables de pages copiées ni copie sur
 // écriture ensuite : un fork coûte ici 0,7 ms, un vfork 0,03. L'enfant
-// finit par exec ou _exit ; ce qu'il alloue reste au parent (brevano-duel
-// ne lance ainsi que le juge, argv fait d'avance). Les signaux
-// restent bloqués jusqu'à ce qu'il ait rendu leur action par défaut à ceux
-// que brevano-duel attrape (prepare_enfant) : aucun gestionnaire du parent
-// ne tourne dans sa mémoire.
+// finit par exec ou _exit ; ce qu'il alloue reste au parent : brevano-duel
+// lance ainsi le juge, argv fait d'avance, et l'init du candidat, qui ne
+// fait ensuite qu'attendre, le candidat. Les signaux restent bloqués jusqu'à
+// ce que l'enfant ait rendu leur action par défaut à ceux que brevano-duel
+// attrape : aucun gestionnaire du parent ne tourne dans sa mémoire.
 template <class Enfant>
 pid_t lance_par_vfork(const Enfant& enfant) {
   sigset_t tous, avant;
