@@ -92,8 +92,8 @@ int main(int argc, char* argv[]) {
     const double m = mediane(t[cle]);
     std::printf("%-58s %8.2f s %12.3f s\n", nom, m, m / executions);
   }
-  std::printf("débit -j 2 / -j 1 : %.2f (objectif >= 1,8)\n", mediane(debit));
-  std::printf("surcoût du correcteur, -j 1 / nus : %.3f (objectif <= 1,05)\n", mediane(surcout));
+  std::printf("débit -j 2 / -j 1 : %.2f (objectif >= 1,9)\n", mediane(debit));
+  std::printf("surcoût du correcteur, -j 1 / nus : %.3f (objectif <= 1,03)\n", mediane(surcout));
   fs::remove_all(dossier);
   return 0;
 }

@@ -46,21 +46,6 @@ DemandeDeSimilitude demande_de_similitude(const OptionsClasse& o, const fs::path
   return d;
 }
 
-int fais_une_tache(const fs::path& resultats, long numero) {
-  const auto configuration = lit_configuration(resultats);
-  const auto taches = lit_taches(resultats);
-  if (!configuration)
-    return impossible("pas de configuration.json dans « " + resultats.string() +
-                      " » : préparez d'abord la notation (brevano-classe taches)");
-  if (numero < 0 || static_cast<std::size_t>(numero) >= taches.size())
-    return impossible("pas de tâche " + std::to_string(numero) + " (il y en a " +
-                      std::to_string(taches.size()) + ", numérotées à partir de 0)");
-  std::string probleme;
-  const int etat = execute_tache(resultats, *configuration, taches[numero], &probleme);
-  if (!probleme.empty()) std::cerr << "brevano-classe : " << controles_visibles(probleme) << '\n';
-  return etat;
-}
-
 // Le barème fait partie des résultats : gardé d'une commande à l'autre
 // (note, taches, bilan, moodle, une reprise) tant qu'un autre n'est pas
 // donné (--bareme, --plein ou --sur : un barème entier), et tout changement
@@ -137,7 +122,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   std::signal(SIGPIPE, SIG_IGN);
-  if (options->commande == "tache") return fais_une_tache(options->chemins[0], options->numero);
+  if (options->commande == "tache") return fais_la_tache(options->chemins[0], options->numero);
 
   if (options->commande == "moodle" || options->commande == "note" || options->commande == "taches" ||
       options->commande == "bilan") {

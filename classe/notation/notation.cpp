@@ -1,8 +1,10 @@
 #include "notation.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <iostream>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "descripteurs.h"
 #include "accords.h"
@@ -35,27 +38,44 @@ void guette_les_interruptions() {
 struct EnCours {
   std::size_t numero;
   fs::path erreurs;  // l'erreur standard de la tâche, lue à sa fin
+  int pidfd;         // lisible à sa fin ; -1 sur un noyau qui n'en a pas
 };
 
-// brevano-classe tache <resultats> <N>, ce même programme.
+// Attend la fin d'une tâche, au plus le temps d'un tracé du tableau de bord,
+// ou une interruption. Sur les pidfd des tâches : la suivante part dès que
+// l'une finit (attendre par tranches de 50 ms en perdait 25 en moyenne à
+// chaque fin de tâche).
+void attends_une_fin(const std::map<pid_t, EnCours>& en_cours) {
+  std::vector<pollfd> fins;
+  for (const auto& [pid, t] : en_cours)
+    if (t.pidfd >= 0) fins.push_back({t.pidfd, POLLIN, 0});
+  if (fins.size() == en_cours.size())
+    poll(fins.data(), fins.size(), 100);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// La tâche dans un processus à elle, comme « brevano-classe tache » mais
+// sans exec : charger brevano-classe et ses bibliothèques coûtait 13 ms par
+// tâche. Elle n'hérite que ses flux (l'erreur standard dans erreurs) et
+// pose ses propres gestionnaires de signaux.
 pid_t lance_tache(const fs::path& resultats, std::size_t numero, const fs::path& erreurs) {
-  std::error_code e;
-  const std::string moi = fs::read_symlink("/proc/self/exe", e).string();
-  if (e) return -1;
-  std::string arguments[] = {moi, "tache", resultats.string(), std::to_string(numero)};
-  char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(),
-                  arguments[3].data(), nullptr};
+  std::cout.flush();
+  std::cerr.flush();
   const pid_t pid = fork();
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
     const int rien = open("/dev/null", O_RDWR | O_CLOEXEC);
     const int erreur = open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     dup2(rien, 0);
     dup2(rien, 1);
     dup2(erreur < 0 ? rien : erreur, 2);
     ferme_les_descripteurs_a_partir_de(3);  // rien d'autre n'est hérité
-    execv(argv[0], argv);
-    _exit(127);
+    const int etat = fais_la_tache(resultats, static_cast<long>(numero));
+    std::cout.flush();
+    std::cerr.flush();
+    _exit(etat);
   }
   return pid;
 }
@@ -78,6 +98,25 @@ std::string verdicts_de_la_classe(const Recapitulatif& r) {
 }
 
 }  // namespace
+
+int fais_la_tache(const fs::path& resultats, long numero) {
+  auto impossible = [](const std::string& raison) {
+    std::cerr << "brevano-classe : " << controles_visibles(raison) << '\n';
+    return CLASSE_IMPOSSIBLE;
+  };
+  const auto configuration = lit_configuration(resultats);
+  const auto taches = lit_taches(resultats);
+  if (!configuration)
+    return impossible("pas de configuration.json dans « " + resultats.string() +
+                      " » : préparez d'abord la notation (brevano-classe taches)");
+  if (numero < 0 || static_cast<std::size_t>(numero) >= taches.size())
+    return impossible("pas de tâche " + std::to_string(numero) + " (il y en a " +
+                      std::to_string(taches.size()) + ", numérotées à partir de 0)");
+  std::string probleme;
+  const int etat = execute_tache(resultats, *configuration, taches[numero], &probleme);
+  if (!probleme.empty()) std::cerr << "brevano-classe : " << controles_visibles(probleme) << '\n';
+  return etat;
+}
 
 int note_la_classe(const OptionsClasse& options, const fs::path& resultats, const Preparation& p) {
   const auto& modes = options.configuration.modes;
@@ -111,7 +150,7 @@ int note_la_classe(const OptionsClasse& options, const fs::path& resultats, cons
       const std::size_t n = a_faire[suivante++];
       const fs::path erreurs = dossier_en_cours(resultats / ("tache-" + std::to_string(n)));
       const pid_t pid = lance_tache(resultats, n, erreurs);
-      if (pid > 0) en_cours[pid] = {n, erreurs};
+      if (pid > 0) en_cours[pid] = {n, erreurs, static_cast<int>(syscall(SYS_pidfd_open, pid, 0))};
       else ++echecs;
     }
     if (en_cours.empty()) break;
@@ -126,11 +165,12 @@ int note_la_classe(const OptionsClasse& options, const fs::path& resultats, cons
       for (const auto& [pid, t] : en_cours)
         noms.push_back(p.taches[t.numero].identifiant + " mode " + std::to_string(p.taches[t.numero].mode));
       tableau.montre(noms);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      attends_une_fin(en_cours);
       continue;
     }
     const auto it = en_cours.find(fini);
     if (it == en_cours.end()) continue;
+    if (it->second.pidfd >= 0) close(it->second.pidfd);
     const std::size_t numero = it->second.numero;
     const Tache& t = p.taches[numero];
     const std::string erreurs = lit_fichier(it->second.erreurs);

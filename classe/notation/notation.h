@@ -1,12 +1,17 @@
 // La notation sur cette machine : les tâches qui restent, lancées chacune
-// comme un processus « brevano-classe tache », -j à la fois (chaque
-// exécution réserve son propre processeur), avec le tableau de bord et les
-// fichiers de la classe tenus à jour. Ctrl-C, SIGTERM ou SIGHUP arrêtent
+// dans un processus à elle, comme « brevano-classe tache » mais sans exec,
+// -j à la fois (chaque exécution réserve son propre processeur), avec le
+// tableau de bord et les fichiers de la classe tenus à jour. Ctrl-C, SIGTERM ou SIGHUP arrêtent
 // les tâches en cours et tout ce qu'elles ont lancé ; rien de fini n'est perdu.
 #pragma once
 
 #include "ligne_de_commande.h"
 #include "preparation.h"
+
+// La tâche numero (à partir de 0) du dossier des résultats, telle que
+// « brevano-classe tache » la fait : renvoie son état de sortie, et dit sur
+// l'erreur standard ce qui l'a empêchée.
+int fais_la_tache(const fs::path& resultats, long numero);
 
 // Renvoie l'état de sortie de brevano-classe note.
 int note_la_classe(const OptionsClasse& options, const fs::path& resultats, const Preparation& p);
