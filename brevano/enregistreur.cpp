@@ -41,9 +41,9 @@
 #include <csignal>
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -55,11 +55,6 @@
 
 namespace {
 
-// Le premier mot lu qui n'est pas un entier (signe facultatif, chiffres,
-// dans les bornes d'un int), avec la question à laquelle il répondait :
-// celle que désigne le compte des mots lus avant lui, quelle que soit la
-// façon dont les lectures ont découpé l'échange. Questionnaires seulement
-// (un jeu s'arrête de lui-même, en le disant).
 // Une horloge monotone en millisecondes, lue à chaque lecture du juge : la
 // grossière suffit et coûte moins qu'une lecture du compteur du processeur.
 long long millisecondes() {
@@ -72,6 +67,11 @@ long long millisecondes() {
   return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
+// Le premier mot lu qui n'est pas un entier (signe facultatif, chiffres,
+// dans les bornes d'un int), avec la question à laquelle il répondait :
+// celle que désigne le compte des mots lus avant lui, quelle que soit la
+// façon dont les lectures ont découpé l'échange. Questionnaires seulement
+// (un jeu s'arrête de lui-même, en le disant).
 class Guet {
  public:
   Guet(int fd, int mode) : fd_(fd), mode_(mode) {}
