@@ -192,13 +192,14 @@ TEST(Diagnostic, LeBrokenPipeErrorQuiSuitEstUneConsequence) {
 }
 
 // Un programme tué au délai n'est jamais attendu par son init : son temps
-// de calcul et sa mémoire se lisent avant de le tuer.
+// de calcul et sa mémoire se lisent avant de le tuer. Le délai suit la
+// machine : chargée, Python n'avait pas encore alloué au bout de 3 s.
 TEST(Diagnostic, UnProgrammeTueGardeSonCalculEtSaMemoire) {
   DossierTemporaire d;
   std::ofstream(d / "gros.py") << "import time\nx = bytearray(64 << 20)\nt = time.process_time()\n"
-                                  "while time.process_time() - t < 0.3: pass\ntime.sleep(60)\n";
-  const Resultat r = execute({BREVANO_DUEL_CHEMIN, "--delai", "3", "--rapport", (d / "r.json").string(),
-                              "1", "--", "python3", "gros.py"},
+                                  "while time.process_time() - t < 0.3: pass\ntime.sleep(600)\n";
+  const Resultat r = execute({BREVANO_DUEL_CHEMIN, "--delai", delai_relatif(), "--rapport",
+                              (d / "r.json").string(), "1", "--", "python3", "gros.py"},
                              "", d.chemin());
   EXPECT_EQ(r.statut, 5) << r.erreur;
   const json ressources = json::parse(lit_fichier(d / "r.json"));
