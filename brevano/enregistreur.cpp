@@ -57,13 +57,13 @@ namespace {
 
 // Une horloge monotone en millisecondes, lue à chaque lecture du juge : la
 // grossière suffit et coûte moins qu'une lecture du compteur du processeur.
+// Le navigateur ne l'a pas : la fine, alors.
 long long millisecondes() {
   timespec t{};
 #ifdef CLOCK_MONOTONIC_COARSE
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-#else
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  if (clock_gettime(CLOCK_MONOTONIC_COARSE, &t) != 0)
 #endif
+    clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
