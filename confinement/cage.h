@@ -93,6 +93,9 @@ class Cage {
   // construction, le dossier de travail ; /tmp et /dev/shm de bubblewrap
   // se voient par /proc/<pid>/root).
   std::vector<fs::path> dossiers_inscriptibles() const;
+  // Dit que tout ce qui a tourné dans la cage est fini (l'init de son
+  // espace de PID est récolté) : rien à tuer en la détruisant.
+  void tous_ses_processus_sont_finis() { identite_.n_a_plus_de_processus(); }
 
  private:
   Cage(Palier palier, IdentiteReservee identite, Boite boite)

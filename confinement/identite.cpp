@@ -110,7 +110,7 @@ bool IdentiteReservee::tue_ses_processus() const {
 
 IdentiteReservee::~IdentiteReservee() {
   if (verrou_ < 0) return;
-  const bool plus_aucun = tue_ses_processus();
+  const bool plus_aucun = sans_processus_ || tue_ses_processus();
   if (!enfermee_) efface_ce_que_laisse(identite_.uid);
   if (plus_aucun) {
     const int marque = open(propre_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -123,7 +123,8 @@ IdentiteReservee::IdentiteReservee(IdentiteReservee&& autre) noexcept
     : identite_(autre.identite_),
       verrou_(autre.verrou_),
       propre_(std::move(autre.propre_)),
-      enfermee_(autre.enfermee_) {
+      enfermee_(autre.enfermee_),
+      sans_processus_(autre.sans_processus_) {
   autre.verrou_ = -1;
 }
 

@@ -50,6 +50,11 @@ class IdentiteReservee {
   // et plus (autant que de fichiers). Le palier réduit ne le dit pas.
   void n_ecrit_que_dans_sa_boite() { enfermee_ = true; }
 
+  // Dit qu'aucun processus ne tourne plus sous elle : tous sont nés dans un
+  // espace de PID dont l'init a été récolté, et le noyau ne laisse finir
+  // cet init qu'après tous les autres. La libération n'a alors rien à tuer.
+  void n_a_plus_de_processus() { sans_processus_ = true; }
+
  private:
   // Tue tout processus de cette identité (sans effet pour un utilisateur) ;
   // vrai si /proc n'en montre plus aucun.
@@ -61,6 +66,7 @@ class IdentiteReservee {
   int verrou_;          // -1 : pas de verrou (utilisateur ordinaire)
   std::string propre_;  // la marque, à côté du verrou, d'un ménage fait à la libération
   bool enfermee_ = false;
+  bool sans_processus_ = false;
 };
 
 // Dans l'enfant, avant exec : quitte root pour de bon (groupes

@@ -192,7 +192,7 @@ int main(int argc, char* argv[]) {
     return SORTIE_LANCEMENT;
   };
   std::string raison;
-  const std::optional<Cage> cage =
+  std::optional<Cage> cage =
       options->isole ? Cage::prepare({options->candidat, dossier_du_programme(options->candidat),
                                       false, limites, PLAFOND_BOITE, "", options->accepte_reduit},
                                      &raison)
@@ -227,6 +227,9 @@ int main(int argc, char* argv[]) {
   p.espace_pid = duel->espace_pid;
 
   const Fins fins = surveille(*duel, sorties, limites, groupe ? &*groupe : nullptr);
+  // Notre init récolté, son espace de PID est vide (l'init de bubblewrap,
+  // lui, peut mourir après le bwrap qu'on récolte).
+  if (cage && duel->espace_pid && !duel->sous_bwrap) cage->tous_ses_processus_sont_finis();
   Bilan bilan = fait_bilan(fins, sorties.mode, limites, p, contexte.no_partie);
   if (questionnaire && bilan.verdict == "termine" && fins.suivi.ligne_score &&
       *fins.suivi.ligne_score != "SCORE TOTAL 90601")
