@@ -71,7 +71,11 @@ bool terminal_intouchable(scmp_filter_ctx filtre) {
 scmp_filter_ctx construit() {
   scmp_filter_ctx filtre = seccomp_init(SCMP_ACT_ALLOW);
   if (filtre == nullptr) return nullptr;
-  bool ok = reseau_local_seulement(filtre) && sans_espace_utilisateur(filtre) &&
+  // Le filtre juge chaque appel système du programme, read et write de
+  // chaque échange compris : rangé en arbre binaire, il les laisse passer
+  // en six comparaisons au lieu de parcourir toute la liste des refus.
+  bool ok = seccomp_attr_set(filtre, SCMP_FLTATR_CTL_OPTIMIZE, 2) == 0 &&
+            reseau_local_seulement(filtre) && sans_espace_utilisateur(filtre) &&
             terminal_intouchable(filtre);
   for (const char* nom : INTERDITS) ok = ok && refuse(filtre, nom);
   if (ok) return filtre;
