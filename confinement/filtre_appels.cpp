@@ -73,7 +73,7 @@ scmp_filter_ctx construit() {
   if (filtre == nullptr) return nullptr;
   // Le filtre juge chaque appel système du programme, read et write de
   // chaque échange compris : rangé en arbre binaire, il les laisse passer
-  // en six comparaisons au lieu de parcourir toute la liste des refus.
+  // en neuf instructions au lieu de parcourir toute la liste des refus (54).
   bool ok = seccomp_attr_set(filtre, SCMP_FLTATR_CTL_OPTIMIZE, 2) == 0 &&
             reseau_local_seulement(filtre) && sans_espace_utilisateur(filtre) &&
             terminal_intouchable(filtre);
