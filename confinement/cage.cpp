@@ -237,7 +237,8 @@ std::vector<fs::path> Cage::dossiers_inscriptibles() const {
   return dossiers;
 }
 
-void Cage::entre(int entree, int sortie, int erreur, int rapport, bool memoire_par_rlimit) const {
+void Cage::entre(int entree, int sortie, int erreur, int rapport, bool memoire_par_rlimit,
+                 bool session_faite) const {
   // Tout ce qui alloue vient avant les limites : sous RLIMIT_AS, un
   // allocateur (celui des sanitiseurs surtout) ne trouverait plus de place.
   const auto argv = pointeurs(argv_);
@@ -260,7 +261,7 @@ void Cage::entre(int entree, int sortie, int erreur, int rapport, bool memoire_p
   const int rapport_place = bwrap ? FD_SORTIE + 1 : 3;
   // Une session à soi : aucun terminal de contrôle, donc pas de /dev/tty
   // où pousser des caractères (TIOCSTI) dans le shell de qui lance.
-  if (place && setsid() >= 0) {
+  if (place && (session_faite || setsid() >= 0)) {
     fcntl(rapport_place, F_SETFD, FD_CLOEXEC);
     ferme_les_descripteurs_a_partir_de(bwrap ? rapport_place + 1 : directs);
     // Sans bubblewrap, le filtre est posé ici (libseccomp alloue : avant les

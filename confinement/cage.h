@@ -81,9 +81,10 @@ class Cage {
   // Dans l'enfant : ses trois flux, une session sans terminal, les limites
   // (RLIMIT_AS quand memoire_par_rlimit), l'identité, le filtre, Landlock,
   // rien d'autre d'ouvert, puis exec. En cas d'échec, errno est écrit sur
-  // rapport.
+  // rapport. session_faite : l'appelant l'a déjà mis dans une session
+  // neuve, sans terminal (celle du juge de brevano-duel), qu'il garde.
   [[noreturn]] void entre(int entree, int sortie, int erreur, int rapport,
-                          bool memoire_par_rlimit) const;
+                          bool memoire_par_rlimit, bool session_faite = false) const;
 
   Palier palier() const { return palier_; }
   int abi_landlock() const { return abi_landlock_; }  // 0 hors du palier landlock

@@ -125,11 +125,12 @@ pid_t lance_par_vfork(const Enfant& enfant) {
 }
 
 // Dans l'enfant : le candidat lancé, dans sa cage ou non.
-[[noreturn]] void lance_le_candidat(const Encadrement& e, const Flux& f, int rapport) {
+[[noreturn]] void lance_le_candidat(const Encadrement& e, const Flux& f, int rapport,
+                                    bool session_faite) {
   if (e.cage) {
     // La cage fait du candidat le chef d'une session à lui (setsid), et
-    // donc de son groupe de processus.
-    e.cage->entre(f.entree, f.sortie, f.erreur, rapport, e.memoire_par_rlimit);
+    // donc de son groupe de processus, sauf s'il est né dans celle du juge.
+    e.cage->entre(f.entree, f.sortie, f.erreur, rapport, e.memoire_par_rlimit, session_faite);
   }
   const auto argv = pointeurs(e.commande);
   prepare_enfant(f, rapport, &e);
@@ -158,7 +159,8 @@ void ecrit_proc(const char* chemin, const std::string& texte) {
 // récolte les orphelins, transmet l'état de fin du candidat puis sort, ce
 // qui tue tout ce qui reste dans l'espace.
 [[noreturn]] void init_du_candidat(const Encadrement& e, const Flux& f, int rapport, int etat,
-                                   bool espace_utilisateur, uid_t uid, gid_t gid) {
+                                   bool espace_utilisateur, uid_t uid, gid_t gid,
+                                   bool session_faite) {
   if (espace_utilisateur) {
     ecrit_proc("/proc/self/setgroups", "deny");
     ecrit_proc("/proc/self/uid_map", std::to_string(uid) + ' ' + std::to_string(uid) + " 1");
@@ -168,7 +170,7 @@ void ecrit_proc(const char* chemin, const std::string& texte) {
   setpgid(0, 0);
   // L'enfant alloue (argv, filtre, règles) dans la mémoire de l'init, qui
   // ne fait ensuite qu'attendre : rien à craindre de vfork ici.
-  const pid_t enfant = lance_par_vfork([&] { lance_le_candidat(e, f, rapport); });
+  const pid_t enfant = lance_par_vfork([&] { lance_le_candidat(e, f, rapport, session_faite); });
   ferme_tout_sauf(etat);
   for (;;) {
     int statut;
@@ -187,52 +189,53 @@ pid_t clone_espace(int espaces) {
 
 struct Lance {
   pid_t pid = -1;
-  int etat = -1;
   bool espace_pid = false;
 };
 
 // Le candidat : sous son init quand on peut créer un espace de PID, sinon
 // directement (l'arbre tient alors par le groupe de contrôle, s'il existe).
-// bubblewrap a son propre init.
-Lance lance_candidat(const Encadrement& e, const Flux& f, int rapport, int processeur) {
+// bubblewrap a son propre init. L'init écrit l'état de fin du candidat sur
+// etat. Lancé depuis l'enfant du juge (session_du_juge), il reste un enfant
+// de brevano-duel (CLONE_PARENT) ; session_faite : cet enfant a pris une
+// session neuve, que le candidat partage.
+Lance lance_candidat(const Encadrement& e, const Flux& f, int rapport, int processeur, int etat,
+                     bool session_du_juge, bool session_faite) {
+  const int parent = session_du_juge ? CLONE_PARENT : 0;
   const bool sous_bwrap = e.cage && e.cage->palier() == Palier::bubblewrap;
   if (!sous_bwrap) {
-    Tube etat = tube();
     const uid_t uid = geteuid();
     const gid_t gid = getegid();
     for (const int espaces : {CLONE_NEWPID, CLONE_NEWPID | CLONE_NEWUSER}) {
       // L'identité du bac à sable se prend depuis root : pas d'espace
       // utilisateur, qui la rendrait impossible.
       if ((espaces & CLONE_NEWUSER) && e.cage) continue;
-      const pid_t pid = clone_espace(espaces);
+      const pid_t pid = clone_espace(espaces | parent);
       if (pid == 0) {
         epingle(processeur);
         if (e.groupe) e.groupe->rejoint();
-        init_du_candidat(e, f, rapport, etat.ecriture, espaces & CLONE_NEWUSER, uid, gid);
+        init_du_candidat(e, f, rapport, etat, espaces & CLONE_NEWUSER, uid, gid, session_faite);
       }
-      if (pid > 0) {
-        close(etat.ecriture);
-        return {pid, etat.lecture, true};
-      }
+      if (pid > 0) return {pid, true};
     }
-    ferme(etat.lecture);
-    ferme(etat.ecriture);
   }
-  const pid_t pid = fork();
+  const pid_t pid = clone_espace(parent);
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     epingle(processeur);
     if (e.groupe) e.groupe->rejoint();
-    lance_le_candidat(e, f, rapport);
+    lance_le_candidat(e, f, rapport, session_faite);
   }
-  return {pid, -1, sous_bwrap};
+  return {pid, sous_bwrap};
 }
 
+// Le juge ; avant_exec() tourne dans son enfant, avant tout le reste.
+template <class AvantExec>
 pid_t lance_juge(const std::vector<std::string>& commande, const Flux& f, int rapport,
-                 Epinglage epinglage) {
+                 Epinglage epinglage, const AvantExec& avant_exec) {
   const auto argv = pointeurs(commande);
   return lance_par_vfork([&] {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    avant_exec();
     if (epinglage.juge_s_epingle)
       epingle_ailleurs(epinglage.processeur);
     else
@@ -280,14 +283,37 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
                              erreur_candidat.ecriture};
     // Les deux lancés avant d'attendre le premier exec : leurs démarrages
     // se recouvrent.
-    Tube rapport_juge = tube(), rapport_candidat = tube();
-    d.juge = lance_juge(juge, flux_juge, rapport_juge.ecriture, epinglage);
-    const Lance l = lance_candidat(candidat, flux_candidat, rapport_candidat.ecriture,
-                                   epinglage.processeur);
-    d.candidat = l.pid;
-    d.etat_candidat = l.etat;
-    d.espace_pid = l.espace_pid;
+    Tube rapport_juge = tube(), rapport_candidat = tube(), etat = tube();
     d.sous_bwrap = candidat.cage && candidat.cage->palier() == Palier::bubblewrap;
+    // Confiné par nous, le candidat doit quitter la session du terminal ;
+    // dans une session à lui, il aurait aussi son propre groupe
+    // d'ordonnancement automatique, et chaque passage du juge au candidat
+    // traverserait la hiérarchie de l'ordonnanceur (7 % d'un échange). Il
+    // naît donc de l'enfant du juge, dans la session neuve de celui-ci.
+    const bool session_du_juge = candidat.cage && !d.sous_bwrap;
+    // Écrit par l'enfant du juge dans notre mémoire (vfork) : volatile, pour
+    // qu'on relise ce qu'il y a mis.
+    volatile pid_t pid_candidat = -1;
+    volatile bool espace_pid = false;
+    d.juge = lance_juge(juge, flux_juge, rapport_juge.ecriture, epinglage, [&] {
+      if (!session_du_juge) return;
+      const bool session = setsid() >= 0;
+      const Lance lance = lance_candidat(candidat, flux_candidat, rapport_candidat.ecriture,
+                                         epinglage.processeur, etat.ecriture, true, session);
+      pid_candidat = lance.pid;
+      espace_pid = lance.espace_pid;
+    });
+    Lance l{pid_candidat, espace_pid};
+    if (!session_du_juge)
+      l = lance_candidat(candidat, flux_candidat, rapport_candidat.ecriture, epinglage.processeur,
+                         etat.ecriture, false, false);
+    ferme(etat.ecriture);
+    if (l.pid > 0 && l.espace_pid && !d.sous_bwrap)
+      d.etat_candidat = etat.lecture;
+    else
+      ferme(etat.lecture);
+    d.candidat = l.pid;
+    d.espace_pid = l.espace_pid;
     if (candidat.cage)
       d.fichiers = {candidat.cage->dossiers_inscriptibles(), d.sous_bwrap ? d.candidat : -1};
     const std::string raison_juge = issue_du_lancement(rapport_juge);
