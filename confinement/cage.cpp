@@ -260,8 +260,10 @@ void Cage::entre(int entree, int sortie, int erreur, int rapport, bool memoire_p
                            : place_les_descripteurs(pour_direct, cibles_direct, directs);
   const int rapport_place = bwrap ? FD_SORTIE + 1 : 3;
   // Une session à soi : aucun terminal de contrôle, donc pas de /dev/tty
-  // où pousser des caractères (TIOCSTI) dans le shell de qui lance.
-  if (place && (session_faite || setsid() >= 0)) {
+  // où pousser des caractères (TIOCSTI) dans le shell de qui lance. Né
+  // dans une session neuve, il y prend du moins son groupe de processus,
+  // que brevano-duel tue d'un coup sans espace de PID.
+  if (place && (session_faite ? setpgid(0, 0) == 0 : setsid() >= 0)) {
     fcntl(rapport_place, F_SETFD, FD_CLOEXEC);
     ferme_les_descripteurs_a_partir_de(bwrap ? rapport_place + 1 : directs);
     // Sans bubblewrap, le filtre est posé ici (libseccomp alloue : avant les

@@ -128,8 +128,8 @@ pid_t lance_par_vfork(const Enfant& enfant) {
 [[noreturn]] void lance_le_candidat(const Encadrement& e, const Flux& f, int rapport,
                                     bool session_faite) {
   if (e.cage) {
-    // La cage fait du candidat le chef d'une session à lui (setsid), et
-    // donc de son groupe de processus, sauf s'il est né dans celle du juge.
+    // La cage fait du candidat le chef d'une session à lui (setsid), ou, né
+    // dans celle du juge, d'un groupe de processus à lui.
     e.cage->entre(f.entree, f.sortie, f.erreur, rapport, e.memoire_par_rlimit, session_faite);
   }
   const auto argv = pointeurs(e.commande);
@@ -218,7 +218,7 @@ Lance lance_candidat(const Encadrement& e, const Flux& f, int rapport, int proce
       if (pid > 0) return {pid, true};
     }
   }
-  const pid_t pid = clone_espace(parent);
+  const pid_t pid = session_du_juge ? clone_espace(parent) : fork();
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     epingle(processeur);
