@@ -18,14 +18,13 @@ pid_t dans_le_bac(pid_t bwrap) {
   return enfants >> enfant ? enfant : -1;
 }
 
-// Vrai quand p a quitté la racine de la machine. Pendant sa mise en place,
-// le premier processus de bubblewrap voit encore la nôtre : son « /tmp »
-// serait celui de la machine, et tout ce qui l'occupe compterait comme
-// écrit par le programme.
-bool a_sa_racine(pid_t p) {
+// Vrai quand racine (le /proc/<pid>/root d'un processus) n'est plus la
+// nôtre. Pendant sa mise en place, le premier processus de bubblewrap voit
+// encore la racine de la machine : son « /tmp » serait celui de la machine,
+// et tout ce qui l'occupe compterait comme écrit par le programme.
+bool racine_a_lui(const std::string& racine) {
   struct stat la_sienne, la_notre;
-  return stat(("/proc/" + std::to_string(p) + "/root").c_str(), &la_sienne) == 0 &&
-         stat("/", &la_notre) == 0 &&
+  return stat(racine.c_str(), &la_sienne) == 0 && stat("/", &la_notre) == 0 &&
          (la_sienne.st_dev != la_notre.st_dev || la_sienne.st_ino != la_notre.st_ino);
 }
 
@@ -45,9 +44,9 @@ long long octets_en_fichiers(const LieuxEcrits& lieux, long long plafond) {
   for (const fs::path& d : lieux.dossiers)
     total += static_cast<long long>(mesure_arbre(d, jusqu_a).octets);
   if (lieux.bwrap > 0) {
-    if (const pid_t p = dans_le_bac(lieux.bwrap); p > 0 && a_sa_racine(p)) {
+    if (const pid_t p = dans_le_bac(lieux.bwrap); p > 0) {
       const std::string racine = "/proc/" + std::to_string(p) + "/root";
-      total += occupe(racine + "/tmp") + occupe(racine + "/dev/shm");
+      if (racine_a_lui(racine)) total += occupe(racine + "/tmp") + occupe(racine + "/dev/shm");
     }
   }
   return total;
