@@ -3,45 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "classe/sorties/page_classe_web.h"
+
 namespace {
 
 constexpr int BARRES = 10;
-
-const char* const STYLE = R"(
-body { font: 15px/1.4 system-ui, sans-serif; margin: 2em; color: #222; }
-table { border-collapse: collapse; }
-th, td { padding: .25em .7em; border-bottom: 1px solid #ddd; text-align: right; }
-th:first-child, td:first-child, th:last-child, td.verdicts { text-align: left; }
-th { cursor: pointer; background: #f3f3f3; user-select: none; white-space: nowrap; }
-th[aria-sort=ascending]::after { content: " ▲"; }
-th[aria-sort=descending]::after { content: " ▼"; }
-tr.faute td.verdicts { color: #b00; }
-.histogrammes { display: flex; flex-wrap: wrap; gap: 2em; }
-figure { margin: 0; }
-svg rect { fill: #0066ff; }
-svg text { font-size: 10px; fill: #444; }
-)";
-
-// Un clic sur un en-tête trie par cette colonne ; un second, dans l'autre sens.
-const char* const SCRIPT = R"(
-document.querySelectorAll('#classe th').forEach((th, colonne) => {
-  th.addEventListener('click', () => {
-    const corps = document.querySelector('#classe tbody');
-    const sens = th.getAttribute('aria-sort') === 'ascending' ? -1 : 1;
-    document.querySelectorAll('#classe th').forEach(t => t.removeAttribute('aria-sort'));
-    th.setAttribute('aria-sort', sens > 0 ? 'ascending' : 'descending');
-    const valeur = tr => tr.children[colonne].dataset.valeur ?? tr.children[colonne].textContent;
-    const lignes = Array.from(corps.rows);
-    lignes.sort((a, b) => {
-      const x = valeur(a), y = valeur(b);
-      const nx = parseFloat(x), ny = parseFloat(y);
-      const c = !isNaN(nx) && !isNaN(ny) ? nx - ny : x.localeCompare(y, 'fr');
-      return sens * c;
-    });
-    lignes.forEach(l => corps.appendChild(l));
-  });
-});
-)";
 
 std::string histogramme(const std::vector<Releve>& classe, int mode) {
   long long maximum = mode <= 3 ? 90601 : 990000;
@@ -136,8 +102,8 @@ std::string page_classe(const std::vector<Releve>& classe, const std::vector<int
                         const std::string& bareme, bool similitude) {
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<title>brevano : notes de la classe</title>\n<style>" +
-      std::string(STYLE) + "</style>\n</head>\n<body>\n<h1>Notes de la classe</h1>\n<p>" +
+      "<title>brevano : notes de la classe</title>\n<style>\n" +
+      std::string(PAGE_CLASSE_CSS) + "</style>\n</head>\n<body>\n<h1>Notes de la classe</h1>\n<p>" +
       std::to_string(classe.size()) + (classe.size() > 1 ? " rendus" : " rendu") +
       ". Cliquez sur un en-tête pour trier.</p>\n<p id=\"bareme\">Barème : " + echappe_html(bareme) +
       ".</p>\n" +
@@ -149,6 +115,7 @@ std::string page_classe(const std::vector<Releve>& classe, const std::vector<int
   page += "</tbody>\n</table>\n<h2>Verdicts</h2>\n" + liste_des_verdicts(classe) +
           "\n<h2>Scores par mode</h2>\n<div class=\"histogrammes\">";
   for (int m : modes) page += histogramme(classe, m);
-  page += "</div>\n<script>" + std::string(SCRIPT) + "</script>\n</body>\n</html>\n";
+  // Un clic sur un en-tête trie par cette colonne ; un second, dans l'autre sens.
+  page += "</div>\n<script>\n" + std::string(PAGE_CLASSE_JS) + "</script>\n</body>\n</html>\n";
   return page;
 }
