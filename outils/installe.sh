@@ -28,6 +28,10 @@ fi
 if [ -f tests/navigateur/package-lock.json ] && [ ! -d tests/navigateur/node_modules ]; then
   (cd tests/navigateur && npm ci --no-audit --no-fund)
 fi
+# Le linter du JavaScript : eslint, aux versions du verrou.
+if [ ! -d outils/lint/node_modules ]; then
+  (cd outils/lint && npm ci --no-audit --no-fund)
+fi
 # Le site de l'élève : Pyodide, copié dans le site à la construction.
 if [ ! -d navigateur/node_modules/pyodide ]; then
   (cd navigateur && npm ci --no-audit --no-fund)

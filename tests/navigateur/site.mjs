@@ -148,7 +148,7 @@ async function passe(onglet, mode, code) {
 // diagnostic, le score, le résumé des parties.
 // Des lignes de la fin des deux programmes aussi, et des premières réponses
 // fausses d'un questionnaire.
-const lignesCommunes = (bilan) => bilan.split('\n').filter((l) => /^(réponse illisible, |coup interdit, |SCORE TOTAL |pas de score|aucune partie|\d+ partie|juge |candidat |le candidat |\d+ réponses? fausses? |  question )/.test(l));
+const lignesCommunes = (bilan) => bilan.split('\n').filter((l) => /^(réponse illisible, |coup interdit, |SCORE TOTAL |pas de score|aucune partie|\d+ partie|juge |candidat |le candidat |\d+ réponses? fausses? | {2}question )/.test(l));
 
 function compare(nom, page, attendu) {
   assert.equal(page.journal, attendu.journal, `${nom} : journal du juge`);
