@@ -6,12 +6,9 @@
 #include <filesystem>
 
 #include "outils/processus.h"
+#include "tests/outils/textes.h"
 
 namespace {
-
-bool contient(const std::string& texte, const std::string& morceau) {
-  return texte.find(morceau) != std::string::npos;
-}
 
 const std::string AVERTISSEMENT = "brevano-duel : échange bloqué : le juge attend la réponse";
 

@@ -15,20 +15,12 @@
 #include <nlohmann/json.hpp>
 
 #include "outils/processus.h"
+#include "tests/outils/textes.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
-
-void ecrit(const fs::path& chemin, const std::string& texte) {
-  fs::create_directories(chemin.parent_path());
-  std::ofstream(chemin) << texte;
-}
-
-bool contient(const std::string& texte, const std::string& morceau) {
-  return texte.find(morceau) != std::string::npos;
-}
 
 // La classe : une entrée par élève, comme un enseignant la rassemble.
 void fais_la_classe(const fs::path& rendus) {

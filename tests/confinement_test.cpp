@@ -19,16 +19,13 @@
 #include <fstream>
 
 #include "outils/processus.h"
+#include "tests/outils/textes.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool contient(const std::string& texte, const std::string& morceau) {
-  return texte.find(morceau) != std::string::npos;
-}
 
 bool processus_vivant(const std::string& motif) {
   return execute({"/usr/bin/pgrep", "-f", motif}, "", "/").statut == 0;

@@ -9,15 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "outils/processus.h"
+#include "tests/outils/textes.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
-
-bool contient(const std::string& texte, const std::string& morceau) {
-  return texte.find(morceau) != std::string::npos;
-}
 
 // Un programme qui place ses gendarmes en 0 0, puis envoie le premier en 300.
 std::string coup_interdit(int sortie) {

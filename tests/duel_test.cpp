@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "outils/processus.h"
+#include "tests/outils/textes.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ class Duel : public ::testing::Test {
   }
   DossierTemporaire dossier_;
 };
-
-bool contient(const std::string& texte, const std::string& morceau) {
-  return texte.find(morceau) != std::string::npos;
-}
 
 }  // namespace
 

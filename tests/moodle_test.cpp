@@ -9,17 +9,9 @@
 #include "feuille_moodle.h"
 #include "moodle.h"
 #include "outils/processus.h"
+#include "tests/outils/textes.h"
 
 namespace {
-
-void ecrit(const fs::path& chemin, const std::string& texte) {
-  fs::create_directories(chemin.parent_path());
-  std::ofstream(chemin, std::ios::binary) << texte;
-}
-
-bool contient(const std::string& texte, const std::string& morceau) {
-  return texte.find(morceau) != std::string::npos;
-}
 
 // Une archive faite par Python (zipfile, tarfile) : ce que le script écrit
 // dans le fichier « a ».

@@ -6,16 +6,8 @@
 
 #include "notes_csv.h"
 #include "outils/processus.h"
+#include "tests/outils/textes.h"
 #include "rendu.h"
-
-namespace {
-
-void ecrit(const fs::path& chemin, const std::string& texte) {
-  fs::create_directories(chemin.parent_path());
-  std::ofstream(chemin) << texte;
-}
-
-}  // namespace
 
 TEST(Rendu, ChaqueEntreeEstReconnueOuRefuseeAvecSaRaison) {
   DossierTemporaire d;

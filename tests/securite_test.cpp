@@ -11,19 +11,11 @@
 #include <fstream>
 
 #include "outils/processus.h"
+#include "tests/outils/textes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool contient(const std::string& texte, const std::string& morceau) {
-  return texte.find(morceau) != std::string::npos;
-}
-
-void ecrit(const fs::path& chemin, const std::string& texte) {
-  fs::create_directories(chemin.parent_path());
-  std::ofstream(chemin) << texte;
-}
 
 const std::string SECRET = "secret-de-l-enseignant-4242";
 

@@ -10,19 +10,11 @@
 #include <string>
 
 #include "outils/processus.h"
+#include "tests/outils/textes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void ecrit(const fs::path& chemin, const std::string& texte) {
-  fs::create_directories(chemin.parent_path());
-  std::ofstream(chemin) << texte;
-}
-
-bool contient(const std::string& texte, const std::string& morceau) {
-  return texte.find(morceau) != std::string::npos;
-}
 
 // Un travail d'élève sans rien du code de départ.
 const char* const ORIGINAL_PY = R"(import sys
