@@ -172,14 +172,17 @@ TEST_F(Classe, UneNotationInterrompueReprendSansRienRefaire) {
                                " note --modes 1,4 --memoire 128 --delai " + delai_relatif() + " -j 1 --bareme 1=1,4=3 --plein 4=800000 "
                                "--sur 20 rendus resultats";
   const Resultat coupee = execute(
-      {"/bin/sh", "-c", commande + " & p=$!; sleep 6; kill -INT $p; wait $p"}, "", dossier_.chemin());
+      {"/bin/sh", "-c", commande + " & p=$!; for i in $(seq 6000); do"
+                                   " ls resultats/*/mode*/rapport.json >/dev/null 2>&1 && break;"
+                                   " sleep 0.01; done; kill -INT $p; wait $p"},
+      "", dossier_.chemin());
   EXPECT_EQ(coupee.statut, 130) << coupee.erreur;
   EXPECT_NE(coupee.erreur.find("relancez la même commande pour reprendre"), std::string::npos)
       << coupee.erreur;
   EXPECT_NE(execute({"/usr/bin/pgrep", "-f", dossier_.chemin().string()}, "", "/").statut, 0)
       << "un programme de la classe a survécu à l'interruption";
   const auto avant = dates_des_rapports(dossier_ / "resultats");
-  ASSERT_FALSE(avant.empty()) << "rien n'était fini après 6 s";
+  ASSERT_FALSE(avant.empty()) << "rien n'était fini après 60 s";
 
   const Resultat reprise = note("resultats", {"-j", "1"});
   EXPECT_EQ(reprise.statut, 0) << reprise.erreur;
