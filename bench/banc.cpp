@@ -23,6 +23,7 @@
 #include <map>
 #include <set>
 
+#include "bench/serie.h"
 #include "lancement.h"
 #include "roles.h"
 #include "tables.h"
@@ -214,12 +215,6 @@ std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios, const fs:
   return cas;
 }
 
-double mediane(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 std::string duree(double secondes) {
   char texte[32];
   if (secondes >= 1)
@@ -324,23 +319,32 @@ void tableau(int repetitions, const std::string& filtre, const fs::path& dossier
   const auto scenarios = prepare(dossier);
   const auto cas = retenus(cas_a_mesurer(scenarios, dossier), filtre);
   std::map<std::string, std::vector<double>> temps;
+  // Entrelacés, dans un sens puis dans l'autre : aucun cas ne passe toujours
+  // juste après le même voisin (caches, fréquence du processeur).
   for (int r = 0; r < repetitions; ++r) {
     std::fprintf(stderr, "\rrépétition %d/%d", r + 1, repetitions);
-    for (const Cas& c : cas) temps[c.nom].push_back(c.mesure());
+    for (std::size_t i = 0; i < cas.size(); ++i) {
+      const Cas& c = cas[r % 2 ? cas.size() - 1 - i : i];
+      temps[c.nom].push_back(c.mesure());
+    }
   }
   std::fprintf(stderr, "\r\033[K");
 
   Rapporteur rapporteur;
   benchmark::RunSpecifiedBenchmarks(&rapporteur);
 
-  std::printf("%-52s %12s %14s %10s  %s\n", "cas", "médiane", "par échange", "rapport", "objectif");
+  // Le rapport de chaque mesure à celle de sa référence de la même
+  // répétition : sa médiane, et son étendue (min–max).
+  std::printf("%-52s %12s %14s %-24s %s\n", "cas", "médiane", "par échange", " rapport (min–max)",
+              "objectif");
   for (const Cas& c : cas) {
     std::vector<double> rapports;
     for (int r = 0; r < repetitions; ++r)
       rapports.push_back(temps[c.nom][r] / temps[c.plancher][r]);
-    const double m = mediane(temps[c.nom]);
-    std::printf("%-52s %12s %14s %10.3f  %s\n", c.nom.c_str(), duree(m).c_str(),
-                duree(m / c.echanges).c_str(), mediane(rapports), c.objectif.c_str());
+    const double m = resume(temps[c.nom]).mediane;
+    const std::string rapport = c.nom == c.plancher ? "1" : en_texte(resume(rapports));
+    std::printf("%-52s %12s %14s  %-23s %s\n", c.nom.c_str(), duree(m).c_str(),
+                duree(m / c.echanges).c_str(), rapport.c_str(), c.objectif.c_str());
   }
   std::printf("%-52s %12s %14s %10s\n", "tables : compute_distances + determine_terminals",
               duree(rapporteur.secondes).c_str(), "", "");

@@ -1,16 +1,20 @@
 // Banc de brevano-classe : une classe de 20 copies du candidat d'exemple,
 // modes 2 et 4. Débit avec -j 2 contre -j 1 (chaque exécution tient son
 // propre processeur), et surcoût du correcteur par exécution contre les mêmes
-// brevano-duel --isole lancés nus, l'un après l'autre. Mesures entrelacées.
-//   banc-classe [--repetitions N]
+// brevano-duel --isole lancés nus, l'un après l'autre. Mesures entrelacées,
+// dans un sens puis dans l'autre ; chaque rapport est pris dans une même
+// répétition, et donné en médiane avec son étendue (min–max).
+//   banc-classe [--repetitions N]   (5 par défaut)
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 
+#include "bench/serie.h"
 #include "lancement.h"
 
 namespace fs = std::filesystem;
@@ -54,16 +58,10 @@ double nues(const fs::path& dossier) {
   return total;
 }
 
-double mediane(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  int repetitions = 3;
+  int repetitions = 5;
   if (argc == 3 && std::string(argv[1]) == "--repetitions") repetitions = std::atoi(argv[2]);
   if (repetitions < 1 || (argc != 1 && argc != 3)) {
     std::fprintf(stderr, "usage : banc-classe [--repetitions N]\n");
@@ -74,9 +72,14 @@ int main(int argc, char* argv[]) {
   std::map<std::string, std::vector<double>> t;
   for (int r = 0; r < repetitions; ++r) {
     std::fprintf(stderr, "\rrépétition %d/%d", r + 1, repetitions);
-    t["nues"].push_back(nues(dossier));
-    t["j1"].push_back(note(dossier, "1"));
-    t["j2"].push_back(note(dossier, "2"));
+    const std::function<double()> mesures[] = {[&] { return nues(dossier); },
+                                               [&] { return note(dossier, "1"); },
+                                               [&] { return note(dossier, "2"); }};
+    const char* const cles[] = {"nues", "j1", "j2"};
+    for (int i = 0; i < 3; ++i) {
+      const int k = r % 2 ? 2 - i : i;
+      t[cles[k]].push_back(mesures[k]());
+    }
   }
   std::fprintf(stderr, "\r\033[K");
   std::vector<double> debit, surcout;
@@ -85,15 +88,17 @@ int main(int argc, char* argv[]) {
     surcout.push_back(t["j1"][r] / t["nues"][r]);
   }
   const int executions = ELEVES * 2;
-  std::printf("%-58s %10s %14s\n", "cas (20 rendus, modes 2 et 4)", "médiane", "par exécution");
+  std::printf("%-58s %26s %14s\n", "cas (20 rendus, modes 2 et 4)", "médiane (min–max), s",
+              "par exécution");
   for (const auto& [nom, cle] : {std::pair{"brevano-duel --isole nus, l'un après l'autre", "nues"},
                                  {"brevano-classe note -j 1", "j1"},
                                  {"brevano-classe note -j 2", "j2"}}) {
-    const double m = mediane(t[cle]);
-    std::printf("%-58s %8.2f s %12.3f s\n", nom, m, m / executions);
+    const Serie s = resume(t[cle]);
+    std::printf("%-58s %24s %12.3f s\n", nom, en_texte(s, "%.2f").c_str(), s.mediane / executions);
   }
-  std::printf("débit -j 2 / -j 1 : %.2f (objectif >= 1,9)\n", mediane(debit));
-  std::printf("surcoût du correcteur, -j 1 / nus : %.3f (objectif <= 1,03)\n", mediane(surcout));
+  std::printf("débit -j 2 / -j 1 : %s (objectif >= 1,9)\n", en_texte(resume(debit), "%.2f").c_str());
+  std::printf("surcoût du correcteur, -j 1 / nus : %s (objectif <= 1,03)\n",
+              en_texte(resume(surcout)).c_str());
   fs::remove_all(dossier);
   return 0;
 }
