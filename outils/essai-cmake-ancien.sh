@@ -3,8 +3,9 @@
 # (3.18.4, de bullseye ; CMake 3.22, le plancher annoncé, n'est plus dans ses
 # dépôts), avec GCC 11, Ninja, -O3 et les avertissements en erreurs, puis ses
 # tests unitaires. Ce qui passe avec 3.18 passe avec 3.22 : la copie essayée
-# abaisse seulement le minimum déclaré. Sans accès aux dépôts de Debian,
-# l'essai est sauté et le dit.
+# abaisse seulement le minimum déclaré. C'est aussi l'essai de GCC 11, tests
+# compris. Sans accès aux dépôts de Debian, l'essai est sauté, le dit et
+# rend 77 (outils/teste-tout.sh construit alors le préréglage gcc11).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 depot=http://deb.debian.org/debian
@@ -13,7 +14,7 @@ trap 'rm -rf "$travail"' EXIT
 
 if ! curl -fsS "$depot/dists/bullseye/main/binary-amd64/Packages.xz" -o "$travail/Packages.xz"; then
   echo "essai de CMake 3.18 sauté : dépôt bullseye de Debian injoignable" >&2
-  exit 0
+  exit 77
 fi
 xz -d "$travail/Packages.xz"
 for paquet in cmake cmake-data libjsoncpp24 librhash0; do

@@ -9,7 +9,7 @@ paquets=(cmake g++ g++-11 make ninja-build libgtest-dev libgmock-dev libbenchmar
          python3 gcc default-jdk-headless util-linux procps parallel slurm-wlm munge
          pandoc dpkg-dev lintian man-db libarchive-dev libminizip-dev libxlsxwriter-dev python3-openpyxl zip unzip
          libacl1-dev libzstd-dev liblz4-dev libbz2-dev liblzma-dev zlib1g-dev libxml2-dev nettle-dev libicu-dev
-         emscripten)
+         emscripten ccache)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")
