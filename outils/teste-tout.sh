@@ -4,41 +4,51 @@
 # avertissements en erreurs), du plancher (GCC 11 et le plus ancien CMake de
 # Debian, tests unitaires compris) et portable (exécutables statiques, essayés
 # dans une racine vide et dans le conteneur de Gradescope imité) ; puis un
-# court passage de chaque cible de fuzzing. La durée de chaque étape est
-# imprimée à la fin, que le passage réussisse ou non.
+# court passage de chaque cible de fuzzing.
+#
+# Les constructions dont les tests n'ont pas besoin tout de suite se font
+# pendant les tests, au plus bas de la priorité (nice 19) : elles ne prennent
+# que le processeur que les tests laissent (attentes, sommeils, navigateur).
+# Les tests tiennent sur une machine chargée ; BREVANO_SEQUENTIEL=1 fait tout
+# l'un après l'autre, pour qui veut écarter ce voisinage. La durée de chaque
+# étape est imprimée à la fin, que le passage réussisse ou non.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache (posé par CMakeLists.txt quand il est là) : chemins relatifs à la
 # racine, pour que portable reprenne les objets d'optimise, et un second
 # passage ceux du premier.
 export CCACHE_BASEDIR=$PWD
-
-durees=()
-en_cours=""
+mkdir -p build
+durees=build/durees-teste-tout.txt
+: > "$durees"
 debut_du_passage=$SECONDS
-# etape NOM COMMANDE… : lance la commande et retient sa durée.
+fonds=()  # les pid des constructions au fond
+
+# etape NOM COMMANDE… : lance la commande et note sa durée (aussi depuis un
+# sous-shell d'arrière-plan, d'où le fichier).
 etape() {
-  local nom=$1 debut=$SECONDS
+  local nom=$1 debut=$SECONDS etat=0
   shift
-  en_cours=$nom
-  "$@"
-  durees+=("$(printf '%-34s %4d min %02d s' "$nom" $(((SECONDS - debut) / 60)) $(((SECONDS - debut) % 60)))")
-  en_cours=""
+  "$@" || etat=$?
+  local d=$((SECONDS - debut))
+  printf '%-44s %3d min %02d s%s\n' "$nom" $((d / 60)) $((d % 60)) \
+    "$([ "$etat" -eq 0 ] || echo "  (échec, état $etat)")" >> "$durees"
+  return "$etat"
 }
 resume() {
-  local etat=$?
+  local etat=$? total=$((SECONDS - debut_du_passage)) pid
+  for pid in "${fonds[@]}"; do kill -- -"$pid" 2>/dev/null || true; done
   echo
-  echo "durée des étapes :"
-  printf '  %s\n' "${durees[@]}"
-  [ -n "$en_cours" ] && echo "  $en_cours : interrompue (état $etat)"
-  local total=$((SECONDS - debut_du_passage))
-  printf '  %-34s %4d min %02d s\n' "total" $((total / 60)) $((total % 60))
+  echo "durée des étapes (« fond » : pendant les tests, nice 19) :"
+  sed 's/^/  /' "$durees"
+  printf '  %-44s %3d min %02d s\n' "total" $((total / 60)) $((total % 60))
+  return "$etat"
 }
 trap resume EXIT
+trap 'exit 130' INT TERM
 
 configure_et_construit() {
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1"
+  cmake --preset "$1" >/dev/null && cmake --build --preset "$1"
 }
 # GCC 11 et CMake 3.18 dans une même construction ; le préréglage gcc11 seul
 # quand le vieux CMake ne peut être téléchargé.
@@ -51,21 +61,66 @@ essai_du_plancher() {
     return "$etat"
   fi
 }
+# Les constructions qui ne servent qu'après les tests de defaut.
+constructions_de_publication() {
+  etape "fond : construction optimise" configure_et_construit optimise
+  etape "fond : construction portable" configure_et_construit portable
+  etape "fond : trousse de l'élève" cmake --build --preset portable --target trousse
+  etape "fond : GCC 11 et CMake 3.18 (+ unitaires)" essai_du_plancher
+  etape "fond : construction fuzz" configure_et_construit fuzz
+}
+# Au fond : nice 19 (hérité par les compilateurs), journal à part, montré
+# s'il échoue.
+au_fond() {
+  local journal=$1
+  shift
+  renice -n 19 -p "$BASHPID" >/dev/null
+  "$@" > "$journal" 2>&1
+}
+attends() {
+  local pid=$1 journal=$2
+  [ "${BREVANO_SEQUENTIEL:-0}" = 1 ] && return 0
+  if ! wait "$pid"; then
+    tail -n 80 "$journal"
+    echo "teste-tout : échec au fond (journal entier : $journal)" >&2
+    return 1
+  fi
+}
+# lance_au_fond JOURNAL FONCTION : son pid dans pid_du_fond, et dans
+# fonds pour être arrêtée (elle et ses compilateurs : son propre groupe de
+# processus) si le passage s'arrête avant elle.
+lance_au_fond() {
+  if [ "${BREVANO_SEQUENTIEL:-0}" = 1 ]; then
+    "$2"
+    pid_du_fond=""
+  else
+    set -m
+    au_fond "$1" "$2" &
+    pid_du_fond=$!
+    set +m
+    fonds+=("$pid_du_fond")
+  fi
+}
 
 # Le site de l'élève (WebAssembly), que le test navigateur.site ouvre.
 etape "construction navigateur (site)" configure_et_construit navigateur
-for preset in defaut sanitiseurs; do
-  etape "construction $preset" configure_et_construit "$preset"
-  etape "tests $preset" ctest --preset "$preset"
-done
-etape "construction optimise" configure_et_construit optimise
-etape "construction portable" configure_et_construit portable
-etape "GCC 11 et CMake 3.18 (+ unitaires)" essai_du_plancher
+etape "construction defaut" configure_et_construit defaut
+
+construit_sanitiseurs() { etape "fond : construction sanitiseurs" configure_et_construit sanitiseurs; }
+lance_au_fond build/fond-sanitiseurs.log construit_sanitiseurs
+fond_sanitiseurs=$pid_du_fond
+etape "tests defaut" ctest --preset defaut
+etape "attente de la construction sanitiseurs" attends "$fond_sanitiseurs" build/fond-sanitiseurs.log
+
+lance_au_fond build/fond-publication.log constructions_de_publication
+fond_publication=$pid_du_fond
+etape "tests sanitiseurs" ctest --preset sanitiseurs
+etape "attente des constructions du fond" attends "$fond_publication" build/fond-publication.log
+
 etape "portable dans une racine vide" bash tests/portable/portable.sh build/portable/bin
-etape "trousse de l'élève" cmake --build --preset portable --target trousse
 etape "trousse essayée" bash tests/portable/trousse.sh build/portable/brevano-etudiant-*.tar.gz
 # L'autograder fait des exécutables portables, dans le conteneur imité.
 etape "conteneur gradescope (portable)" \
   bash tests/conteneur/conteneur.sh build/portable/bin build/defaut/bin/sans_espaces exemples \
        build/portable/bin/candidat gradescope
-etape "fuzzing (construction, 20 s par cible)" bash outils/fuzz.sh 20
+etape "fuzzing (20 s par cible)" bash outils/fuzz.sh 20
