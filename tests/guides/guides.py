@@ -84,7 +84,8 @@ ATTENDUS = {
         # prépare : taches.txt, affiche le nombre N
         "brevano-classe taches --modes 1,2,4 rendus/ resultats/": Attendu(fichiers=["resultats/taches.txt"],
                                                                           dit=["9"]),
-        "brevano-classe tache resultats/ 7": Attendu(fichiers=["resultats/carole/mode2/rapport.json"]),
+        # « déjà faite : sautée » : la classe a été notée plus haut
+        "brevano-classe tache resultats/ 7": Attendu(),
         # l'état 1 tant qu'il manque des tâches
         "brevano-classe bilan rendus/ resultats/": Attendu(etat=None),
     },
