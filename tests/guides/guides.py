@@ -65,7 +65,7 @@ ATTENDUS = {
     },
     "enseignant": {
         "brevano-duel --isole --memoire 256 --temps-calcul 60 --delai 120 --processus 64 "
-        "--sortie-max 16 --rapport rapport.json 2 -- ./candidat":
+        "--sortie-max 16 --rapport rapport.json 3 -- ./candidat":
             Attendu(score=90601, fichiers=["rapport.json"]),
         "brevano-classe note rendus/ resultats/":
             Attendu(fichiers=["resultats/notes.csv", "resultats/classe.html", "resultats/alice/results.json",
