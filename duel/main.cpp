@@ -236,6 +236,9 @@ int main(int argc, char* argv[]) {
     ajoute_avant_la_derniere_ligne(bilan.texte,
                                    premieres_erreurs(options->transcription, !options->revue.empty()));
   std::cerr << bilan.texte;
+  // Le juge écrit la carte dans le dossier courant, qui est le nôtre : on la
+  // nomme comme la revue, pour qu'elle ne passe pas inaperçue.
+  if (fins.suivi.trace_ecrite) std::cerr << "brevano-duel : carte de la première partie dans « trace.html »\n";
   if (!options->rapport.empty() && !questionnaire && enregistre_dans_le_juge)
     contexte.parties = empreintes_des_parties(options->transcription);
   if (!options->rapport.empty() && !ecrit_rapport(options->rapport, contexte, &fins, bilan))

@@ -26,6 +26,8 @@ void suit_ligne(Suivi& suivi, const std::string& ligne) {
     ++suivi.parties_perdues;
   } else if (ligne.find("l'entrée s'est terminée") != std::string::npos) {
     suivi.entree_epuisee = true;
+  } else if (commence_par(ligne, "trace de la première partie écrite sur trace.html")) {
+    suivi.trace_ecrite = true;
   }
 }
 

@@ -23,6 +23,7 @@ struct Suivi {
   int ronde_au_blocage = 0;  // dite par le juge enregistreur quand on la lui demande
   std::optional<CoupInterditEnClair> coup_interdit;  // dit par le juge enregistreur
   bool entree_epuisee = false;  // le juge attendait encore des réponses
+  bool trace_ecrite = false;    // le juge a écrit la carte de la première partie (trace.html)
   std::string derniere_ligne;
 };
 

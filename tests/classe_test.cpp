@@ -327,7 +327,12 @@ TEST(ClasseRendue, TelleQuelleAuBaremeGardeJusquALaFeuille) {
       "chloe,90601,90601,terminé,10,\r\n"
       "dan,0,0,mode 3 : échange bloqué,0,\r\n";
   EXPECT_EQ(lit_fichier(d / "resultats" / "notes.csv"), attendu) << r.erreur;
-  EXPECT_TRUE(contient(r.erreur, "alice : ignoré (pas du programme) : .DS_Store")) << r.erreur;
+  // Dit à toute profondeur, même hors du dossier remonté (tp-metro).
+  EXPECT_TRUE(contient(r.erreur, "alice : ignoré (pas du programme) : 1 fichier .DS_Store (tp-metro/.DS_Store)"))
+      << r.erreur;
+  EXPECT_TRUE(contient(r.erreur, "alice : ignoré (pas du programme) : 1 fichier __MACOSX/ "
+                                 "(__MACOSX/tp-metro/._main.py)"))
+      << r.erreur;
   // Le blocage arrête dan bien avant le délai de 100 s.
   EXPECT_LT(duree, 60.0) << r.erreur;
   EXPECT_TRUE(contient(lit_fichier(d / "resultats" / "dan" / "mode3" / "rapport.json"), "\"verdict\": \"blocage\""));

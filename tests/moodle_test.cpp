@@ -248,3 +248,62 @@ TEST(Moodle, DuZipDeLaClasseAuxRetours) {
                                      "questions ; la première : question 1 (« 0 0 ») : reçu 1, attendu 0 (pas voisines)"))
       << bilan.sortie;
 }
+
+// Une classe ordinaire, un dossier par élève (une autre plateforme, un
+// dossier partagé), où l'élève a mis l'archive qu'il a rendue : déballée à
+// sa place comme dans le zip de Moodle, mêmes plafonds, mêmes entrées
+// hostiles écartées et dites ; le dossier des rendus n'est pas touché.
+TEST(ClasseOrdinaire, LArchiveDuDossierDUnEleveEstDeballeeCommeDansMoodle) {
+  DossierTemporaire d;
+  const fs::path exemples = EXEMPLES_DOSSIER;
+  const fs::path rendus = d / "rendus";
+  const std::string py = "open(sys.argv[2]).read()";
+  auto fais = [&](const fs::path& chemin, const std::string& script) {
+    fs::create_directories(chemin.parent_path());
+    const Resultat r = execute({"/usr/bin/python3", "-c",
+                                "import sys, zipfile, tarfile, io\na = sys.argv[1]\nsource = " + py + "\n" + script,
+                                chemin.string(), (exemples / "candidat.py").string()},
+                               "", d.chemin());
+    ASSERT_EQ(r.statut, 0) << r.erreur;
+  };
+  // Un projet zippé sous macOS, un tar.gz, une archive hostile, une bombe.
+  fais(rendus / "alice" / "rendu.zip",
+       "z = zipfile.ZipFile(a, 'w')\nz.writestr('tp-metro/main.py', source)\n"
+       "z.writestr('__MACOSX/tp-metro/._main.py', b'\\x00\\x05')\nz.writestr('tp-metro/.DS_Store', b'\\x00')\n");
+  fais(rendus / "bob" / "rendu.tar.gz",
+       "t = tarfile.open(a, 'w:gz')\ni = tarfile.TarInfo('src/candidat.py'); b = source.encode(); i.size = len(b)\n"
+       "t.addfile(i, io.BytesIO(b))\n");
+  fais(rendus / "chloe" / "piege.tar",
+       "t = tarfile.open(a, 'w')\nb = source.encode()\n"
+       "i = tarfile.TarInfo('../../evade.py'); i.size = len(b); t.addfile(i, io.BytesIO(b))\n"
+       "i = tarfile.TarInfo('lien'); i.type = tarfile.SYMTYPE; i.linkname = '/etc/shadow'; t.addfile(i)\n"
+       "i = tarfile.TarInfo('main.py'); i.size = len(b); t.addfile(i, io.BytesIO(b))\n");
+  fais(rendus / "denis" / "bombe.zip",
+       "z = zipfile.ZipFile(a, 'w', zipfile.ZIP_DEFLATED)\nz.writestr('main.py', source)\n"
+       "with z.open('zeros', 'w', force_zip64=True) as f:\n    for _ in range(96): f.write(bytes(1 << 20))\n");
+  ecrit(rendus / "eve" / "main.py", lit_fichier(exemples / "candidat.py"));  // sans archive
+  const auto avant = entrees(rendus);
+
+  const Resultat note = execute({BREVANO_CLASSE_CHEMIN, "note", "--modes", "3", "rendus", "resultats"}, "",
+                                d.chemin());
+  EXPECT_EQ(note.statut, 0) << note.erreur;
+  EXPECT_EQ(lit_fichier(d / "resultats" / "notes.csv"),
+            "identifiant,mode3,total,verdicts,note,nom\r\n"
+            "alice,90601,90601,terminé,1,\r\n"
+            "bob,90601,90601,terminé,1,\r\n"
+            "chloe,90601,90601,terminé,1,\r\n"
+            "denis,0,0,\"rendu trop gros (64 Mio ou 4096 entrées au plus, une fois déballé)\",0,\r\n"
+            "eve,90601,90601,terminé,1,\r\n")
+      << note.erreur;
+  for (const char* dit : {"alice : ignoré (pas du programme) : 1 fichier .DS_Store (tp-metro/.DS_Store)",
+                          "alice : ignoré (pas du programme) : 1 fichier __MACOSX/ (__MACOSX/tp-metro/._main.py)",
+                          "chloe : ignoré dans l'archive : chemin hors du dossier ../../evade.py",
+                          "chloe : ignoré dans l'archive : lien lien"})
+    EXPECT_TRUE(contient(note.erreur, dit)) << dit << "\n" << note.erreur;
+  // Rien hors de resultats/depot, le dossier des rendus tel quel.
+  EXPECT_FALSE(fs::exists(d / "evade.py"));
+  EXPECT_FALSE(fs::exists(d / "resultats" / "evade.py"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(d / "resultats" / "depot" / "chloe" / "lien")));
+  EXPECT_EQ(entrees(rendus), avant);
+  EXPECT_TRUE(fs::exists(rendus / "alice" / "rendu.zip"));
+}

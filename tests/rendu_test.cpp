@@ -59,6 +59,29 @@ TEST(Rendu, ChaqueEntreeEstReconnueOuRefuseeAvecSaRaison) {
   EXPECT_EQ(sources(rendus[2], {".c"}), std::vector<std::string>{"src/main.c"});
 }
 
+// Ce qui n'est pas du programme est dit à toute profondeur, même hors du
+// dossier remonté (le __MACOSX/ d'un zip fait sous macOS), une ligne par
+// sorte avec son compte.
+TEST(Rendu, CeQuiNEstPasDuProgrammeEstDitParSorteATouteProfondeur) {
+  DossierTemporaire d;
+  const fs::path r = d / "rendus" / "alice";
+  ecrit(r / "tp-metro" / "main.py", "");
+  ecrit(r / "tp-metro" / "Main.class", "");
+  ecrit(r / "tp-metro" / "sous" / "B.class", "");
+  ecrit(r / "tp-metro" / "._x.py", "");
+  for (const char* f : {"a", "b", "c", "objets/d", "objets/e"}) ecrit(r / "tp-metro" / ".git" / f, "");
+  ecrit(r / "__MACOSX" / "._tp-metro", "");
+  ecrit(r / "__MACOSX" / "tp-metro" / "._main.py", "");
+  const Rendu rendu = reconnait(r);
+  EXPECT_EQ(rendu.genre, Genre::python);
+  EXPECT_EQ(rendu.chemin, r / "tp-metro");
+  EXPECT_EQ(rendu.ignores,
+            (std::vector<std::string>{"2 fichiers *.class (tp-metro/Main.class, tp-metro/sous/B.class)",
+                                      "1 fichier ._* (tp-metro/._x.py)",
+                                      "5 fichiers .git/ (tp-metro/.git/a, tp-metro/.git/b, tp-metro/.git/c, …)",
+                                      "2 fichiers __MACOSX/ (__MACOSX/._tp-metro, __MACOSX/tp-metro/._main.py)"}));
+}
+
 TEST(Rendu, LEmpreinteSuitLeContenu) {
   DossierTemporaire d;
   ecrit(d / "r" / "a.c", "int x;");

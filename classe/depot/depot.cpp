@@ -120,12 +120,16 @@ Depot deballe_les_rendus(const fs::path& source, const fs::path& destination) {
     if (nom[0] == '.') continue;
     const bool archive = fs::is_regular_file(fs::symlink_status(p, e)) && est_une_archive(p);
     if (!archive) {
-      // Un dossier : son contenu dans un dossier du même nom ; un fichier : lui.
+      // Un dossier : son contenu dans un dossier du même nom, les archives
+      // que l'élève y a mises déballées comme dans le zip de Moodle ; un
+      // fichier : lui.
       const bool dossier = fs::is_directory(fs::symlink_status(p, e));
       if (dossier) fs::create_directory(destination / nom, e);
       if (copie_arbre(p, dossier ? destination / nom : destination, PLAFOND_BOITE).trop_gros)
         refus += (dossier ? nom : fs::path(nom).stem().string()) + "\t\trendu trop gros (" +
                  plafond_en_clair(PLAFOND_BOITE) + " au plus)\n";
+      else if (dossier && !deballe_les_archives(destination / nom, depot.notes, controles_visibles(nom)))
+        refus += nom + "\t\trendu trop gros (" + plafond_en_clair(PLAFOND_BOITE) + " au plus, une fois déballé)\n";
       continue;
     }
     // « alice.tar.gz » → « alice »
@@ -147,11 +151,16 @@ Depot deballe_les_rendus(const fs::path& source, const fs::path& destination) {
   return depot;
 }
 
-bool contient_des_archives(const fs::path& dossier) {
+// Une archive d'élève : à la racine du dossier des rendus (« alice.zip »),
+// ou à la racine du dossier d'un élève (« alice/rendu.zip »).
+bool contient_des_archives(const fs::path& dossier, bool et_ceux_des_eleves = true) {
   const auto liste = entrees_triees(dossier);
   std::error_code e;
   return std::any_of(liste.begin(), liste.end(), [&](const fs::path& p) {
-    return p.filename().string()[0] != '.' && fs::is_regular_file(fs::symlink_status(p, e)) && est_une_archive(p);
+    if (p.filename().string()[0] == '.') return false;
+    const auto statut = fs::symlink_status(p, e);
+    if (fs::is_regular_file(statut)) return est_une_archive(p);
+    return et_ceux_des_eleves && fs::is_directory(statut) && contient_des_archives(p, false);
   });
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+#include "accords.h"
 #include "depot.h"
 #include "echappement.h"
 #include "fichiers.h"
@@ -64,31 +65,34 @@ bool parmi(const fs::path& p, const std::vector<std::string>& extensions) {
 }
 
 // Ce que les systèmes, les éditeurs et les outils laissent dans un dossier
-// d'élève, qui n'est pas son programme : ni compté, ni compilé.
-bool hors_programme(const fs::path& p) {
+// d'élève, qui n'est pas son programme : ni compté, ni compilé. Rend la
+// sorte de l'entrée, telle que le guide de l'enseignant l'écrit (« ._* »,
+// « __MACOSX/ »), ou rien si elle est du programme.
+std::string sorte_hors_programme(const fs::path& p) {
   const std::string nom = p.filename().string();
-  if (p.extension() == ".class" || p.extension() == ".o" || p.extension() == ".pyc" ||
-      p.extension() == ".swp" || nom == "a.out")
-    return true;
-  if (nom.rfind("._", 0) == 0 || (!nom.empty() && nom.back() == '~') ||
-      (nom.size() > 1 && nom.front() == '#' && nom.back() == '#'))
-    return true;
-  for (const char* x : {"__MACOSX", ".DS_Store", "Thumbs.db", "desktop.ini", ".git", ".vscode",
-                        ".idea", "__pycache__"})
-    if (nom == x) return true;
-  return false;
+  for (const char* extension : {".class", ".o", ".pyc", ".swp"})
+    if (p.extension() == extension) return std::string("*") + extension;
+  if (nom == "a.out") return nom;
+  if (nom.rfind("._", 0) == 0) return "._*";
+  if (!nom.empty() && nom.back() == '~') return "*~";
+  if (nom.size() > 1 && nom.front() == '#' && nom.back() == '#') return "#…#";
+  for (const char* fichier : {".DS_Store", "Thumbs.db", "desktop.ini"})
+    if (nom == fichier) return nom;
+  for (const char* dossier : {"__MACOSX", ".git", ".vscode", ".idea", "__pycache__"})
+    if (nom == dossier) return nom + "/";
+  return "";
 }
 
+bool hors_programme(const fs::path& p) { return !sorte_hors_programme(p).empty(); }
+
 // Tous les fichiers ordinaires d'un dossier, sous-dossiers compris, sans
-// suivre de lien, en chemins relatifs triés ; ce qui est hors du programme
-// va dans ignores (s'il est donné).
-std::vector<std::string> fichiers(const fs::path& dossier, std::vector<std::string>* ignores = nullptr) {
+// suivre de lien, en chemins relatifs triés.
+std::vector<std::string> fichiers(const fs::path& dossier) {
   std::vector<std::string> liste;
   std::error_code e;
   for (auto it = fs::recursive_directory_iterator(dossier, e);
        !e && it != fs::recursive_directory_iterator(); it.increment(e)) {
     if (hors_programme(it->path())) {
-      if (ignores) ignores->push_back(fs::relative(it->path(), dossier, e).string() + (it->is_directory(e) ? "/" : ""));
       if (it->is_directory(e)) it.disable_recursion_pending();
       continue;
     }
@@ -96,8 +100,40 @@ std::vector<std::string> fichiers(const fs::path& dossier, std::vector<std::stri
       liste.push_back(fs::relative(it->path(), dossier, e).string());
   }
   std::sort(liste.begin(), liste.end());
-  if (ignores) std::sort(ignores->begin(), ignores->end());
   return liste;
+}
+
+// Ce qui a été écarté d'un rendu, à toute profondeur, compté par sorte :
+// chaque fichier sous un dossier écarté (__MACOSX/tp-metro/._prog.py) est
+// de la sorte de ce dossier. Une ligne par sorte, les premiers fichiers
+// nommés : « 2 fichiers ._* (._a.py, tp/._b.py) ».
+std::vector<std::string> ecartes(const fs::path& dossier) {
+  constexpr std::size_t NOMMES = 3;
+  std::map<std::string, std::vector<std::string>> par_sorte;
+  std::error_code e;
+  std::vector<std::string> sortes_ouvertes;  // la sorte du dossier écarté où l'on est, par profondeur
+  for (auto it = fs::recursive_directory_iterator(dossier, e);
+       !e && it != fs::recursive_directory_iterator(); it.increment(e)) {
+    sortes_ouvertes.resize(static_cast<std::size_t>(it.depth()));
+    std::string sorte = sortes_ouvertes.empty() ? "" : sortes_ouvertes.back();
+    if (sorte.empty()) sorte = sorte_hors_programme(it->path());
+    if (it->is_directory(e) && !it->is_symlink(e)) {
+      sortes_ouvertes.push_back(sorte);
+      continue;
+    }
+    if (!sorte.empty()) par_sorte[sorte].push_back(fs::relative(it->path(), dossier, e).string());
+  }
+  std::vector<std::string> lignes;
+  for (auto& [sorte, noms] : par_sorte) {
+    std::sort(noms.begin(), noms.end());
+    std::string liste;
+    for (std::size_t i = 0; i < noms.size() && i < NOMMES; ++i)
+      liste += (i ? ", " : "") + controles_visibles(en_utf8(noms[i]));
+    if (noms.size() > NOMMES) liste += ", …";
+    lignes.push_back(accorde(static_cast<long long>(noms.size()), "fichier", "fichiers", "") + " " + sorte +
+                     " (" + liste + ")");
+  }
+  return lignes;
 }
 
 // Un dossier qui ne contient, hors de ce qui n'est pas du programme, qu'un
@@ -137,6 +173,9 @@ Genre genre_d_un_fichier(const fs::path& p) {
 }
 
 Rendu reconnait_dossier(Rendu r) {
+  // Ce qui est écarté se dit depuis la racine de l'entrée : le __MACOSX/
+  // d'un dossier remonté est à côté de lui, pas dedans.
+  r.ignores = ecartes(r.chemin);
   r.chemin = dossier_du_rendu(r.chemin);
   const fs::path& d = r.chemin;
   std::error_code e;
@@ -155,7 +194,7 @@ Rendu reconnait_dossier(Rendu r) {
     }
     return r;
   }
-  const auto tous = fichiers(d, &r.ignores);
+  const auto tous = fichiers(d);
   if (tous.empty()) {
     r.refus = "rendu non reconnu : dossier vide";
     return r;

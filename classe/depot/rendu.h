@@ -18,7 +18,9 @@ struct Rendu {
   Genre genre = Genre::inconnu;
   std::string refus;    // pour un genre inconnu : « rendu non reconnu : … »
   std::string nom;      // le nom complet de l'élève, quand Moodle le donne
-  std::vector<std::string> ignores;  // ce qui n'est pas du programme (__MACOSX/, .DS_Store…)
+  // Ce qui n'est pas du programme, à toute profondeur, une ligne par sorte :
+  // « 2 fichiers ._* (._main.py, __MACOSX/tp/._a.py) ».
+  std::vector<std::string> ignores;
 };
 
 // Tous les rendus, dans l'ordre des identifiants. Les entrées cachées

@@ -133,11 +133,7 @@ int note_la_classe(const OptionsClasse& options, const fs::path& resultats, cons
   // l'élève doit changer, et ce qui a été mis de côté dans chaque rendu.
   for (const auto& r : p.rendus) {
     if (!r.refus.empty()) tableau.annonce(r.identifiant + " : " + r.refus);
-    if (!r.ignores.empty()) {
-      std::string liste;
-      for (const auto& i : r.ignores) liste += (liste.empty() ? "" : ", ") + i;
-      tableau.annonce(r.identifiant + " : ignoré (pas du programme) : " + liste);
-    }
+    for (const auto& sorte : r.ignores) tableau.annonce(r.identifiant + " : ignoré (pas du programme) : " + sorte);
   }
   guette_les_interruptions();
   std::map<pid_t, EnCours> en_cours;
