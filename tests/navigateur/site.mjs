@@ -14,7 +14,10 @@
 // la page répondre et Arrêter arrêter ; sur un téléphone, la page tient en
 // une colonne et ses contrôles reçoivent les touchers ; axe-core n'y trouve
 // rien de sérieux ; après une première visite, elle se recharge et juge sans
-// réseau. Les serveurs sont arrêtés par leur numéro de processus.
+// réseau. Dans Firefox (firefox-esr de Debian, par WebDriver BiDi), le
+// candidat de départ en mode 1 et un échange bloqué donnent de même ce que
+// donne brevano-duel. Les serveurs et Firefox sont arrêtés par leur numéro
+// de processus.
 //   node site.mjs <brevano-duel> <site> <serveur-site.py> <candidat.py> <répertoire de sortie>
 import { spawn, spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
@@ -24,6 +27,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 
 const [duel, site, serveurSite, candidat, sortie] = process.argv.slice(2).map((chemin) => resolve(chemin));
 if (!existsSync(join(site, 'index.html'))) {
@@ -87,7 +91,7 @@ const PLACE = / \(la (question \d+ sur \d+ \(« [^»]* »\)|partie \d+ sur \d+, 
 const avertissement = (lignes) => lignes.split('\n').filter((l) => !l.startsWith('(on continue'))
   .map((l) => (instrumente ? l.replace(PLACE, '') : l));
 function blocageNatif(mode, code) {
-  const { bilan } = natif(mode, code, ['--delai', '4']);
+  const { bilan } = natif(mode, code, ['--delai', '15']);
   const lignes = bilan.split('\n');
   const debut = lignes.findIndex((l) => l.startsWith('échange bloqué'));
   assert.ok(debut >= 0, `pas de blocage natif : ${bilan}`);
@@ -286,6 +290,50 @@ async function sansViolation(onglet, moment) {
   console.log(`axe-core, ${moment} : aucune violation sérieuse ou critique (${violations.length} mineures)`);
 }
 
+// Firefox, le second moteur : piloté par WebDriver BiDi (puppeteer-core),
+// servi par serveur-site.py. Le journal et le bilan sont comparés au passage
+// natif (la transcription l'est dans Chromium : un téléchargement ne se lit
+// pas par BiDi ici).
+const FIREFOX = '/usr/bin/firefox-esr';
+async function dansFirefox(adresse) {
+  assert.ok(existsSync(FIREFOX), `${FIREFOX} manque : lancez outils/installe.sh`);
+  const navigateur = await puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true,
+    userDataDir: mkdtempSync(join(dossier, 'profil-firefox-')) });
+  const pid = navigateur.process()?.pid;
+  try {
+    const onglet = await navigateur.newPage();
+    const pretF = () => onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, { timeout: 180000 });
+    await onglet.goto(adresse);
+    await pretF();
+    assert.equal(await onglet.evaluate(() => self.crossOriginIsolated), true, 'Firefox : page non isolée');
+    const lance = async (mode, code) => {
+      await pretF();
+      await onglet.$eval('#code', (e, texte) => { e.value = texte; }, code);
+      await onglet.select('#mode', mode);
+      await onglet.click('#lancer');
+    };
+    await lance('1', depart);
+    await onglet.waitForFunction(() => document.getElementById('bilan').textContent !== '', { timeout: 600000 });
+    const page = await onglet.evaluate(() => ({ journal: document.getElementById('journal').textContent,
+      bilan: document.getElementById('bilan').textContent }));
+    const attendu = natif('1', depart);
+    assert.equal(page.journal, attendu.journal, 'Firefox, départ mode 1 : journal du juge');
+    assert.deepEqual(lignesCommunes(page.bilan), lignesCommunes(attendu.bilan), 'Firefox, départ mode 1 : bilan');
+    console.log(`Firefox, départ, mode 1 : identique au passage natif (${lignesCommunes(page.bilan)[0]})`);
+    const b = BLOQUES[0];
+    await lance(b.mode, b.code);
+    await onglet.waitForFunction(() => !document.getElementById('blocage').hidden, { timeout: 180000 });
+    const dansLaPage = avertissement(await onglet.evaluate(() => document.getElementById('blocage').textContent));
+    assert.deepEqual(dansLaPage, blocageNatif(b.mode, b.code), `Firefox, ${b.nom} : avertissement`);
+    await onglet.click('#arreter');
+    assert.equal(await onglet.evaluate(() => document.getElementById('etat').textContent), 'Arrêté.');
+    console.log(`Firefox, ${b.nom} : blocage dit comme par brevano-duel, arrêté`);
+    await navigateur.close();
+  } finally {
+    try { process.kill(pid); } catch { /* déjà fini */ }
+  }
+}
+
 // Un téléphone : pas de défilement latéral (à 375 et à 320 px), une colonne,
 // la zone de code et Lancer reçoivent leurs touchers.
 async function telephone(adresse) {
@@ -310,6 +358,8 @@ async function telephone(adresse) {
     await onglet.tap('#code');
     assert.equal(await onglet.evaluate(() => document.activeElement.id), 'code');
     compare('téléphone, mode 3', await passe(onglet, '3', depart), natif('3', depart));
+    await pret(onglet);
+    await onglet.evaluate(() => scrollTo(0, 0));
     await onglet.screenshot({ path: join(sortie, 'telephone.png'), fullPage: false });
     console.log('téléphone : pas de défilement latéral à 375 et 320 px, contrôles atteints au toucher');
   } finally {
@@ -387,6 +437,7 @@ try {
   await contexte.close();
 
   await telephone(avecEntetes);
+  await dansFirefox(avecEntetes);
 
   // Un espace web qui n'envoie pas les en-têtes : le service worker les ajoute.
   const statique = await ouvre(sansEntetes, 'statique');
