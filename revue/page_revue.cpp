@@ -81,6 +81,18 @@ function jeu() {
   const COULEURS = ['#FF0000', '#0066FF', '#00FF00'], IDS = ['voleur', 'gendarme1', 'gendarme2'];
   const traces = COULEURS.map(c => el('polyline', { stroke: c, points: '' }, chemins));
   const marques = IDS.map((id, i) => el('circle', { id, r: i ? 6 : 8, fill: COULEURS[i], stroke: '#000', 'stroke-width': 1, 'data-station': '' }, carte));
+  // La légende, des mêmes couleurs : qui est qui ; chaque pion dit sa
+  // station au survol (title) et au clavier (il prend le focus).
+  const QUI = ['voleur', 'gendarme 1', 'gendarme 2'];
+  const titres = marques.map(m => { m.setAttribute('tabindex', '0'); return el('title', {}, m); });
+  QUI.forEach((qui, i) => {
+    const entree = document.getElementById('legende').appendChild(document.createElement('span'));
+    const pion = entree.appendChild(document.createElement('span'));
+    pion.textContent = '\u25CF';
+    pion.style.color = COULEURS[i];
+    pion.setAttribute('aria-hidden', 'true');
+    entree.append(` ${qui}  `);
+  });
   const liste = document.getElementById('parties');
   D.parties.forEach((p, i) => {
     const li = document.createElement('li');
@@ -113,6 +125,7 @@ function jeu() {
       traces[i].setAttribute('points', s.map(v => `${X(v)},${Y(v)}`).join(' '));
       const ici = s.length ? s[s.length - 1] : -1;
       marques[i].setAttribute('data-station', ici >= 0 ? ici : '');
+      titres[i].textContent = `${QUI[i]} : ${nom(ici)}`;
       marques[i].setAttribute('visibility', ici >= 0 ? 'visible' : 'hidden');
       // Deux marques sur une même station sont décalées, pour que chacune se voie.
       const deja = stations.slice(0, i).filter(t => t.length && t[t.length - 1] === ici).length;
@@ -297,11 +310,14 @@ std::string page_revue(const Rejeu& r, long premiere) {
   if (!r.arret.empty()) page += "<p id=\"arret\" class=\"arret\">Arrêt : " + texte(r.arret) + "</p>\n";
   page += "</header>\n<main>\n<svg id=\"carte\"></svg>\n<aside>\n";
   if (r.jeu) {
-    page += "<p id=\"position\"></p>\n<p><kbd>←</kbd> <kbd>→</kbd> rondes, <kbd>↑</kbd> <kbd>↓</kbd> "
+    page += "<p id=\"legende\"></p>\n<p id=\"position\"></p>\n<p><kbd>←</kbd> <kbd>→</kbd> rondes, <kbd>↑</kbd> <kbd>↓</kbd> "
             "parties, <kbd>espace</kbd> lecture et pause</p>\n<p><label><input type=\"checkbox\" "
             "id=\"perdues\"> perdues seulement</label> <select id=\"tri\"><option value=\"numero\">"
             "par numéro</option><option value=\"prise\">par ronde de prise</option></select></p>\n"
-            "<ol id=\"parties\"></ol>\n<svg id=\"histogramme\" width=\"300\" height=\"106\"></svg>\n";
+            "<ol id=\"parties\"></ol>\n<svg id=\"histogramme\" width=\"300\" height=\"118\" role=\"img\" "
+            "aria-label=\"histogramme : nombre de parties selon la ronde de la prise\"><text x=\"0\" y=\"8\">"
+            "parties</text><text x=\"150\" y=\"116\" text-anchor=\"middle\">ronde de la prise (par dizaines)"
+            "</text></svg>\n";
   } else {
     page += "<table id=\"erreurs\"><thead><tr><th>n°</th><th>question</th><th>reçu</th>"
             "<th>attendu</th></tr></thead><tbody></tbody></table>\n";
