@@ -37,11 +37,19 @@ function avecEntetes(reponse) {
   return new Response(reponse.body, { status: reponse.status, statusText: reponse.statusText, headers: entetes });
 }
 
+// Le même fichier que celui gardé (mêmes ETag, date et taille) n'est pas
+// réécrit : Pyodide (13 Mo) est demandé à chaque exécution.
+const MARQUES = ['etag', 'last-modified', 'content-length'];
+const inchange = (garde, reponse) => garde && (reponse.headers.has('etag') || reponse.headers.has('last-modified'))
+  && MARQUES.every((m) => garde.headers.get(m) === reponse.headers.get(m));
+
 async function sers(demande) {
   const cache = await caches.open(CACHE);
   try {
     const reponse = await fetch(demande);
-    if (reponse.status === 200 && demande.method === 'GET') await cache.put(demande, reponse.clone()).catch(() => {});
+    if (reponse.status === 200 && demande.method === 'GET' && !inchange(await cache.match(demande), reponse)) {
+      await cache.put(demande, reponse.clone()).catch(() => {});
+    }
     return avecEntetes(reponse);
   } catch (panne) {
     const garde = await cache.match(demande, { ignoreSearch: true });

@@ -128,8 +128,9 @@ function termine() {
 // La page de brevano-revue dans son cadre : une adresse blob de la page même,
 // où elle peut noter la partie et la ronde dans l'adresse. Elle hérite de la
 // politique du site, qui n'admet aucun script en ligne : son script (le
-// seul <script> sans attribut ; ses données sont un <script> JSON, jamais
-// exécuté) passe par une adresse blob à lui.
+// <script> sans attribut qui ouvre une ligne ; ses données sont un <script>
+// JSON sur une seule ligne, jamais exécuté, où « </ » est écrit « <\/ »)
+// passe par une adresse blob à lui.
 const adressesDeLaRevue = [];
 function montreLaRevue({ page, erreur }) {
   for (const adresse of adressesDeLaRevue.splice(0)) URL.revokeObjectURL(adresse);
@@ -138,7 +139,7 @@ function montreLaRevue({ page, erreur }) {
     adressesDeLaRevue.push(adresse);
     return adresse;
   };
-  const texte = page?.replace(/<script>([\s\S]*?)<\/script>/g,
+  const texte = page?.replace(/^<script>([\s\S]*?)<\/script>$/gm,
     (_, script) => `<script src="${enBlob(script, 'text/javascript')}"></script>`)
     ?? `<p>${(erreur ?? '').replace(/[&<>]/g, (c) => `&#${c.charCodeAt(0)};`)}</p>`;
   $('revue').src = enBlob(texte, 'text/html; charset=utf-8');
