@@ -22,6 +22,15 @@ function prepare() {
       else dit(`Python n'a pas pu être chargé : ${data.erreur}`);
     };
   }) };
+  // Un worker qui ne démarre pas pendant sa préparation : un navigateur sans
+  // modules dans les workers (Firefox avant 114, Safari avant 15).
+  const panne = (e) => {
+    if (prets?.eleve !== eleve) return;
+    dit(`Un worker n'a pas pu démarrer (${e.message || 'erreur'}) : ce navigateur est sans doute trop ancien ; `
+      + 'il faut Firefox 114, Safari 15, Chromium 80 ou plus récent.');
+  };
+  eleve.addEventListener('error', panne);
+  juge.addEventListener('error', panne);
   prets.charge.then(() => {
     if (passage) return;
     $('lancer').disabled = false;
