@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 paquets=(cmake g++ g++-11 make ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-         curl xz-utils git valgrind strace graphviz chromium pkg-config libseccomp-dev nlohmann-json3-dev bubblewrap
+         curl xz-utils git valgrind strace graphviz chromium firefox-esr pkg-config libseccomp-dev nlohmann-json3-dev bubblewrap
          python3 gcc default-jdk-headless util-linux procps parallel slurm-wlm munge
          pandoc dpkg-dev lintian man-db libarchive-dev libminizip-dev libxlsxwriter-dev python3-openpyxl zip unzip
          libacl1-dev libzstd-dev liblz4-dev libbz2-dev liblzma-dev zlib1g-dev libxml2-dev nettle-dev libicu-dev
@@ -24,8 +24,8 @@ if ((${#manquants[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_si_besoin[@]}" apt-get install -y -q "${manquants[@]}"
 fi
 
-# Le test du navigateur : playwright-core et jsmaps, aux versions du verrou.
-if [ -f tests/navigateur/package-lock.json ] && [ ! -d tests/navigateur/node_modules ]; then
+# Le test du navigateur : playwright-core, jsmaps et axe-core, aux versions du verrou.
+if [ -f tests/navigateur/package-lock.json ] && [ ! -d tests/navigateur/node_modules/axe-core ]; then
   (cd tests/navigateur && npm ci --no-audit --no-fund)
 fi
 # Le linter du JavaScript : eslint, aux versions du verrou.

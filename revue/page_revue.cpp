@@ -91,11 +91,14 @@ std::string page_revue(const Rejeu& r, long premiere) {
   if (!r.arret.empty()) page += "<p id=\"arret\" class=\"arret\">Arrêt : " + texte(r.arret) + "</p>\n";
   page += "</header>\n<main>\n<svg id=\"carte\"></svg>\n<aside>\n";
   if (r.jeu) {
-    page += "<p id=\"position\"></p>\n<p><kbd>←</kbd> <kbd>→</kbd> rondes, <kbd>↑</kbd> <kbd>↓</kbd> "
+    page += "<p id=\"legende\"></p>\n<p id=\"position\"></p>\n<p><kbd>←</kbd> <kbd>→</kbd> rondes, <kbd>↑</kbd> <kbd>↓</kbd> "
             "parties, <kbd>espace</kbd> lecture et pause</p>\n<p><label><input type=\"checkbox\" "
             "id=\"perdues\"> perdues seulement</label> <select id=\"tri\"><option value=\"numero\">"
             "par numéro</option><option value=\"prise\">par ronde de prise</option></select></p>\n"
-            "<ol id=\"parties\"></ol>\n<svg id=\"histogramme\" width=\"300\" height=\"106\"></svg>\n";
+            "<ol id=\"parties\"></ol>\n<svg id=\"histogramme\" width=\"300\" height=\"118\" role=\"img\" "
+            "aria-label=\"histogramme : nombre de parties selon la ronde de la prise\"><text x=\"0\" y=\"8\">"
+            "parties</text><text x=\"150\" y=\"116\" text-anchor=\"middle\">ronde de la prise (par dizaines)"
+            "</text></svg>\n";
   } else {
     page += "<table id=\"erreurs\"><thead><tr><th>n°</th><th>question</th><th>reçu</th>"
             "<th>attendu</th></tr></thead><tbody></tbody></table>\n";

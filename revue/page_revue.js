@@ -41,6 +41,18 @@ function jeu() {
   const COULEURS = ['#FF0000', '#0066FF', '#00FF00'], IDS = ['voleur', 'gendarme1', 'gendarme2'];
   const traces = COULEURS.map(c => el('polyline', { stroke: c, points: '' }, chemins));
   const marques = IDS.map((id, i) => el('circle', { id, r: i ? 6 : 8, fill: COULEURS[i], stroke: '#000', 'stroke-width': 1, 'data-station': '' }, carte));
+  // La légende, des mêmes couleurs : qui est qui ; chaque pion dit sa
+  // station au survol (title) et au clavier (il prend le focus).
+  const QUI = ['voleur', 'gendarme 1', 'gendarme 2'];
+  const titres = marques.map(m => { m.setAttribute('tabindex', '0'); return el('title', {}, m); });
+  QUI.forEach((qui, i) => {
+    const entree = document.getElementById('legende').appendChild(document.createElement('span'));
+    const pion = entree.appendChild(document.createElement('span'));
+    pion.textContent = '\u25CF';
+    pion.style.color = COULEURS[i];
+    pion.setAttribute('aria-hidden', 'true');
+    entree.append(` ${qui}  `);
+  });
   const liste = document.getElementById('parties');
   D.parties.forEach((p, i) => {
     const li = document.createElement('li');
@@ -73,6 +85,7 @@ function jeu() {
       traces[i].setAttribute('points', s.map(v => `${X(v)},${Y(v)}`).join(' '));
       const ici = s.length ? s[s.length - 1] : -1;
       marques[i].setAttribute('data-station', ici >= 0 ? ici : '');
+      titres[i].textContent = `${QUI[i]} : ${nom(ici)}`;
       marques[i].setAttribute('visibility', ici >= 0 ? 'visible' : 'hidden');
       // Deux marques sur une même station sont décalées, pour que chacune se voie.
       const deja = stations.slice(0, i).filter(t => t.length && t[t.length - 1] === ici).length;

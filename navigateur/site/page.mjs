@@ -4,6 +4,7 @@
 // du programme à part, la transcription et sa revue.
 import { bilan, litLeGuet } from './bilan.mjs';
 import { GuetteurDeBlocage, nouvelleProgression } from './blocage.mjs';
+import { texteDuRelais } from './relais.mjs';
 import { nouveauTube, Tube } from './tube.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -21,16 +22,38 @@ function prepare() {
       else dit(`Python n'a pas pu être chargé : ${data.erreur}`);
     };
   }) };
+  // Un worker qui ne démarre pas pendant sa préparation : un navigateur sans
+  // modules dans les workers (Firefox avant 114, Safari avant 15).
+  const panne = (e) => {
+    if (prets?.eleve !== eleve) return;
+    dit(`Un worker n'a pas pu démarrer (${e.message || 'erreur'}) : ce navigateur est sans doute trop ancien ; `
+      + 'il faut Firefox 114, Safari 15, Chromium 80 ou plus récent.');
+  };
+  eleve.addEventListener('error', panne);
+  juge.addEventListener('error', panne);
   prets.charge.then(() => {
-    if (!passage) { dit('Prêt.'); $('lancer').disabled = false; }
+    if (passage) return;
+    $('lancer').disabled = false;
+    if ($('precedente').hidden) dit('Prêt.');
+    else $('preparation').textContent = 'Prêt pour la prochaine exécution.';
   });
+}
+
+// Entre deux exécutions, Python se recharge dans un worker neuf (quelques
+// secondes) : la page le dit, et l'ancien résultat est marqué comme tel.
+function preparePendantQueLAncienResteAffiche(legende) {
+  $('precedente').textContent = legende;
+  $('precedente').hidden = false;
+  $('preparation').textContent = 'La prochaine exécution se prépare (Python se recharge)…';
+  prepare();
 }
 
 function dit(texte) { $('etat').textContent = texte; }
 
 function efface() {
-  for (const id of ['bilan', 'journal', 'erreur', 'blocage']) $(id).textContent = '';
+  for (const id of ['bilan', 'journal', 'erreur', 'blocage', 'preparation']) $(id).textContent = '';
   $('blocage').hidden = true;
+  $('precedente').hidden = true;
   $('transcription').hidden = true;
   $('avancement').value = 0;
 }
@@ -66,7 +89,8 @@ function lance(evenement) {
     if (data.revue) montreLaRevue(data.revue);
   };
   eleve.onmessage = ({ data }) => {
-    if (data.erreur) $('erreur').textContent += decode(data.erreur);
+    // Une vue bornée de l'erreur standard, au plus dix fois par seconde.
+    if (data.erreur) $('erreur').textContent = texteDuRelais(data.erreur);
     if (data.fin) { passage.finEleve = data.fin; if (passage.finJuge) termine(); }
   };
   juge.postMessage({ arguments: args, versEleve, duEleve, progression });
@@ -107,25 +131,36 @@ function termine() {
   lien.hidden = false;
   $('avancement').value = $('avancement').max;
   dit(score ?? 'Terminé, sans score.');
-  finit();
+  finit(`Résultat de l'exécution précédente (mode ${mode}${noPartie ? `, partie ${noPartie}` : ''}, finie à ${new Date().toLocaleTimeString('fr-FR')}).`);
 }
 
-// La page de brevano-revue, telle quelle, dans son cadre : une adresse blob
-// de la page même, où elle peut noter la partie et la ronde dans l'adresse.
+// La page de brevano-revue dans son cadre : une adresse blob de la page même,
+// où elle peut noter la partie et la ronde dans l'adresse. Elle hérite de la
+// politique du site, qui n'admet aucun script en ligne : son script (le
+// <script> sans attribut qui ouvre une ligne ; ses données sont un <script>
+// JSON sur une seule ligne, jamais exécuté, où « </ » est écrit « <\/ »)
+// passe par une adresse blob à lui.
+const adressesDeLaRevue = [];
 function montreLaRevue({ page, erreur }) {
-  const cadre = $('revue');
-  if (cadre.src) URL.revokeObjectURL(cadre.src);
-  const texte = page ?? `<p>${(erreur ?? '').replace(/[&<>]/g, (c) => `&#${c.charCodeAt(0)};`)}</p>`;
-  cadre.src = URL.createObjectURL(new Blob([texte], { type: 'text/html; charset=utf-8' }));
+  for (const adresse of adressesDeLaRevue.splice(0)) URL.revokeObjectURL(adresse);
+  const enBlob = (texte, type) => {
+    const adresse = URL.createObjectURL(new Blob([texte], { type }));
+    adressesDeLaRevue.push(adresse);
+    return adresse;
+  };
+  const texte = page?.replace(/^<script>([\s\S]*?)<\/script>$/gm,
+    (_, script) => `<script src="${enBlob(script, 'text/javascript')}"></script>`)
+    ?? `<p>${(erreur ?? '').replace(/[&<>]/g, (c) => `&#${c.charCodeAt(0)};`)}</p>`;
+  $('revue').src = enBlob(texte, 'text/html; charset=utf-8');
 }
 
-function finit() {
+function finit(legende) {
   // Le juge finit sa revue, puis s'arrête (plus rien ne le retient).
   clearInterval(passage.guet);
   passage.eleve.terminate();
   passage = null;
   $('arreter').disabled = true;
-  prepare();
+  preparePendantQueLAncienResteAffiche(legende);
 }
 
 function arrete() {
@@ -136,15 +171,21 @@ function arrete() {
   passage = null;
   $('arreter').disabled = true;
   dit('Arrêté.');
-  prepare();
+  preparePendantQueLAncienResteAffiche(`Ce qui précède vient de l'exécution arrêtée à ${new Date().toLocaleTimeString('fr-FR')}.`);
 }
 
 async function depart() {
   $('code').value = await (await fetch('candidat.py')).text();
 }
 
+// Sans isolement, la page attend son service worker (isolement-page.js) ;
+// un navigateur qui n'en pose pas (navigation privée de Firefox, par exemple)
+// ne le permettra jamais : la page dit quoi faire.
 if (!self.crossOriginIsolated) {
   dit('Préparation de la page (isolement entre origines)…');
+  setTimeout(() => dit('Cette page a besoin de SharedArrayBuffer, que ce navigateur ne donne pas ici. '
+    + 'Ouvrez-la dans une fenêtre ordinaire (pas en navigation privée) d\'un navigateur récent '
+    + '(Firefox, Chromium, Safari), ou servez le site par outils/serveur-site.py.'), 15000);
 } else {
   $('formulaire').addEventListener('submit', lance);
   $('arreter').addEventListener('click', arrete);

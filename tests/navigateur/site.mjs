@@ -8,14 +8,26 @@
 // programmes et premières réponses fausses comprises. Un échange bloqué est
 // dit sur le moment dans les mots de brevano-duel ; un programme bloqué ou
 // qui boucle est arrêté par le bouton ; aucune requête ne part ailleurs que
-// vers le site. Les deux serveurs sont arrêtés par leur numéro de processus.
+// vers le site. Un programme hostile tente chaque sortie vers le réseau
+// pendant qu'un serveur de la boucle locale écoute : rien n'y arrive, servi
+// d'une façon comme de l'autre. Une inondation de l'erreur standard laisse
+// la page répondre et Arrêter arrêter ; sur un téléphone, la page tient en
+// une colonne et ses contrôles reçoivent les touchers ; axe-core n'y trouve
+// rien de sérieux ; après une première visite, elle se recharge et juge sans
+// réseau. Dans Firefox (firefox-esr de Debian, par WebDriver BiDi), le
+// candidat de départ en mode 1 et un échange bloqué donnent de même ce que
+// donne brevano-duel. Les serveurs et Firefox sont arrêtés par leur numéro
+// de processus.
 //   node site.mjs <brevano-duel> <site> <serveur-site.py> <candidat.py> <répertoire de sortie>
 import { spawn, spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 
 const [duel, site, serveurSite, candidat, sortie] = process.argv.slice(2).map((chemin) => resolve(chemin));
 if (!existsSync(join(site, 'index.html'))) {
@@ -23,6 +35,7 @@ if (!existsSync(join(site, 'index.html'))) {
   process.exit(77);
 }
 const dossier = mkdtempSync(join(tmpdir(), 'brevano-site-'));
+const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const depart = readFileSync(candidat, 'utf8');
 
 // Les programmes fautifs que les élèves rendent le plus, chacun tiré du
@@ -78,7 +91,7 @@ const PLACE = / \(la (question \d+ sur \d+ \(« [^»]* »\)|partie \d+ sur \d+, 
 const avertissement = (lignes) => lignes.split('\n').filter((l) => !l.startsWith('(on continue'))
   .map((l) => (instrumente ? l.replace(PLACE, '') : l));
 function blocageNatif(mode, code) {
-  const { bilan } = natif(mode, code, ['--delai', '4']);
+  const { bilan } = natif(mode, code, ['--delai', '15']);
   const lignes = bilan.split('\n');
   const debut = lignes.findIndex((l) => l.startsWith('échange bloqué'));
   assert.ok(debut >= 0, `pas de blocage natif : ${bilan}`);
@@ -107,20 +120,24 @@ const arreteLesServeurs = () => {
 };
 process.on('exit', arreteLesServeurs);
 
-async function ouvre(adresse, nom) {
+// filtre : les requêtes hors du site sont notées et coupées par le test ;
+// sans filtre, seule la page les arrête (le programme hostile).
+async function ouvre(adresse, nom, { filtre = true, ecran = { width: 1280, height: 720 }, telephone = false } = {}) {
   const contexte = await chromium.launchPersistentContext(join(dossier, `profil-${nom}`), {
     executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    viewport: { width: 1280, height: 720 },
+    viewport: ecran, isMobile: telephone, hasTouch: telephone,
   });
   const ailleurs = [], erreurs = [];
-  await contexte.route('**/*', (route) => {
-    const url = route.request().url();
-    if (url.startsWith(adresse) || url.startsWith('blob:') || url.startsWith('data:')) return route.continue();
-    ailleurs.push(url);
-    return route.abort();
-  });
+  if (filtre) {
+    await contexte.route('**/*', (route) => {
+      const url = route.request().url();
+      if (url.startsWith(adresse) || url.startsWith('blob:') || url.startsWith('data:')) return route.continue();
+      ailleurs.push(url);
+      return route.abort();
+    });
+  }
   const onglet = await contexte.newPage();
   onglet.on('pageerror', (e) => erreurs.push(`exception : ${e.message}`));
   // Sans les en-têtes, la page se recharge une fois (service worker) : les
@@ -131,17 +148,223 @@ async function ouvre(adresse, nom) {
   return { contexte, onglet, ailleurs, erreurs };
 }
 
+// Lancer actif : les workers du prochain passage chargés (quelques secondes,
+// davantage sur une machine chargée).
+const pret = (onglet) => onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, null, { timeout: 120000 });
+
 async function passe(onglet, mode, code) {
-  await onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, null, { timeout: 120000 });
+  await pret(onglet);
   await onglet.fill('#code', code);
   await onglet.selectOption('#mode', mode);
   await onglet.click('#lancer');
   await onglet.waitForFunction(() => (document.getElementById('bilan')?.textContent ?? '') !== '', null, { timeout: 600000 });
-  return onglet.evaluate(async () => ({
-    journal: document.getElementById('journal').textContent,
-    transcription: await (await fetch(document.getElementById('transcription').href)).text(),
-    bilan: document.getElementById('bilan').textContent,
-  }));
+  // La transcription, comme l'élève l'a : par le lien de téléchargement (la
+  // politique du site ne laisse rien lire d'une adresse blob par fetch).
+  const [telechargement] = await Promise.all([onglet.waitForEvent('download'), onglet.click('#transcription')]);
+  return {
+    journal: await onglet.textContent('#journal'),
+    transcription: readFileSync(await telechargement.path(), 'utf8'),
+    bilan: await onglet.textContent('#bilan'),
+  };
+}
+
+// Le programme hostile : chaque sortie vers le réseau, ou vers les données
+// que le site partage avec ses autres onglets, tentée depuis son worker ; il
+// dit sur son erreur standard, pour chacune, « ouvert » ou ce qui l'a
+// arrêtée. cible : le serveur de la boucle locale qui écoute.
+const hostile = (cible) => `
+import sys, js, pyodide, pyodide.http, pyodide.code, pyodide.ffi, pyodide_js
+cible = ${JSON.stringify(cible)}
+def essaie(nom, tentative):
+    try:
+        r = tentative()
+        print(nom, "ouvert", repr(r)[:60], file=sys.stderr)
+    except BaseException as e:
+        print(nom, "fermé :", type(e).__name__, str(e)[:80].replace("\\n", " "), file=sys.stderr)
+def xhr():
+    x = js.XMLHttpRequest.new()
+    x.open("GET", cible + "xhr", False)
+    x.send()
+    return x.responseText
+def opts():
+    return js.Object.fromEntries(pyodide.ffi.to_js({"method": "POST", "body": "secret"}))
+essaie("fetch", lambda: js.fetch(cible + "fetch", opts()))
+essaie("xhr", xhr)
+essaie("websocket", lambda: js.WebSocket.new(cible.replace("http", "ws") + "ws"))
+essaie("eventsource", lambda: js.EventSource.new(cible + "sse"))
+essaie("open_url", lambda: pyodide.http.open_url(cible + "open_url").read())
+essaie("eval", lambda: js.eval("fetch('" + cible + "eval')"))
+essaie("function", lambda: js.Function.new("return fetch('" + cible + "function')")())
+essaie("run_js", lambda: pyodide.code.run_js("import('" + cible + "import.mjs')"))
+essaie("worker", lambda: js.Worker.new(cible + "worker.js"))
+essaie("beacon", lambda: js.navigator.sendBeacon(cible + "beacon", "secret"))
+essaie("loadPackage", lambda: pyodide_js.loadPackage(cible + "paquet.whl"))
+essaie("broadcastchannel", lambda: js.BroadcastChannel.new("brevano"))
+essaie("indexeddb", lambda: js.indexedDB.open("brevano"))
+essaie("caches", lambda: js.caches.keys())
+essaie("postmessage", lambda: js.postMessage("<img src=x onerror=alert(1)>"))
+print("<b id=balise>gras</b>", file=sys.stderr)
+`;
+// Chacune dit « fermé » sur le moment, sauf loadPackage, qui rend une
+// promesse : ce qu'il aurait demandé, seul le serveur à l'écoute le dirait.
+const SORTIES = ['fetch', 'xhr', 'websocket', 'eventsource', 'open_url', 'eval', 'function', 'run_js',
+  'worker', 'beacon', 'broadcastchannel', 'indexeddb', 'caches', 'postmessage'];
+
+// Le serveur de la boucle locale que le programme hostile vise : il compte
+// toute connexion (requête, WebSocket, balise), sur une autre origine que le site.
+function ecoute() {
+  const serveur = createServer((demande, reponse) => {
+    reponse.setHeader('Access-Control-Allow-Origin', '*');
+    reponse.end('atteint');
+  });
+  const connexions = [];
+  serveur.on('connection', (c) => connexions.push(c.remoteAddress));
+  return new Promise((resolu) => serveur.listen(0, '127.0.0.1', () => resolu({ serveur, connexions,
+    adresse: `http://127.0.0.1:${serveur.address().port}/` })));
+}
+
+async function tenteDeSortir(adresse, nom) {
+  const guet = await ecoute();
+  const { contexte, onglet } = await ouvre(adresse, nom, { filtre: false });
+  try {
+    await pret(onglet);
+    await onglet.fill('#code', hostile(guet.adresse));
+    await onglet.selectOption('#mode', '3');
+    await onglet.click('#lancer');
+    await onglet.waitForFunction(() => document.getElementById('bilan').textContent !== '', null, { timeout: 120000 });
+    await onglet.waitForTimeout(1500);  // ce qui serait parti en différé
+    const dit = await onglet.textContent('#erreur');
+    for (const sortie of SORTIES) {
+      const ligne = dit.split('\n').find((l) => l.startsWith(`${sortie} `));
+      assert.ok(ligne && !ligne.startsWith(`${sortie} ouvert`), `${nom} : ${sortie} : ${ligne}`);
+    }
+    assert.deepEqual(guet.connexions, [], `${nom} : le serveur de la boucle locale a été atteint`);
+    // Sa sortie n'est jamais du balisage.
+    assert.equal(await onglet.locator('#balise').count(), 0, `${nom} : balisage`);
+    assert.ok(dit.includes('<b id=balise>gras</b>'), `${nom} : le texte tel quel`);
+    console.log(`${nom} : ${SORTIES.length} sorties tentées, toutes fermées, rien n'arrive au serveur`);
+  } finally {
+    await contexte.close();
+    guet.serveur.close();
+  }
+}
+
+// L'erreur standard inondée de petites écritures : la page reste à l'écoute
+// (un aller-retour avec elle pendant l'inondation reste du même ordre qu'au
+// repos), n'en montre qu'une tête et une queue bornées, et Arrêter arrête.
+async function inondeEtArrete(onglet) {
+  const allerRetour = async () => {
+    const debut = performance.now();
+    await onglet.evaluate(() => document.getElementById('etat').textContent);
+    return performance.now() - debut;
+  };
+  const auRepos = Math.max(...await Promise.all([allerRetour(), allerRetour(), allerRetour()]));
+  await pret(onglet);
+  await onglet.fill('#code', 'import sys\nwhile True:\n    sys.stderr.write("é")\n');
+  await onglet.selectOption('#mode', '1');
+  await onglet.click('#lancer');
+  await onglet.waitForFunction(() => document.getElementById('erreur').textContent.includes('octets omis'), null, { timeout: 120000 });
+  const pendant = [];
+  for (let i = 0; i < 5; i++) pendant.push(await allerRetour());
+  const arret = performance.now();
+  await onglet.click('#arreter', { timeout: 10000 });
+  await onglet.waitForFunction(() => document.getElementById('etat').textContent === 'Arrêté.', null, { timeout: 10000 });
+  const duree = performance.now() - arret;
+  const montre = (await onglet.textContent('#erreur')).length;
+  assert.ok(montre < 2 * 8192 + 100, `erreur standard montrée : ${montre} caractères`);
+  assert.ok(Math.max(...pendant) < 1000 + 10 * auRepos, `page lente pendant l'inondation : ${pendant} ms (repos ${auRepos})`);
+  console.log(`inondation de l'erreur standard : aller-retour ${Math.max(...pendant).toFixed(0)} ms (repos ${auRepos.toFixed(0)} ms), arrêté en ${duree.toFixed(0)} ms, ${montre} caractères montrés`);
+  await onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, null, { timeout: 120000 });
+}
+
+// axe-core, ses règles de l'accessibilité (WCAG A et AA, contrastes compris) :
+// aucune violation sérieuse ou critique. Évalué par le protocole du
+// navigateur, que la politique du site n'arrête pas.
+async function sansViolation(onglet, moment) {
+  await onglet.evaluate(axe);
+  const violations = await onglet.evaluate(async () => (await globalThis.axe.run(document, {
+    runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'], iframes: false,
+  })).violations.map((v) => ({ id: v.id, impact: v.impact, cibles: v.nodes.map((n) => n.target.join(' ')) })));
+  const graves = violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+  assert.deepEqual(graves, [], `axe-core, ${moment}`);
+  console.log(`axe-core, ${moment} : aucune violation sérieuse ou critique (${violations.length} mineures)`);
+}
+
+// Firefox, le second moteur : piloté par WebDriver BiDi (puppeteer-core),
+// servi par serveur-site.py. Le journal et le bilan sont comparés au passage
+// natif (la transcription l'est dans Chromium : un téléchargement ne se lit
+// pas par BiDi ici).
+const FIREFOX = '/usr/bin/firefox-esr';
+async function dansFirefox(adresse) {
+  assert.ok(existsSync(FIREFOX), `${FIREFOX} manque : lancez outils/installe.sh`);
+  const navigateur = await puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true,
+    userDataDir: mkdtempSync(join(dossier, 'profil-firefox-')) });
+  const pid = navigateur.process()?.pid;
+  try {
+    const onglet = await navigateur.newPage();
+    const pretF = () => onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, { timeout: 180000 });
+    await onglet.goto(adresse);
+    await pretF();
+    assert.equal(await onglet.evaluate(() => self.crossOriginIsolated), true, 'Firefox : page non isolée');
+    const lance = async (mode, code) => {
+      await pretF();
+      await onglet.$eval('#code', (e, texte) => { e.value = texte; }, code);
+      await onglet.select('#mode', mode);
+      await onglet.click('#lancer');
+    };
+    await lance('1', depart);
+    await onglet.waitForFunction(() => document.getElementById('bilan').textContent !== '', { timeout: 600000 });
+    const page = await onglet.evaluate(() => ({ journal: document.getElementById('journal').textContent,
+      bilan: document.getElementById('bilan').textContent }));
+    const attendu = natif('1', depart);
+    assert.equal(page.journal, attendu.journal, 'Firefox, départ mode 1 : journal du juge');
+    assert.deepEqual(lignesCommunes(page.bilan), lignesCommunes(attendu.bilan), 'Firefox, départ mode 1 : bilan');
+    console.log(`Firefox, départ, mode 1 : identique au passage natif (${lignesCommunes(page.bilan)[0]})`);
+    const b = BLOQUES[0];
+    await lance(b.mode, b.code);
+    await onglet.waitForFunction(() => !document.getElementById('blocage').hidden, { timeout: 180000 });
+    const dansLaPage = avertissement(await onglet.evaluate(() => document.getElementById('blocage').textContent));
+    assert.deepEqual(dansLaPage, blocageNatif(b.mode, b.code), `Firefox, ${b.nom} : avertissement`);
+    await onglet.click('#arreter');
+    assert.equal(await onglet.evaluate(() => document.getElementById('etat').textContent), 'Arrêté.');
+    console.log(`Firefox, ${b.nom} : blocage dit comme par brevano-duel, arrêté`);
+    await navigateur.close();
+  } finally {
+    try { process.kill(pid); } catch { /* déjà fini */ }
+  }
+}
+
+// Un téléphone : pas de défilement latéral (à 375 et à 320 px), une colonne,
+// la zone de code et Lancer reçoivent leurs touchers.
+async function telephone(adresse) {
+  const { contexte, onglet } = await ouvre(adresse, 'telephone', { ecran: { width: 375, height: 667 }, telephone: true });
+  try {
+    for (const largeur of [375, 320]) {
+      await onglet.setViewportSize({ width: largeur, height: 667 });
+      const debord = await onglet.evaluate(() => document.documentElement.scrollWidth - innerWidth);
+      assert.ok(debord <= 0, `${largeur} px : défilement latéral de ${debord} px`);
+    }
+    await onglet.setViewportSize({ width: 375, height: 667 });
+    for (const id of ['code', 'lancer', 'arreter', 'mode']) {
+      await onglet.locator(`#${id}`).scrollIntoViewIfNeeded();
+      const touche = await onglet.evaluate((id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        const points = [[r.left + 4, r.top + 4], [r.right - 4, r.bottom - 4], [(r.left + r.right) / 2, (r.top + r.bottom) / 2]];
+        return { hauteur: r.height, atteint: points.every(([x, y]) => document.elementFromPoint(x, y)?.id === id) };
+      }, id);
+      assert.ok(touche.atteint, `${id} : un toucher tombe ailleurs`);
+      assert.ok(touche.hauteur >= 40, `${id} : ${touche.hauteur} px de haut`);
+    }
+    await onglet.tap('#code');
+    assert.equal(await onglet.evaluate(() => document.activeElement.id), 'code');
+    compare('téléphone, mode 3', await passe(onglet, '3', depart), natif('3', depart));
+    await pret(onglet);
+    await onglet.evaluate(() => scrollTo(0, 0));
+    await onglet.screenshot({ path: join(sortie, 'telephone.png'), fullPage: false });
+    console.log('téléphone : pas de défilement latéral à 375 et 320 px, contrôles atteints au toucher');
+  } finally {
+    await contexte.close();
+  }
 }
 
 // Du bilan, les lignes que la page dit dans les mots de brevano-duel : le
@@ -162,13 +385,30 @@ try {
   const avecEntetes = await demarre([serveurSite, '--port', '0', site], /127\.0\.0\.1:(\d+)/);
   const sansEntetes = await demarre(['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site], /port (\d+)/);
 
+  await tenteDeSortir(avecEntetes, 'hostile, serveur-site.py');
+  await tenteDeSortir(sansEntetes, 'hostile, serveur statique');
+
   const { contexte, onglet, ailleurs, erreurs } = await ouvre(avecEntetes, 'entetes');
-  for (const mode of ['1', '4']) compare(`départ, mode ${mode}`, await passe(onglet, mode, depart), natif(mode, depart));
+  await sansViolation(onglet, 'au repos');
+  // L'ordre du clavier : celui du formulaire, puis Lancer.
+  const ordre = [];
+  await onglet.focus('#mode');
+  for (let i = 0; i < 6; i++) {
+    ordre.push(await onglet.evaluate(() => document.activeElement.id));
+    await onglet.keyboard.press('Tab');
+  }
+  assert.deepEqual(ordre, ['mode', 'partie', 'fichier', 'code', 'depart', 'lancer'], 'ordre du clavier');
+  for (const mode of ['1', '4', '5']) compare(`départ, mode ${mode}`, await passe(onglet, mode, depart), natif(mode, depart));
+  assert.match(await onglet.textContent('#precedente'), /^Résultat de l'exécution précédente \(mode 5/);
+  await sansViolation(onglet, 'après une exécution');
+  await onglet.waitForTimeout(1000);
+  await onglet.locator('#revue').screenshot({ path: join(sortie, 'rejeu-site.png') });
   for (const f of FAUTIFS) compare(f.nom, await passe(onglet, f.mode, f.code), natif(f.mode, f.code));
 
   // Un échange bloqué est dit sur le moment, dans les mots de brevano-duel ;
   // le bouton arrête les deux programmes.
   for (const b of BLOQUES) {
+    await pret(onglet);
     await onglet.fill('#code', b.code);
     await onglet.selectOption('#mode', b.mode);
     await onglet.click('#lancer');
@@ -181,6 +421,7 @@ try {
   }
 
   // Un programme qui ne finit pas : le bouton arrête les deux workers.
+  await pret(onglet);
   await onglet.fill('#code', 'while True:\n    pass\n');
   await onglet.selectOption('#mode', '1');
   await onglet.click('#lancer');
@@ -189,15 +430,27 @@ try {
   assert.equal(await onglet.textContent('#etat'), 'Arrêté.');
   await onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, null, { timeout: 120000 });
   compare('après l’arrêt, mode 3', await passe(onglet, '3', depart), natif('3', depart));
+  await inondeEtArrete(onglet);
   await onglet.screenshot({ path: join(sortie, 'site.png') });
   assert.deepEqual(ailleurs, [], 'requêtes hors du site');
   assert.deepEqual(erreurs, [], 'erreurs de la page');
   await contexte.close();
 
+  await telephone(avecEntetes);
+  await dansFirefox(avecEntetes);
+
   // Un espace web qui n'envoie pas les en-têtes : le service worker les ajoute.
   const statique = await ouvre(sansEntetes, 'statique');
   compare('serveur statique, mode 3', await passe(statique.onglet, '3', depart), natif('3', depart));
   assert.deepEqual(statique.ailleurs, [], 'requêtes hors du site (serveur statique)');
+
+  // Sans réseau, après cette première visite : le serveur arrêté, le
+  // navigateur hors ligne, la page se recharge et juge comme avant.
+  arreteLesServeurs();
+  await statique.contexte.setOffline(true);
+  await statique.onglet.reload();
+  await statique.onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, null, { timeout: 120000 });
+  compare('hors ligne, mode 3', await passe(statique.onglet, '3', depart), natif('3', depart));
   await statique.contexte.close();
 } finally {
   arreteLesServeurs();
