@@ -62,7 +62,23 @@ TEST_F(Duel, SeriesCompletesDuCandidatDExemple) {
                                                        : std::to_string(perdues) + " perdues")))
         << r.erreur;
     EXPECT_TRUE(std::filesystem::exists(dossier_ / "trace.html"));
+    EXPECT_EQ(lignes(r.erreur).back(), "brevano-duel : carte de la première partie dans « trace.html »");
   }
+}
+
+// La carte que le juge écrit est nommée par le bilan, comme la revue ; pas
+// quand il n'a pas pu l'écrire.
+TEST_F(Duel, LeBilanNommeLaCarteQuandElleEstEcrite) {
+  const std::string joueur = "read l; echo '294 0'; read l; echo '1 0'; read l";
+  Resultat r = contre_shell({"4", "1"}, joueur);
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(lignes(r.erreur).back(), "brevano-duel : carte de la première partie dans « trace.html »");
+  std::filesystem::remove(dossier_ / "trace.html");
+  std::filesystem::create_directory(dossier_ / "trace.html");
+  r = contre_shell({"4", "1"}, joueur);
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_TRUE(contient(r.erreur, "impossible d'écrire trace.html : c'est un répertoire")) << r.erreur;
+  EXPECT_FALSE(contient(r.erreur, "carte de la première partie")) << r.erreur;
 }
 
 TEST_F(Duel, TranscriptionDUnePartieCourte) {

@@ -100,18 +100,21 @@ ATTENDUS = {
 # Les programmes fautifs de la table « ce que vous voyez » de l'élève : le
 # début du premier message cité de chaque ligne, puis le programme (Python)
 # et la commande qui le lance. Tous lisent la ligne d'ouverture du juge.
+# Un blocage se voit après 2 s sans un octet : le délai de 10 s lui laisse
+# le temps de se voir, même quand Python démarre lentement sur une machine
+# chargée.
 ENTETE = "import os, signal, sys, time\nouverture = sys.stdin.readline()\n"
 FAUTES = {
     "brevano-duel : échange bloqué : le juge attend la réponse": (
         # lit deux nombres par question en mode 3
         "while True:\n    sys.stdin.readline(); sys.stdin.readline()\n    print(0, flush=True)\n",
-        "brevano-duel --delai 4 3 -- python3 faute.py"),
+        "brevano-duel --delai 10 3 -- python3 faute.py"),
     "brevano-duel : réponse incomplète": (
         "sys.stdin.readline()\nprint(0, flush=True)\nsys.stdin.readline()\n",
-        "brevano-duel --delai 4 2 -- python3 faute.py"),
+        "brevano-duel --delai 10 2 -- python3 faute.py"),
     "brevano-duel : échange bloqué (…) : le juge et votre programme écrivent": (
         "for ligne in sys.stdin:\n    sys.stdout.write('0 ' * 50000 + '\\n'); sys.stdout.flush()\n",
-        "brevano-duel --delai 4 1 -- python3 faute.py"),
+        "brevano-duel --delai 10 1 -- python3 faute.py"),
     "brevano-duel : votre programme a fermé sa sortie": (
         "sys.stdin.readline()\nprint(0, flush=True)\nos.close(1)\nsys.stdin.read()\ntime.sleep(60)\n",
         "brevano-duel --delai 60 1 -- python3 faute.py"),
