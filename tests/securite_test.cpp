@@ -543,7 +543,9 @@ TEST_P(SecuriteDesPaliers, AucuneSocketDeLaMachine) {
     const std::string chemin_socket = (ouvert / e.nom).string();
     chemin_socket.copy(adresse.sun_path, sizeof adresse.sun_path - 1);
     ASSERT_EQ(bind(e.fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0) << chemin_socket;
-    if (e.type != SOCK_DGRAM) ASSERT_EQ(listen(e.fd, 8), 0);
+    if (e.type != SOCK_DGRAM) {
+      ASSERT_EQ(listen(e.fd, 8), 0);
+    }
     fs::permissions(chemin_socket, fs::perms::all);
   }
   ecrit(dossier_ / "etudiant" / "prise.py",
