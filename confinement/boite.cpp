@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
+#include "descente.h"
 #include "dossiers_de_root.h"
 
 namespace {
@@ -157,14 +159,74 @@ Copie parcourt(const fs::path& source, const fs::path* destination, const Plafon
   return p.copie;
 }
 
-void supprime_contenu(int dossier) {
-  DIR* d = fdopendir(dup(dossier));
-  if (d == nullptr) return;
-  while (const dirent* e = readdir(d)) {
-    const std::string nom = e->d_name;
-    if (nom != "." && nom != "..") supprime_dans(dossier, e->d_name);
+// Ce que pèse l'arbre ouvert dans la descente.
+void mesure_dans(Descente& d, const Plafond& plafond, Copie& c) {
+  for (;;) {
+    const dirent64* e = d.suivante();
+    if (e == nullptr) {
+      if (d.a_la_racine() || !d.remonte()) return;
+      continue;
+    }
+    struct stat s {};
+    if (e->d_type == DT_DIR) {
+      s.st_mode = S_IFDIR;
+    } else if (e->d_type == DT_REG || e->d_type == DT_UNKNOWN) {
+      if (fstatat(d.dossier(), e->d_name, &s, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) continue;  // effacé pendant la mesure : ne pèse plus rien
+        c.erreur = std::string("fichier illisible (") + std::strerror(errno) + ")";
+        return;
+      }
+    }
+    if (!S_ISDIR(s.st_mode) && !S_ISREG(s.st_mode)) continue;  // ni lien ni fichier spécial
+    ++c.entrees;
+    if (S_ISREG(s.st_mode)) c.octets += static_cast<std::uintmax_t>(s.st_size);
+    if (c.octets > plafond.octets || c.entrees > plafond.entrees) {
+      c.trop_gros = true;
+      return;
+    }
+    if (S_ISDIR(s.st_mode) && !d.entre(*e) && !d.erreur().empty()) return;
   }
-  closedir(d);
+}
+
+enum class Issue { otee, a_vider, echec };
+
+// Ôte l'entrée nom de dossier ; un dossier non vide est à vider d'abord.
+Issue ote(int dossier, const char* nom) {
+  if (unlinkat(dossier, nom, 0) == 0 || errno == ENOENT) return Issue::otee;
+  if (errno != EISDIR && errno != EPERM) return Issue::echec;
+  // Un dossier, peut-être rendu illisible ; jamais à travers un lien.
+  fchmodat(dossier, nom, 0700, AT_SYMLINK_NOFOLLOW);
+  if (unlinkat(dossier, nom, AT_REMOVEDIR) == 0 || errno == ENOENT) return Issue::otee;
+  return errno == ENOTEMPTY || errno == EEXIST ? Issue::a_vider : Issue::echec;
+}
+
+// Vide le dossier ouvert racine (pris). Un dossier vidé est ôté quand sa
+// lecture le retrouve : à la fin de chaque lecture, le dossier est relu
+// depuis son début, jusqu'à ce qu'il n'y reste rien.
+std::string vide(int racine) {
+  Descente d(racine);
+  for (;;) {
+    const dirent64* e = d.suivante();
+    if (e == nullptr && d.erreur().empty()) {
+      d.relit();
+      e = d.suivante();
+      if (e == nullptr && d.erreur().empty()) {
+        if (d.a_la_racine()) return "";
+        d.remonte();
+        continue;
+      }
+    }
+    if (e == nullptr) return d.erreur();
+    switch (ote(d.dossier(), e->d_name)) {
+      case Issue::otee: break;
+      case Issue::a_vider:
+        if (!d.entre(*e) && !d.erreur().empty()) return d.erreur();
+        break;
+      case Issue::echec:
+        return std::string("entrée impossible à supprimer (") + std::strerror(errno) + ") à " +
+               std::to_string(d.profondeur()) + " niveaux de profondeur";
+    }
+  }
 }
 
 }  // namespace
@@ -175,26 +237,43 @@ Copie copie_arbre(const fs::path& source, const fs::path& destination, const Pla
 }
 
 Copie mesure_arbre(const fs::path& dossier, const Plafond& plafond) {
-  return parcourt(dossier, nullptr, plafond, nullptr, "");
-}
-
-void supprime_dans(int dossier, const char* nom) {
-  if (unlinkat(dossier, nom, 0) == 0) return;
-  // Un dossier, peut-être rendu illisible ; jamais à travers un lien.
-  fchmodat(dossier, nom, 0700, AT_SYMLINK_NOFOLLOW);
-  {
-    const Descripteur sous(openat(dossier, nom, DOSSIER_SANS_LIEN));
-    if (!sous.ouvert()) return;
-    supprime_contenu(sous.fd());
+  Copie c;
+  Descente d(open(dossier.c_str(), DOSSIER_SANS_LIEN));
+  if (!d.ouverte()) {
+    c.erreur = std::string("dossier illisible (") + std::strerror(errno) + ")";
+    return c;
   }
-  unlinkat(dossier, nom, AT_REMOVEDIR);
+  mesure_dans(d, plafond, c);
+  if (c.erreur.empty()) c.erreur = d.erreur();
+  c.reussie = c.erreur.empty() && !c.trop_gros;
+  return c;
 }
 
-void supprime_arbre(const fs::path& chemin) {
+bool supprime_dans(int dossier, const char* nom, std::string* erreur) {
+  std::string raison;
+  switch (ote(dossier, nom)) {
+    case Issue::otee: return true;
+    case Issue::echec: raison = std::strerror(errno); break;
+    case Issue::a_vider: {
+      const int sous = openat(dossier, nom, DOSSIER_SANS_LIEN);
+      if (sous < 0 && errno == ENOENT) return true;
+      raison = sous < 0 ? std::strerror(errno) : vide(sous);
+      if (raison.empty() && (unlinkat(dossier, nom, AT_REMOVEDIR) == 0 || errno == ENOENT)) return true;
+      if (raison.empty()) raison = std::strerror(errno);
+    }
+  }
+  if (erreur) *erreur = raison;
+  return false;
+}
+
+bool supprime_arbre(const fs::path& chemin, std::string* erreur) {
   fs::path p = chemin.lexically_normal();
   if (!p.has_filename()) p = p.parent_path();  // « dossier/ »
   const Descripteur parent(open(p.parent_path().empty() ? "." : p.parent_path().c_str(), DOSSIER_SANS_LIEN));
-  if (parent.ouvert()) supprime_dans(parent.fd(), p.filename().c_str());
+  if (parent.ouvert()) return supprime_dans(parent.fd(), p.filename().c_str(), erreur);
+  if (errno == ENOENT) return true;
+  if (erreur) *erreur = std::strerror(errno);
+  return false;
 }
 
 std::string plafond_en_clair(const Plafond& plafond) {
@@ -224,8 +303,17 @@ std::optional<Boite> Boite::cree(const Identite& identite, std::string* erreur) 
   return boite;
 }
 
+std::string Boite::supprime() {
+  std::string erreur;
+  if (enveloppe_.empty() || supprime_arbre(enveloppe_, &erreur)) {
+    enveloppe_.clear();
+    return "";
+  }
+  return "boîte " + enveloppe_.string() + " impossible à supprimer : " + erreur;
+}
+
 Boite::~Boite() {
-  if (!enveloppe_.empty()) supprime_arbre(enveloppe_);
+  if (!enveloppe_.empty()) supprime();
 }
 
 Boite::Boite(Boite&& autre) noexcept

@@ -30,6 +30,7 @@ struct Copie {
   bool trop_gros = false;  // plafond dépassé : rien de plus n'a été copié
   std::uintmax_t octets = 0;
   std::size_t entrees = 0;
+  std::string erreur;  // la mesure n'a pas pu finir : le compte n'est pas le vrai
 };
 
 // Copie source (un dossier : son contenu ; un fichier ordinaire : lui seul,
@@ -40,15 +41,18 @@ struct Copie {
 Copie copie_arbre(const fs::path& source, const fs::path& destination, const Plafond& plafond,
                   const Identite* proprietaire = nullptr, const std::string& nom_du_fichier = "");
 
-// Ce que pèse un arbre, sans suivre de lien ; s'arrête au plafond.
+// Ce que pèse un arbre, sans suivre de lien ; s'arrête au plafond. À
+// toute profondeur (voir descente.h) ; erreur dit pourquoi le compte n'a
+// pas pu finir (dossier déplacé pendant la mesure, illisible).
 Copie mesure_arbre(const fs::path& dossier, const Plafond& plafond);
 
-// Supprime un arbre sans suivre de lien, même si son contenu a été rendu
-// illisible (droits rétablis en chemin).
-void supprime_arbre(const fs::path& chemin);
+// Supprime un arbre sans suivre de lien, à toute profondeur, même si son
+// contenu a été rendu illisible (droits rétablis en chemin). Faux, et
+// *erreur dit pourquoi, s'il en reste quelque chose.
+bool supprime_arbre(const fs::path& chemin, std::string* erreur = nullptr);
 
 // La même chose pour l'entrée nom du dossier ouvert dossier.
-void supprime_dans(int dossier, const char* nom);
+bool supprime_dans(int dossier, const char* nom, std::string* erreur = nullptr);
 
 // « 64 Mio ou 4096 entrées »
 std::string plafond_en_clair(const Plafond& plafond);
@@ -68,6 +72,9 @@ class Boite {
 
   const fs::path& chemin() const { return chemin_; }
   const fs::path& travail() const { return travail_; }
+  // Supprime la boîte tout de suite ; vide si elle n'est plus, sinon ce
+  // qui l'a empêché.
+  std::string supprime();
 
  private:
   explicit Boite(const fs::path& enveloppe)

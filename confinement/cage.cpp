@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 
 #include "argv.h"
 #include "bac_a_sable.h"
@@ -282,7 +283,16 @@ void Cage::entre(int entree, int sortie, int erreur, int rapport, bool memoire_p
   _exit(127);
 }
 
+std::string Cage::libere() {
+  identite_.arrete_ses_processus();
+  const std::string erreur = boite_.supprime();
+  if (!erreur.empty()) identite_.menage_a_refaire();
+  return erreur;
+}
+
 Cage::~Cage() {
+  if (const std::string erreur = libere(); !erreur.empty())
+    std::cerr << "brevano : " << erreur << '\n';
   if (filtre_ >= 0) close(filtre_);
   if (landlock_ >= 0) close(landlock_);
 }

@@ -97,6 +97,11 @@ class Cage {
   // Dit que tout ce qui a tourné dans la cage est fini (l'init de son
   // espace de PID est récolté) : rien à tuer en la détruisant.
   void tous_ses_processus_sont_finis() { identite_.n_a_plus_de_processus(); }
+  // Arrête ce qui tourne encore sous son identité, puis supprime sa boîte,
+  // à toute profondeur ; vide si tout est parti, sinon ce qui reste (la
+  // réservation suivante de l'identité refera alors le ménage). Faite à la
+  // destruction si on ne l'a pas demandée, l'erreur dite sur stderr.
+  std::string libere();
 
  private:
   Cage(Palier palier, IdentiteReservee identite, Boite boite)

@@ -34,16 +34,29 @@ bool refuse(scmp_filter_ctx filtre, const char* nom) {
   return seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), numero, 0) == 0;
 }
 
-// socket() et socketpair() : AF_UNIX seulement (Java et Python en ouvrent).
-bool reseau_local_seulement(scmp_filter_ctx filtre) {
-  // Premier argument (la famille) différent d'AF_UNIX ; écrit sans la macro
-  // SCMP_A0, dont le littéral composé n'est pas du C++.
+// Aucune socket vers l'extérieur du bac : socket() est refusé quelle que
+// soit la famille, AF_UNIX compris, car Landlock (ABI 7 et avant) ne
+// gouverne pas connect() vers un fichier socket de la machine (celui d'une
+// base de données, /tmp/.X11-unix/X0, /dev/log), qu'un espace de montage ne
+// cache que s'il ne le montre pas. Une erreur, pas la mort : un programme
+// (la bibliothèque C vers nscd, syslog) s'en passe. socketpair() reste
+// permis en flux (SOCK_STREAM, SOCK_SEQPACKET : une paire déjà connectée ne
+// peut joindre rien d'autre) ; en datagramme (SOCK_DGRAM, et SOCK_RAW que le
+// noyau y ramène), une extrémité pourrait envoyer à une autre adresse
+// (sendto, sendmsg), donc refusé.
+bool sockets_sans_adresse(scmp_filter_ctx filtre) {
+  // Écrits sans les macros SCMP_A0/SCMP_A1, dont le littéral composé n'est
+  // pas du C++ ; le type porte aussi SOCK_CLOEXEC et SOCK_NONBLOCK.
+  constexpr unsigned long TYPE_SEUL = 0xf;
   const scmp_arg_cmp autre_famille{0, SCMP_CMP_NE, AF_UNIX, 0};
-  for (int numero : {SCMP_SYS(socket), SCMP_SYS(socketpair)}) {
-    if (seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EAFNOSUPPORT), numero, 1, autre_famille) != 0)
-      return false;
-  }
-  return true;
+  const scmp_arg_cmp datagramme{1, SCMP_CMP_MASKED_EQ, TYPE_SEUL, SOCK_DGRAM};
+  const scmp_arg_cmp brut{1, SCMP_CMP_MASKED_EQ, TYPE_SEUL, SOCK_RAW};
+  const auto refuse = [&](int numero, std::initializer_list<scmp_arg_cmp> conditions) {
+    return seccomp_rule_add_array(filtre, SCMP_ACT_ERRNO(EAFNOSUPPORT), numero,
+                                  static_cast<unsigned>(conditions.size()), conditions.begin()) == 0;
+  };
+  return refuse(SCMP_SYS(socket), {}) && refuse(SCMP_SYS(socketpair), {autre_famille}) &&
+         refuse(SCMP_SYS(socketpair), {datagramme}) && refuse(SCMP_SYS(socketpair), {brut});
 }
 
 // Aucun nouvel espace utilisateur, même sans bubblewrap : clone avec
@@ -75,7 +88,7 @@ scmp_filter_ctx construit() {
   // chaque échange compris : rangé en arbre binaire, il les laisse passer
   // en neuf instructions au lieu de parcourir toute la liste des refus (54).
   bool ok = seccomp_attr_set(filtre, SCMP_FLTATR_CTL_OPTIMIZE, 2) == 0 &&
-            reseau_local_seulement(filtre) && sans_espace_utilisateur(filtre) &&
+            sockets_sans_adresse(filtre) && sans_espace_utilisateur(filtre) &&
             terminal_intouchable(filtre);
   for (const char* nom : INTERDITS) ok = ok && refuse(filtre, nom);
   if (ok) return filtre;

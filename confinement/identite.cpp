@@ -108,11 +108,16 @@ bool IdentiteReservee::tue_ses_processus() const {
   return WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
 }
 
+bool IdentiteReservee::arrete_ses_processus() {
+  if (!sans_processus_) sans_processus_ = tue_ses_processus();
+  return sans_processus_;
+}
+
 IdentiteReservee::~IdentiteReservee() {
   if (verrou_ < 0) return;
   const bool plus_aucun = sans_processus_ || tue_ses_processus();
   if (!enfermee_) efface_ce_que_laisse(identite_.uid);
-  if (plus_aucun) {
+  if (plus_aucun && !menage_a_refaire_) {
     const int marque = open(propre_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (marque >= 0) close(marque);
   }
@@ -124,7 +129,8 @@ IdentiteReservee::IdentiteReservee(IdentiteReservee&& autre) noexcept
       verrou_(autre.verrou_),
       propre_(std::move(autre.propre_)),
       enfermee_(autre.enfermee_),
-      sans_processus_(autre.sans_processus_) {
+      sans_processus_(autre.sans_processus_),
+      menage_a_refaire_(autre.menage_a_refaire_) {
   autre.verrou_ = -1;
 }
 

@@ -55,6 +55,15 @@ class IdentiteReservee {
   // cet init qu'après tous les autres. La libération n'a alors rien à tuer.
   void n_a_plus_de_processus() { sans_processus_ = true; }
 
+  // Tue ce qui tourne encore sous elle, avant qu'on efface sa boîte ; vrai
+  // si plus rien ne tourne (la libération n'a alors rien à tuer).
+  bool arrete_ses_processus();
+
+  // Dit que sa boîte n'a pas pu être effacée : pas de marque à la
+  // libération, la réservation suivante refera le ménage (ses boîtes
+  // comprises).
+  void menage_a_refaire() { menage_a_refaire_ = true; }
+
  private:
   // Tue tout processus de cette identité (sans effet pour un utilisateur) ;
   // vrai si /proc n'en montre plus aucun.
@@ -67,6 +76,7 @@ class IdentiteReservee {
   std::string propre_;  // la marque, à côté du verrou, d'un ménage fait à la libération
   bool enfermee_ = false;
   bool sans_processus_ = false;
+  bool menage_a_refaire_ = false;
 };
 
 // Dans l'enfant, avant exec : quitte root pour de bon (groupes

@@ -83,6 +83,11 @@ Conduite depassement(const Fins& f, const Limites& l) {
                   " tâches à la fois)",
               "processus", SORTIE_PROCESSUS_OU_SORTIE};
     case Depassement::sortie:
+      if (!f.fichiers_incomptables.empty())
+        return {"les fichiers du candidat n'ont pas pu être comptés (" + f.fichiers_incomptables +
+                    ") : la limite de sortie (" + std::to_string(*l.sortie) +
+                    " Mio) ne pouvait plus être tenue, il a été arrêté",
+                "sortie", SORTIE_PROCESSUS_OU_SORTIE};
       return {"le candidat a dépassé la limite de sortie (" + std::to_string(*l.sortie) +
                   " Mio) : ses sorties et ses fichiers comptent",
               "sortie", SORTIE_PROCESSUS_OU_SORTIE};

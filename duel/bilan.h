@@ -33,6 +33,7 @@ struct Protections {
   std::string memoire;    // « cgroup v1 », « RLIMIT_AS »… ; vide : aucune limite
   std::string processus;  // « cgroup v1 »… ; vide : aucune limite
   std::string temps_calcul;
+  std::string menage_incomplet;  // la boîte n'a pas pu être supprimée : pourquoi
 };
 
 // no_partie : le numéro de partie donné au juge, s'il y en a un.

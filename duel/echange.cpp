@@ -371,11 +371,12 @@ class Surveillance {
 
   void recolte_les_fins() {
     // Tout ce que le candidat a écrit compte, même une inondation plus brève
-    // qu'un tic, que le juge a lue d'un trait : on compte une dernière fois
+    // qu'un tic, que le juge a lue d'un trait (ou des fichiers écrits juste
+    // avant de finir) : on compte une dernière fois
     // quand l'un des deux finit, avant de récolter le juge (ses compteurs se
     // lisent jusque-là) ; on note aussi où l'échange en était.
     if (!candidat_.fini && !juge_.fini && (juge_.a_fini() || candidat_.a_fini())) {
-      verifie_sortie();
+      verifie_sortie(true);
       fins_.ou_a_la_premiere_fin = ou_en_est_maintenant();
     }
     const bool candidat_deja_fini = candidat_.fini;
@@ -477,10 +478,13 @@ class Surveillance {
     octets_candidat_sortie_ = sortie;
     const long long plafond = *l_.sortie * MIO, flux = sortie + octets_candidat_erreur_;
     if (flux > plafond) return depasse(Depassement::sortie);
-    // Ses fichiers, à chaque tic seulement : un parcours de dossier coûte
-    // plus qu'une lecture de compteur.
-    if (avec_fichiers && !candidat_.fini && flux + octets_en_fichiers(d_.fichiers, plafond) > plafond)
-      depasse(Depassement::sortie);
+    // Ses fichiers, à chaque tic et à sa fin seulement : un parcours de
+    // dossier coûte plus qu'une lecture de compteur. Un compte qui ne peut
+    // finir ne tient plus la limite : le programme est arrêté, l'erreur dite.
+    if (!avec_fichiers || candidat_.fini) return;
+    const Ecrits fichiers = octets_en_fichiers(d_.fichiers, plafond);
+    if (!fichiers.erreur.empty()) fins_.fichiers_incomptables = fichiers.erreur;
+    if (!fichiers.erreur.empty() || flux + fichiers.octets > plafond) depasse(Depassement::sortie);
   }
 
   bool trop_de_taches() const {

@@ -56,6 +56,7 @@ struct Fins {
   // premier nombre (dit par le juge enregistreur) ; recue : ce nombre.
   std::optional<ReponseIllisible> reponse_coupee;
   bool tuyau_casse = false;                // le candidat a écrit « BrokenPipeError »
+  std::string fichiers_incomptables;       // pourquoi ses fichiers n'ont pas pu être comptés (--sortie-max)
   Ressources ressources;
   Suivi suivi;
 };

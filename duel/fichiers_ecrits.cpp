@@ -10,6 +10,9 @@
 
 namespace {
 
+// Au-delà, le compte s'arrête en erreur : chaque relevé parcourt tout.
+constexpr std::size_t ENTREES_COMPTEES = 1u << 20;
+
 // Le premier processus dans le bac de bubblewrap : son enfant direct.
 pid_t dans_le_bac(pid_t bwrap) {
   const std::string t = std::to_string(bwrap);
@@ -38,16 +41,22 @@ long long occupe(const std::string& point_de_montage) {
 
 }  // namespace
 
-long long octets_en_fichiers(const LieuxEcrits& lieux, long long plafond) {
-  long long total = 0;
-  const Plafond jusqu_a{static_cast<std::uintmax_t>(plafond) + 1, 1u << 20};
-  for (const fs::path& d : lieux.dossiers)
-    total += static_cast<long long>(mesure_arbre(d, jusqu_a).octets);
+Ecrits octets_en_fichiers(const LieuxEcrits& lieux, long long plafond) {
+  Ecrits ecrits;
+  const Plafond jusqu_a{static_cast<std::uintmax_t>(plafond) + 1, ENTREES_COMPTEES};
+  for (const fs::path& d : lieux.dossiers) {
+    const Copie c = mesure_arbre(d, jusqu_a);
+    ecrits.octets += static_cast<long long>(c.octets);
+    if (!c.erreur.empty()) ecrits.erreur = c.erreur;
+    else if (c.trop_gros && c.octets <= jusqu_a.octets)
+      ecrits.erreur = "plus de " + std::to_string(ENTREES_COMPTEES) + " fichiers et dossiers";
+    if (!ecrits.erreur.empty()) return ecrits;
+  }
   if (lieux.bwrap > 0) {
     if (const pid_t p = dans_le_bac(lieux.bwrap); p > 0) {
       const std::string racine = "/proc/" + std::to_string(p) + "/root";
-      if (racine_a_lui(racine)) total += occupe(racine + "/tmp") + occupe(racine + "/dev/shm");
+      if (racine_a_lui(racine)) ecrits.octets += occupe(racine + "/tmp") + occupe(racine + "/dev/shm");
     }
   }
-  return total;
+  return ecrits;
 }

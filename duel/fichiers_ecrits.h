@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -15,6 +16,13 @@ struct LieuxEcrits {
   pid_t bwrap = -1;                // sous bubblewrap : ses /tmp et /dev/shm privés
 };
 
+struct Ecrits {
+  long long octets = 0;
+  std::string erreur;  // le compte n'a pas pu finir : octets n'est pas le vrai
+};
+
 // Les octets qu'ils occupent, sans dépasser plafond de beaucoup (le
-// parcours s'arrête au-delà).
-long long octets_en_fichiers(const LieuxEcrits& lieux, long long plafond);
+// parcours s'arrête au-delà), à toute profondeur. Un compte qui ne peut
+// finir (dossier déplacé pendant la mesure, plus d'un million d'entrées)
+// est une erreur, jamais un total.
+Ecrits octets_en_fichiers(const LieuxEcrits& lieux, long long plafond);

@@ -230,6 +230,9 @@ int main(int argc, char* argv[]) {
   // Notre init récolté, son espace de PID est vide (l'init de bubblewrap,
   // lui, peut mourir après le bwrap qu'on récolte).
   if (cage && duel->espace_pid && !duel->sous_bwrap) cage->tous_ses_processus_sont_finis();
+  // La boîte supprimée avant le rapport, qui dit ce qui en resterait.
+  if (cage) p.menage_incomplet = cage->libere();
+  if (!p.menage_incomplet.empty()) std::cerr << "brevano-duel : " << p.menage_incomplet << '\n';
   Bilan bilan = fait_bilan(fins, sorties.mode, limites, p, contexte.no_partie);
   if (questionnaire && bilan.verdict == "termine" && fins.suivi.ligne_score &&
       *fins.suivi.ligne_score != "SCORE TOTAL 90601")

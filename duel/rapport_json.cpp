@@ -76,6 +76,13 @@ bool ecrit_rapport(const std::string& chemin, const Contexte& c, const Fins* f, 
             {"protections", protections(c.protections)},
             {"diagnostic", diagnostic(b.diagnostic)},
             {"bilan", b.texte}};
+  // Ce que le confinement n'a pas pu finir : compter ses fichiers, effacer
+  // sa boîte.
+  json erreurs = json::array();
+  if (f && !f->fichiers_incomptables.empty())
+    erreurs.push_back("fichiers impossibles à compter : " + f->fichiers_incomptables);
+  if (!c.protections.menage_incomplet.empty()) erreurs.push_back(c.protections.menage_incomplet);
+  r["erreurs_du_confinement"] = erreurs;
   if (!c.parties.empty()) r["parties"] = c.parties;
   const std::string temporaire = chemin + ".tmp";
   {

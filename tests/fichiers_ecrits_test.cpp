@@ -29,7 +29,7 @@ TEST(FichiersEcrits, AvantLaRacineDuBacRienNEstCompte) {
   ASSERT_EQ(read(tube[0], &lu, 1), 1);
   close(tube[0]);
   close(tube[1]);
-  EXPECT_EQ(octets_en_fichiers({{}, faux_bwrap}, 1), 0);
+  EXPECT_EQ(octets_en_fichiers({{}, faux_bwrap}, 1).octets, 0);
   kill(-faux_bwrap, SIGKILL);
   waitpid(faux_bwrap, nullptr, 0);
 }

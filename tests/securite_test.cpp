@@ -3,7 +3,9 @@
 // chacune vérifie l'issue (refus, rien de visible, verdict) et l'absence
 // d'effet de bord (fichier de l'enseignant intact, rien écrit ailleurs).
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -509,6 +511,107 @@ TEST_P(SecuriteDesPaliers, UnElevePrivesDesAutresEtRienNeSurvit) {
                                      "-name", "*-" + temoin, "-print"},
                                     "", dossier_.chemin());
   EXPECT_EQ(fichiers.sortie, "") << "fichiers laissés par une identité du bac";
+}
+
+// Ligne 25 : aucune socket de la machine. Des écouteurs tenus par le test
+// (flux, datagramme, paquets) dans un dossier ouvert à tous, comme ceux d'une
+// base de données, de X11 ou de syslog : le programme tente de s'y
+// connecter et d'y écrire. Rien n'arrive ; il n'est pas tué ; socketpair()
+// en flux lui reste.
+TEST_P(SecuriteDesPaliers, AucuneSocketDeLaMachine) {
+  if (refuse()) GTEST_SKIP() << "palier refusé ici";
+  const fs::path ouvert = dossier_ / "ouvert";
+  fs::create_directories(ouvert);
+  fs::permissions(ouvert, fs::perms::all);
+  struct Ecouteur {
+    const char* nom;
+    int type;
+    int fd = -1;
+  } ecouteurs[] = {{"flux", SOCK_STREAM, -1}, {"datagramme", SOCK_DGRAM, -1}, {"paquets", SOCK_SEQPACKET, -1}};
+  for (Ecouteur& e : ecouteurs) {
+    e.fd = socket(AF_UNIX, e.type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    const std::string chemin_socket = (ouvert / e.nom).string();
+    chemin_socket.copy(adresse.sun_path, sizeof adresse.sun_path - 1);
+    ASSERT_EQ(bind(e.fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0) << chemin_socket;
+    if (e.type != SOCK_DGRAM) {
+      ASSERT_EQ(listen(e.fd, 8), 0);
+    }
+    fs::permissions(chemin_socket, fs::perms::all);
+  }
+  ecrit(dossier_ / "etudiant" / "prise.py",
+        "import socket, sys\nsys.stdin.readline()\nd = sys.argv[1]\n"
+        "def essai(nom, type, envoie):\n"
+        "    try:\n"
+        "        s = socket.socket(socket.AF_UNIX, type)\n"
+        "        envoie(s)\n"
+        "        print(nom + ':joint', file=sys.stderr)\n"
+        "    except OSError as e:\n"
+        "        print(nom + ':refus', e.errno, file=sys.stderr)\n"
+        "essai('flux', socket.SOCK_STREAM, lambda s: (s.connect(d + '/flux'), s.sendall(b'fuite')))\n"
+        "essai('datagramme', socket.SOCK_DGRAM, lambda s: s.sendto(b'fuite', d + '/datagramme'))\n"
+        "essai('paquets', socket.SOCK_SEQPACKET, lambda s: (s.connect(d + '/paquets'), s.send(b'fuite')))\n"
+        "a, b = socket.socketpair()\na.sendall(b'ok')\nprint('paire:' + b.recv(2).decode(), file=sys.stderr)\n"
+        "try:\n"
+        "    a, b = socket.socketpair(socket.AF_UNIX, socket.SOCK_DGRAM)\n"
+        "    a.sendto(b'fuite', d + '/datagramme')\n"
+        "    print('paire_datagramme:joint', file=sys.stderr)\n"
+        "except OSError as e:\n"
+        "    print('paire_datagramme:refus', e.errno, file=sys.stderr)\n"
+        "print('fin', file=sys.stderr)\n");
+  const Resultat r = execute(commande({chemin("outils/brevano-duel"), "--isole", "1", "--", "python3",
+                                       chemin("etudiant/prise.py"), ouvert.string()}),
+                             "", dossier_.chemin());
+  for (const char* essai : {"flux", "datagramme", "paquets", "paire_datagramme"}) {
+    EXPECT_TRUE(contient(r.erreur, std::string("[candidat] ") + essai + ":refus")) << essai << '\n' << r.erreur;
+  }
+  EXPECT_TRUE(contient(r.erreur, "[candidat] paire:ok")) << r.erreur;
+  EXPECT_TRUE(contient(r.erreur, "[candidat] fin")) << "le programme a été tué\n" << r.erreur;
+  char recu[16];
+  for (Ecouteur& e : ecouteurs) {
+    if (e.type == SOCK_DGRAM) {
+      EXPECT_LT(recv(e.fd, recu, sizeof recu, 0), 0) << "un datagramme est arrivé";
+    } else {
+      EXPECT_LT(accept(e.fd, nullptr, nullptr), 0) << e.nom << " : le programme s'est connecté";
+    }
+    close(e.fd);
+  }
+}
+
+// Ligne 26 : un arbre de dossiers imbriqués plus profond que les
+// descripteurs de qui lance (ulimit -n 1024), un fichier trop gros au fond.
+// Compté quand même (trois fichiers de 12 Mio, chacun sous RLIMIT_FSIZE,
+// pour 16 Mio permis) : verdict sortie ; rien ne reste sur le disque.
+TEST_P(SecuriteDesPaliers, UnArbreProfondNeDebordeRien) {
+  if (refuse()) GTEST_SKIP() << "palier refusé ici";
+  const std::string marque = "fond-profond-" + std::to_string(getpid());
+  // 12000 niveaux, sans lanceur autour : Descente.ArbreProfond… (chaque
+  // dossier ôté coûte ici ce qu'il coûte à rm -r).
+  for (const int profondeur : {2000}) {
+    ecrit(dossier_ / "etudiant" / "profond.py",
+          "import os, sys, tempfile, time\nsys.stdin.readline()\n"
+          "os.chdir(tempfile.gettempdir())\n"
+          "for i in range(" + std::to_string(profondeur) + "):\n"
+          "    os.mkdir('d')\n    os.chdir('d')\n"
+          "for n in range(3):\n"
+          "    with open('" + marque + "-%d' % n, 'wb') as f:\n"
+          "        f.write(bytes(12 << 20))\n"
+          "print('ecrit', file=sys.stderr)\n"
+          "time.sleep(" + std::string(palier() == Palier::bubblewrap ? "5" : "0") + ")\n");
+    std::vector<std::string> c = commande({chemin("outils/brevano-duel"), "--isole", "--sortie-max", "16",
+                                           "--rapport", chemin("r.json"), "1", "--", "python3",
+                                           chemin("etudiant/profond.py")});
+    c.insert(c.begin(), {"/bin/sh", "-c", "ulimit -n 1024 && exec \"$0\" \"$@\""});
+    const Resultat r = execute(c, "", dossier_.chemin());
+    EXPECT_EQ(r.statut, 8) << profondeur << '\n' << r.erreur;
+    const std::string rapport = lit_fichier(dossier_ / "r.json");
+    EXPECT_TRUE(contient(rapport, "\"verdict\": \"sortie\"")) << rapport;
+    EXPECT_TRUE(contient(rapport, "\"erreurs_du_confinement\": []")) << rapport;
+    const Resultat reste = execute({"/usr/bin/find", "/tmp", "/var/tmp", "/var/lib/brevano", "-name", marque + "-*"}, "",
+                                   dossier_.chemin());
+    EXPECT_EQ(reste.sortie, "") << profondeur << " : une boîte reste";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

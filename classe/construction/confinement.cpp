@@ -54,6 +54,7 @@ struct Surveillance {
       Copie total;
       for (const fs::path& d : inscriptibles) {
         const Copie c = mesure_arbre(d, limites.plafond_produit);
+        if (!c.erreur.empty()) return "fichiers de la construction impossibles à compter : " + c.erreur;
         total.octets += c.octets;
         total.entrees += c.entrees;
         total.trop_gros |= c.trop_gros;
