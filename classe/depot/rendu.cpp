@@ -79,14 +79,32 @@ bool hors_programme(const fs::path& p) {
   return false;
 }
 
-// Tous les fichiers ordinaires d'un dossier, sous-dossiers compris, sans
-// suivre de lien, en chemins relatifs triés ; ce qui est hors du programme
-// va dans ignores (s'il est donné).
+// Un rendu hostile ne fait pas descendre sans fin : chaque niveau ouvert
+// garde un descripteur et son chemin entier (la mémoire croîtrait comme le
+// carré de la profondeur : 1,9 Go à 6000 niveaux), et chaque entrée lue
+// coûte. Aucun programme d'élève n'en approche.
+constexpr int PROFONDEUR_MAX = 16;
+constexpr std::size_t ENTREES_MAX = 20000;
+
+// Tous les fichiers ordinaires d'un dossier, sous-dossiers compris (16
+// niveaux, 20 000 entrées au plus), sans suivre de lien, en chemins
+// relatifs triés ; ce qui est hors du programme, ou au-delà, va dans
+// ignores (s'il est donné).
 std::vector<std::string> fichiers(const fs::path& dossier, std::vector<std::string>* ignores = nullptr) {
   std::vector<std::string> liste;
   std::error_code e;
+  std::size_t entrees = 0;
   for (auto it = fs::recursive_directory_iterator(dossier, e);
        !e && it != fs::recursive_directory_iterator(); it.increment(e)) {
+    if (++entrees > ENTREES_MAX) {
+      if (ignores) ignores->push_back("… (plus de " + std::to_string(ENTREES_MAX) + " entrées)");
+      break;
+    }
+    if (it.depth() + 1 >= PROFONDEUR_MAX && it->is_directory(e) && !it->is_symlink(e)) {
+      if (ignores) ignores->push_back(fs::relative(it->path(), dossier, e).string() + "/ (trop profond)");
+      it.disable_recursion_pending();
+      continue;
+    }
     if (hors_programme(it->path())) {
       if (ignores) ignores->push_back(fs::relative(it->path(), dossier, e).string() + (it->is_directory(e) ? "/" : ""));
       if (it->is_directory(e)) it.disable_recursion_pending();
