@@ -54,7 +54,7 @@ std::size_t seuil_du_depart(std::size_t taille_de_la_classe);
 // La longueur des suites de jetons comptées pour trouver le départ et le
 // commun : celle d'un fragment, pour qu'une tournure courte de la langue
 // ne passe pas pour du code reçu.
-constexpr int PORTEE_DU_COMMUN = FRAGMENT_MINIMAL;
+constexpr int PORTEE_DU_COMMUN = FRAGMENT_MINIMAL_TRADUIT;
 
 // Les candidats de départ du projet (C, C++, Java, Python), lus dans le
 // programme même.
