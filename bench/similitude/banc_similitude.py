@@ -179,6 +179,16 @@ def depart_du_cours_ecrit(dossier):
     return depart
 
 
+def dolos_utilisable():
+    """Dolos installé et ses analyseurs compilés (une installation en cours
+    ne l'est pas encore)."""
+    if not (ICI / "node_modules/@dodona/dolos-lib").is_dir() or not shutil.which("node"):
+        return False
+    essai = json.dumps({"langage": "python", "fichiers": [str(ICI / "corpus.py")] * 2, "depart": None})
+    return subprocess.run(["node", str(ICI / "dolos_paires.mjs")], input=essai, capture_output=True,
+                          text=True).returncode == 0
+
+
 def dolos(classe, chemins, dossier, avec_base=True):
     """Dolos par langue (avec_base : le départ du cours dans la langue donné
     comme code à ignorer), et en caractères entre langues."""
@@ -290,7 +300,7 @@ def main():
     outils = {"brevano": outil_brevano, "brevano+d": outil_brevano_modele}
     if shutil.which("sim_c"):
         outils["sim"] = lambda classe, chemins, ici: sim(classe, chemins)
-    if (ICI / "node_modules/@dodona/dolos-lib").is_dir() and shutil.which("node"):
+    if dolos_utilisable():
         outils["dolos+d"] = dolos
         outils["dolos"] = lambda classe, chemins, ici: dolos(classe, chemins, ici, avec_base=False)
     noms = ("brevano", "brevano+d", "sim", "dolos+d", "dolos")
