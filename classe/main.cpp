@@ -2,6 +2,7 @@
 //   brevano-classe note [options] <rendus> <resultats>   (voir --help)
 #include <csignal>
 #include <iostream>
+#include <tuple>
 
 #include "autograder.h"
 #include "confinement.h"
@@ -39,11 +40,42 @@ std::optional<Depot> depose(const fs::path& rendus, const fs::path& resultats) {
   return depot;
 }
 
+std::string liste_en_texte(const std::vector<fs::path>& chemins) {
+  std::string texte;
+  for (const fs::path& c : chemins) texte += (texte.empty() ? "" : ", ") + controles_visibles(c.string());
+  return texte.empty() ? "aucun" : texte;
+}
+
+// Les réglages de la similitude (--modele, --archive) font partie des
+// résultats, comme le barème : gardés dans configuration.json, repris par
+// chaque commande suivante tant que d'autres ne sont pas donnés, et tout
+// changement est dit. Rend les réglages en vigueur, absolus.
+void reglages_de_similitude(OptionsClasse& o, const fs::path& resultats) {
+  std::error_code e;
+  const auto absolus = [&e](const std::vector<std::string>& v) {
+    std::vector<fs::path> a;
+    for (const auto& c : v) a.push_back(fs::absolute(c, e).lexically_normal());
+    return a;
+  };
+  Configuration& c = o.configuration;
+  const auto lue = lit_configuration(resultats);
+  c.modeles = o.modeles.empty() && lue ? lue->modeles : absolus(o.modeles);
+  c.archives = o.archives.empty() && lue ? lue->archives : absolus(o.archives);
+  if (!lue || (lue->modeles == c.modeles && lue->archives == c.archives)) return;
+  for (const auto& [nom, avant, apres] : {std::tuple{"code de départ donné", &lue->modeles, &c.modeles},
+                                          std::tuple{"archives", &lue->archives, &c.archives}})
+    if (*avant != *apres)
+      std::cerr << "brevano-classe : similitude, " << nom << " : " << liste_en_texte(*avant) << " → "
+                << liste_en_texte(*apres) << '\n';
+  Configuration gardee = *lue;
+  gardee.modeles = c.modeles;
+  gardee.archives = c.archives;
+  if (!ecrit_configuration(resultats, gardee))
+    std::cerr << "brevano-classe : impossible d'écrire dans « " << resultats.string() << " »\n";
+}
+
 DemandeDeSimilitude demande_de_similitude(const OptionsClasse& o, const fs::path& rendus, const fs::path& sortie) {
-  DemandeDeSimilitude d{rendus, sortie, {}, {}};
-  for (const auto& m : o.modeles) d.modeles.emplace_back(m);
-  for (const auto& a : o.archives) d.archives.emplace_back(a);
-  return d;
+  return {rendus, sortie, o.configuration.modeles, o.configuration.archives};
 }
 
 // Le barème fait partie des résultats : gardé d'une commande à l'autre
@@ -129,6 +161,8 @@ int main(int argc, char* argv[]) {
     options->configuration.bareme = bareme_en_vigueur(*options, options->chemins[1]);
     options->bareme_donne = true;
   }
+  if (options->commande == "note" || options->commande == "taches" || options->commande == "similitude")
+    reglages_de_similitude(*options, options->chemins[1]);
   if (options->commande == "moodle")
     return rends_a_moodle(*options, options->chemins[0], options->chemins[1], options->chemins[2]);
   if (options->commande == "gradescope") return ecrit_l_autograder(*options, options->chemins[0]);

@@ -225,7 +225,8 @@ TEST_F(Similitude, LaPageEchappeCeQueLesElevesEcrivent) {
   ASSERT_EQ(r.statut, 0) << r.erreur;
   const std::string page = lit_fichier(dossier_ / "sortie" / "similitude.html");
   EXPECT_TRUE(contient(page, "&lt;b&gt;main.py")) << page.substr(0, 2000);
-  EXPECT_FALSE(contient(page, "<script>")) << "du code d'élève interprété";
+  EXPECT_FALSE(contient(page, "<script>alert")) << "du code d'élève interprété";
+  EXPECT_EQ(page.find("<script>"), page.rfind("<script>")) << "le seul script : celui de la page";
   EXPECT_FALSE(contient(page + csv(), "\xe2\x80\xae")) << "un contrôle bidirectionnel passé tel quel";
 }
 
@@ -264,4 +265,126 @@ TEST_F(Similitude, UnJeuPartageParDeuxSeulsRessortLeJeuCommunNon) {
   EXPECT_TRUE(contient(lignes, "fred,gus,0.00,0.00,0,Python,\"mode 4 : 20 parties sur 20 jouées coup pour coup pareil, jeu de 2 élèves\""))
       << lignes;
   for (const char* qui : communs) EXPECT_FALSE(contient(lignes, qui)) << lignes;
+}
+
+namespace {
+
+// Le code de départ d'un cours, que le projet ne connaît pas : une table
+// des stations (300 lignes) et la lecture de la première ligne, que chaque
+// élève garde en tête de son fichier.
+std::string depart_du_cours() {
+  std::string t = "import sys\n\nSTATIONS = [\n";
+  for (int i = 0; i < 300; ++i) t += "    \"Station " + std::to_string(i * 7919 % 1000) + "\",\n";
+  return t + "]\n\ndef lis_premiere_ligne():\n    mode, nombre = sys.stdin.readline().split()\n"
+             "    return int(mode), int(nombre)\n\n";
+}
+
+// Un travail propre à chacun, tiré d'une graine : aucun n'en recopie un autre.
+std::string travail_seul(int graine) {
+  std::string t;
+  for (int f = 0; f < 4; ++f) {
+    const std::string g = std::to_string(graine * 10 + f);
+    t += "def f" + g + "(a, b):\n";
+    for (int k = 0; k <= (graine + f) % 4; ++k) t += "    a = a * " + std::to_string(k + 2) + " - b\n";
+    if ((graine + f) % 2 == 0) t += "    while a > b:\n        a -= " + std::to_string(graine + 3) + "\n";
+    else t += "    for i in range(b):\n        if i % 3 == 1:\n            a += i\n";
+    t += "    return [a, b, " + g + "]\n\n";
+  }
+  return t;
+}
+
+}  // namespace
+
+// Le départ d'un cours dans chaque rendu, sans qu'on le nomme : il est
+// trouvé (porté par la moitié de la classe), retiré des deux côtés, montré
+// dans la page ; la copie vaut autant qu'avec le départ donné, deux élèves
+// qui ne rendent que le départ ne font pas une paire.
+TEST_F(Similitude, LeDepartDUnCoursTrouveSansEtreNomme) {
+  const std::string depart = depart_du_cours();
+  ecrit(dossier_ / "rendus" / "ana" / "main.py", depart + ORIGINAL_PY);
+  ecrit(dossier_ / "rendus" / "ben" / "main.py", depart + COPIE_PY);
+  ecrit(dossier_ / "rendus" / "carl" / "main.py", depart + HONNETE_PY);
+  for (int n = 0; n < 9; ++n)
+    ecrit(dossier_ / "rendus" / ("seul" + std::to_string(n)) / "main.py", depart + travail_seul(n));
+  ecrit(dossier_ / "rendus" / "emma.py", depart);
+  ecrit(dossier_ / "rendus" / "fred.py", depart + "\n# fini\n");
+  ecrit(dossier_ / "depart" / "main.py", depart);
+  for (const bool donne : {false, true}) {
+    const Resultat r = donne ? compare({"--modele", "depart"}) : compare();
+    ASSERT_EQ(r.statut, 0) << r.erreur;
+    const std::string lignes = csv();
+    EXPECT_TRUE(contient(lignes, "ana,ben,1.00,")) << (donne ? "départ donné\n" : "départ trouvé\n") << lignes;
+    EXPECT_EQ(std::count(lignes.begin(), lignes.end(), '\n'), 2) << "la seule paire copiée\n" << lignes;
+    const std::string page = lit_fichier(dossier_ / "sortie" / "similitude.html");
+    EXPECT_TRUE(contient(page, donne ? ", depart</summary>" : "trouvé dans la classe")) << page.substr(0, 3000);
+    EXPECT_TRUE(contient(page, "lignes de code de départ</summary>")) << "le départ replié dans chaque paire";
+  }
+}
+
+// --modele et --archive gardés dans configuration.json avec le barème :
+// repris par la commande suivante ; un rapport remplacé par un plus pauvre
+// le dit.
+TEST_F(Similitude, LesReglagesSontGardesUnRapportPlusPauvreEstDit) {
+  ecrit(dossier_ / "rendus" / "ana" / "main.py", ORIGINAL_PY);
+  ecrit(dossier_ / "rendus" / "carl" / "main.py", HONNETE_PY);
+  ecrit(dossier_ / "2025" / "zoe" / "main.py", COPIE_PY);
+  const auto lance = [&](const std::vector<std::string>& options) {
+    std::vector<std::string> c = {BREVANO_CLASSE_CHEMIN};
+    c.insert(c.end(), options.begin(), options.end());
+    c.insert(c.end(), {"rendus", "sortie"});
+    return execute(c, "", dossier_.chemin());
+  };
+  // Préparer la notation écrit la configuration, sans rien lancer.
+  ASSERT_EQ(lance({"taches", "--modes", "1", "--archive", "2025"}).statut, 0);
+  EXPECT_TRUE(contient(lit_fichier(dossier_ / "sortie" / "configuration.json"), "2025\"")) << "archive gardée";
+  Resultat r = lance({"similitude"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_TRUE(contient(csv(), "ana,2025/zoe (archive),")) << "l'archive reprise sans être redonnée\n" << csv();
+  // D'autres réglages : le changement est dit, et le rapport plus pauvre.
+  r = lance({"similitude", "--modele", "2025/zoe"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_TRUE(contient(r.erreur, "code de départ donné : aucun → ")) << r.erreur;
+  EXPECT_TRUE(contient(r.erreur, "aucune paire au lieu de 1 dans le rapport précédent")) << r.erreur;
+  EXPECT_TRUE(contient(lit_fichier(dossier_ / "sortie" / "configuration.json"), "zoe\"")) << "modèle gardé";
+}
+
+// Deux rendus hostiles : un dossier imbriqué 6000 fois (la mémoire croissait
+// comme le carré de la profondeur : 1,9 Go, trois minutes sur une machine
+// chargée) et une source qui n'est pas de l'UTF-8. Sous une limite de
+// mémoire de 256 Mio, la comparaison aboutit ; chaque octet est échappé
+// dans la page (U+FFFD, comme dans le JSON).
+TEST_F(Similitude, DossierProfondEtOctetsInvalidesSansDanger) {
+  fs::path profond = dossier_ / "rendus" / "ana";
+  fs::create_directories(profond);
+  // Créé pas à pas par chemins relatifs : le chemin entier dépasse PATH_MAX.
+  {
+    const fs::path avant = fs::current_path();
+    fs::current_path(profond);
+    for (int n = 0; n < 6000; ++n) {
+      fs::create_directory("d");
+      fs::current_path("d");
+    }
+    std::ofstream("main.py") << COPIE_PY;
+    fs::current_path(avant);
+  }
+  ecrit(dossier_ / "rendus" / "ana" / "main.py", std::string(ORIGINAL_PY) + "print('\xff\xfe\xc3')\n");
+  ecrit(dossier_ / "rendus" / "ben" / "main.py", std::string(COPIE_PY) + "print('\xff\xfe\xc3')\n");
+  const Resultat r = execute({"/usr/bin/prlimit", "--as=268435456", BREVANO_CLASSE_CHEMIN, "similitude", "rendus", "sortie"}, "",
+                             dossier_.chemin());
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_TRUE(contient(csv(), "ana,ben,")) << csv();
+  const std::string page = lit_fichier(dossier_ / "sortie" / "similitude.html");
+  EXPECT_TRUE(contient(page, "\xef\xbf\xbd")) << "octets fautifs remplacés par U+FFFD";
+  for (const char octet : {'\xff', '\xfe'}) EXPECT_EQ(page.find(octet), std::string::npos);
+  // Le dossier profond s'efface niveau par niveau (remove_all y manquerait
+  // de descripteurs).
+  const fs::path avant = fs::current_path();
+  fs::current_path(profond);
+  for (int n = 0; n < 5999; ++n) fs::current_path("d");
+  fs::remove_all("d");
+  for (int n = 0; n < 5999; ++n) {
+    fs::current_path("..");
+    fs::remove("d");
+  }
+  fs::current_path(avant);
 }

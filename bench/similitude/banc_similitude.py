@@ -7,6 +7,10 @@
 # la précision à 90 % de rappel (80 % pour les traductions ; 0 quand une
 # copie n'est pas rapportée du tout, le rappel jamais atteint) ; puis le code de
 # départ compté ou non, et le temps de brevano à 100, 300 et 1000 rendus.
+# Chaque copie est jugée dans sa classe : 30 rendus et plus, la table des
+# stations du cours (un départ que le projet ne connaît pas) dans chaque
+# fichier, des solutions honnêtes dans chaque langue ; brevano et Dolos avec
+# et sans ce départ donné.
 #   python3 bench/similitude/banc_similitude.py [--binaires build/defaut/bin]
 # Les pairs s'installent par bench/similitude/installe_pairs.sh ; un pair
 # absent est sauté (« — »).
@@ -18,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 from itertools import combinations
 from pathlib import Path
 
@@ -42,6 +47,9 @@ class Classe:
         self.rendus[identifiant] = (langue, texte, conception)
 
     def etiquette_les_paires(self, positive):
+        """Appelée pour chaque paire copiée de la classe : les autres paires
+        d'une même conception (ses versions dans d'autres langues) ne
+        comptent pas."""
         for a, b in combinations(sorted(self.rendus), 2):
             ca, cb = self.rendus[a][2], self.rendus[b][2]
             if ca is None or cb is None:
@@ -52,44 +60,63 @@ class Classe:
                 self.etiquettes[(a, b)] = "copie"
 
 
-def avec_les_departs(classe):
-    # Chaque classe a aussi des élèves qui rendent le départ tel quel, ou à
-    # peine retouché : aucune de leurs paires n'est une copie.
+HONNETES_AU_HASARD = 16  # des élèves de plus, chacun son code : la classe passe 30 rendus
+
+
+def avec_le_reste_de_la_classe(classe, graine):
+    """Ce qui fait une vraie classe autour des paires jugées : des élèves qui
+    rendent le départ tel quel, ou à peine retouché (aucune de leurs paires
+    n'est une copie), et d'autres qui écrivent chacun leur code."""
     for langue in corpus.LANGUES:
         classe.ajoute(f"depart-{langue}", langue, corpus.depart(langue))
         classe.ajoute(f"depart-retouche-{langue}", langue, corpus._mise_en_page(corpus.depart(langue), langue))
+    langues = list(corpus.LANGUES)
+    for i in range(HONNETES_AU_HASARD):
+        langue = langues[i % len(langues)]
+        structure = zlib.crc32(f"{graine}-{i}".encode()) % 100000
+        classe.ajoute(f"seul{i:02}-{langue}", langue, corpus.code_au_hasard(langue, structure, structure), f"seul{i}")
+
+
+def avec_la_table_du_cours(classe):
+    """Le départ du cours (la table des stations) dans chaque fichier."""
+    for k, (langue, texte, conception) in list(classe.rendus.items()):
+        classe.rendus[k] = (langue, corpus.avec_la_table(texte, langue), conception)
 
 
 def classes_par_niveau(niveau):
-    """Quatre classes : chaque conception dans une langue, son original et sa
-    copie ; les langues tournent d'une classe à l'autre."""
+    """Quatre classes de 39 rendus : chaque conception dans une langue, son
+    original et sa copie, et ses versions honnêtes dans les trois autres
+    langues ; les langues tournent d'une classe à l'autre."""
     langues = list(corpus.LANGUES)
     for tour in range(len(langues)):
         classe = Classe(f"niveau{niveau}-{tour}")
         for i, conception in enumerate(corpus.CONCEPTIONS):
+            for k, langue in enumerate(langues[(tour + i) % len(langues):] + langues[:(tour + i) % len(langues)]):
+                classe.ajoute(f"{conception}-{langue}", langue, corpus.solution(conception, langue), conception)
+                if k == 0:
+                    copie = corpus.solution(conception, langue, niveau, f"{niveau}{tour}{conception}")
+                    classe.ajoute(f"{conception}-{langue}-copie", langue, copie, conception)
+        avec_le_reste_de_la_classe(classe, f"{niveau}-{tour}")
+        avec_la_table_du_cours(classe)
+        for i, conception in enumerate(corpus.CONCEPTIONS):
             langue = langues[(tour + i) % len(langues)]
-            classe.ajoute(f"{conception}-{langue}", langue, corpus.solution(conception, langue), conception)
-            copie = corpus.solution(conception, langue, niveau, f"{niveau}{tour}{conception}")
-            classe.ajoute(f"{conception}-{langue}-copie", langue, copie, conception)
-        avec_les_departs(classe)
-        for conception in corpus.CONCEPTIONS:
-            paire = [k for k, r in classe.rendus.items() if r[2] == conception]
-            classe.etiquette_les_paires(paire)
+            classe.etiquette_les_paires([f"{conception}-{langue}", f"{conception}-{langue}-copie"])
         yield classe
 
 
 def classes_de_traductions():
     """Une conception traduite d'une langue à l'autre ; les deux autres
-    conceptions, honnêtes, dans les deux autres langues."""
+    conceptions, honnêtes, dans chacune des quatre langues."""
     for source, cible in TRADUCTIONS:
-        autres = [l for l in corpus.LANGUES if l not in (source, cible)]
         for conception in corpus.CONCEPTIONS:
             classe = Classe(f"traduction-{source}-{cible}-{conception}")
             classe.ajoute(f"{conception}-{source}", source, corpus.solution(conception, source), conception)
             classe.ajoute(f"{conception}-{cible}", cible, corpus.solution(conception, cible), conception)
-            for langue, autre in zip(autres, [c for c in corpus.CONCEPTIONS if c != conception]):
-                classe.ajoute(f"{autre}-{langue}", langue, corpus.solution(autre, langue), autre)
-            avec_les_departs(classe)
+            for autre in [c for c in corpus.CONCEPTIONS if c != conception]:
+                for langue in corpus.LANGUES:
+                    classe.ajoute(f"{autre}-{langue}", langue, corpus.solution(autre, langue), autre)
+            avec_le_reste_de_la_classe(classe, f"{source}{cible}{conception}")
+            avec_la_table_du_cours(classe)
             classe.etiquette_les_paires([f"{conception}-{source}", f"{conception}-{cible}"])
             yield classe
 
@@ -107,8 +134,9 @@ def paire(a, b):
     return (a, b) if a < b else (b, a)
 
 
-def brevano(binaires, rendus, sortie):
-    subprocess.run([str(binaires / "brevano-classe"), "similitude", str(rendus), str(sortie)],
+def brevano(binaires, rendus, sortie, modele=None):
+    options = ["--modele", str(modele)] if modele else []
+    subprocess.run([str(binaires / "brevano-classe"), "similitude", *options, str(rendus), str(sortie)],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     resultat = json.loads((sortie / "similitude.json").read_text(encoding="utf-8"))
     return {paire(p["a"], p["b"]): max(p["similarite"], p["similarite_inverse"]) for p in resultat["paires"]}
@@ -142,9 +170,28 @@ def sim(classe, chemins):
     return scores
 
 
-def dolos(classe, chemins, dossier):
-    """Dolos par langue (le départ de la langue donné comme code à ignorer),
-    et en caractères entre langues."""
+def depart_du_cours_ecrit(dossier):
+    """Le départ du cours, un fichier par langue, comme l'enseignant le donne."""
+    depart = dossier / "depart-du-cours"
+    depart.mkdir(parents=True, exist_ok=True)
+    for l in corpus.LANGUES:
+        (depart / corpus.nom_du_fichier(l)).write_text(corpus.depart_du_cours(l), encoding="utf-8")
+    return depart
+
+
+def dolos_utilisable():
+    """Dolos installé et ses analyseurs compilés (une installation en cours
+    ne l'est pas encore)."""
+    if not (ICI / "node_modules/@dodona/dolos-lib").is_dir() or not shutil.which("node"):
+        return False
+    essai = json.dumps({"langage": "python", "fichiers": [str(ICI / "corpus.py")] * 2, "depart": None})
+    return subprocess.run(["node", str(ICI / "dolos_paires.mjs")], input=essai, capture_output=True,
+                          text=True).returncode == 0
+
+
+def dolos(classe, chemins, dossier, avec_base=True):
+    """Dolos par langue (avec_base : le départ du cours dans la langue donné
+    comme code à ignorer), et en caractères entre langues."""
     scores = {}
     langue = {k: r[0] for k, r in classe.rendus.items()}
 
@@ -163,8 +210,10 @@ def dolos(classe, chemins, dossier):
                 scores[p] = max(scores.get(p, 0), float(s))
 
     for l in corpus.LANGUES:
-        depart = dossier / f"depart-de-l-enseignant.{l}"
-        depart.write_text(corpus.depart(l), encoding="utf-8")
+        depart = None
+        if avec_base:
+            depart = dossier / f"depart-du-cours.{l}"
+            depart.write_text(corpus.depart_du_cours(l), encoding="utf-8")
         lance(DOLOS[l], [chemins[k] for k in chemins if langue[k] == l], depart, lambda a, b: True)
     lance("char", list(chemins.values()), None, lambda a, b: langue[a] != langue[b])
     return scores
@@ -193,6 +242,8 @@ def precision_au_rappel(positifs, negatifs, rappel):
 
 
 def evalue(outil, classes, dossier, rappel):
+    """Aire ROC, précision au rappel, paires du seul départ rapportées, et la
+    plus basse part d'une copie."""
     positifs, negatifs, departs = [], [], 0
     for classe in classes:
         ici = dossier / classe.nom
@@ -206,7 +257,8 @@ def evalue(outil, classes, dossier, rappel):
                 negatifs.append(s)
             elif s >= SEUIL:
                 departs += 1
-    return aire_roc(positifs, negatifs), precision_au_rappel(positifs, negatifs, rappel), departs
+    return (aire_roc(positifs, negatifs), precision_au_rappel(positifs, negatifs, rappel), departs,
+            min(positifs, default=float("nan")))
 
 
 def temps_de_brevano(binaires, dossier, n):
@@ -226,7 +278,7 @@ def temps_de_brevano(binaires, dossier, n):
         else:
             langue = random.Random(i).choice(list(corpus.LANGUES))
             texte = corpus.code_au_hasard(langue, i, i)
-        corpus.ecrit_le_rendu(rendus, f"eleve{i:04}", langue, texte)
+        corpus.ecrit_le_rendu(rendus, f"eleve{i:04}", langue, corpus.avec_la_table(texte, langue))
     debut = time.monotonic()
     paires = brevano(binaires, rendus, dossier / f"classe{n}" / "sortie")
     return time.monotonic() - debut, len(paires)
@@ -242,20 +294,27 @@ def main():
     def outil_brevano(classe, chemins, ici):
         return brevano(binaires, ici / "rendus", ici / "sortie")
 
-    outils = {"brevano": outil_brevano}
+    def outil_brevano_modele(classe, chemins, ici):
+        return brevano(binaires, ici / "rendus", ici / "sortie", depart_du_cours_ecrit(ici))
+
+    outils = {"brevano": outil_brevano, "brevano+d": outil_brevano_modele}
     if shutil.which("sim_c"):
         outils["sim"] = lambda classe, chemins, ici: sim(classe, chemins)
-    if (ICI / "node_modules/@dodona/dolos-lib").is_dir() and shutil.which("node"):
-        outils["dolos"] = dolos
+    if dolos_utilisable():
+        outils["dolos+d"] = dolos
+        outils["dolos"] = lambda classe, chemins, ici: dolos(classe, chemins, ici, avec_base=False)
+    noms = ("brevano", "brevano+d", "sim", "dolos+d", "dolos")
     absents = [n for n in ("sim", "dolos") if n not in outils]
 
     dossier = args.garde or Path(tempfile.mkdtemp(prefix="banc-similitude-"))
     try:
         lignes = [(f"niveau {n} : {nom}", list(classes_par_niveau(n)), 0.9) for n, nom in corpus.NIVEAUX.items()]
-        lignes.append(("traductions", list(classes_de_traductions()), 0.8))
-        print(f"{'':40} {'aire ROC':>26}   {'précision au rappel':>26}")
-        print(f"{'':40}" + "".join(f"{n:>9}" for n in ("brevano", "sim", "dolos")) + "  "
-              + "".join(f"{n:>9}" for n in ("brevano", "sim", "dolos")) + "   objectif")
+        lignes.append(("traductions", list(classes_de_traductions()), 0.9))
+        print("Chaque copie jugée dans sa classe (30 rendus et plus, la table des stations du cours dans")
+        print("chaque fichier) ; +d : le départ du cours donné (brevano --modele, Dolos en base).")
+        print(f"{'':36} {'aire ROC':>30}   {'précision à 90 % de rappel':>38}")
+        print(f"{'':36}" + "".join(f"{n:>10}" for n in noms) + "  " + "".join(f"{n:>10}" for n in noms)
+              + "   objectif (brevano, brevano+d)")
         departs = {n: 0 for n in outils}
         for titre, classes, rappel in lignes:
             mesures = {}
@@ -264,17 +323,16 @@ def main():
                 departs[nom] += mesures[nom][2]
 
             def case(nom, i):
-                return f"{mesures[nom][i]:9.3f}" if nom in mesures else f"{'—':>9}"
+                return f"{mesures[nom][i]:10.3f}" if nom in mesures else f"{'—':>10}"
 
-            meilleur_pair = max([mesures[n][0] for n in mesures if n != "brevano"], default=0)
-            if rappel == 0.9:
-                tenu = mesures["brevano"][0] >= meilleur_pair
-                objectif = f"aire ≥ meilleur pair {'✓' if tenu else '✗'}"
-            else:
-                tenu = mesures["brevano"][1] >= 0.9
-                objectif = f"précision ≥ 0,9 au rappel 0,8 {'✓' if tenu else '✗'}"
-            print(f"{titre:40}" + "".join(case(n, 0) for n in ("brevano", "sim", "dolos")) + "  "
-                  + "".join(case(n, 1) for n in ("brevano", "sim", "dolos")) + f"   {objectif}")
+            but = 1.0 if titre == "traductions" else 0.998
+            tenu = all(mesures[n][0] >= but for n in ("brevano", "brevano+d"))
+            objectif = f"aire ≥ {but:g} {'✓' if tenu else '✗'}"
+            if titre.startswith("niveau 1"):
+                plus_basse = min(mesures[n][3] for n in ("brevano", "brevano+d"))
+                objectif += f" ; copie mot pour mot ≥ 0,95 : {plus_basse:.2f} {'✓' if plus_basse >= 0.95 else '✗'}"
+            print(f"{titre:36}" + "".join(case(n, 0) for n in noms) + "  "
+                  + "".join(case(n, 1) for n in noms) + f"   {objectif}")
         print()
         for nom, n in departs.items():
             fin = f"   objectif 0 {'✓' if n == 0 else '✗'}" if nom == "brevano" else ""

@@ -133,6 +133,47 @@ def solution(conception, langue, niveau=0, graine=""):
     return texte
 
 
+# ---- Le code de départ d'un cours ---------------------------------------------
+# Celui qu'un enseignant distribue : le début du candidat du projet et, en
+# tête, la table des 300 stations (une par ligne), que chaque élève garde
+# dans son fichier. Il n'est pas parmi les modèles du projet.
+
+_SYLLABES = ("ba", "bel", "cha", "don", "é", "fon", "gar", "la", "mar", "mont", "nor", "pa", "por", "ré",
+             "sa", "ter", "val", "vil", "sè", "ro")
+
+
+def _station(n):
+    mots = []
+    for k in range(2 + n % 2):
+        n, r = divmod(n * 7 + 3 + k, len(_SYLLABES))
+        mots.append(_SYLLABES[r] + _SYLLABES[(r + k + 5) % len(_SYLLABES)])
+    return " ".join(mots).capitalize() + f" {n % 97}"
+
+
+def table_des_stations(langue):
+    noms = "\n".join(f'    "{_station(i)}",' for i in range(300))
+    if langue == "py":
+        return f"STATIONS = [\n{noms}\n]\n"
+    if langue == "java":
+        return f"  static final String[] STATIONS = {{\n{noms}\n  }};\n"
+    return f"static const char *STATIONS[] = {{\n{noms}\n}};\n"
+
+
+def avec_la_table(texte, langue):
+    """Le rendu tel que l'élève le rend : la table du cours en tête (dans la
+    classe, en Java)."""
+    table = table_des_stations(langue)
+    if langue == "java":
+        lignes = texte.split("\n")
+        i = next(k for k, l in enumerate(lignes) if "class " in l and l.rstrip().endswith("{"))
+        return "\n".join(lignes[: i + 1] + [table] + lignes[i + 1:])
+    return table + texte
+
+
+def depart_du_cours(langue):
+    return avec_la_table(depart(langue), langue)
+
+
 def ecrit_le_rendu(dossier, identifiant, langue, texte):
     rendu = Path(dossier) / identifiant
     rendu.mkdir(parents=True)

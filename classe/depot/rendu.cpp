@@ -85,20 +85,54 @@ std::string sorte_hors_programme(const fs::path& p) {
 
 bool hors_programme(const fs::path& p) { return !sorte_hors_programme(p).empty(); }
 
-// Tous les fichiers ordinaires d'un dossier, sous-dossiers compris, sans
-// suivre de lien, en chemins relatifs triés.
-std::vector<std::string> fichiers(const fs::path& dossier) {
-  std::vector<std::string> liste;
+// Un rendu hostile ne fait pas descendre sans fin : chaque niveau ouvert
+// garde un descripteur et son chemin entier (la mémoire croîtrait comme le
+// carré de la profondeur : 1,9 Go à 6000 niveaux), et chaque entrée lue
+// coûte. Aucun programme d'élève n'en approche.
+constexpr int PROFONDEUR_MAX = 16;
+constexpr std::size_t ENTREES_MAX = 20000;
+
+// Chaque entrée d'un dossier d'élève, sous-dossiers compris (16 niveaux,
+// 20 000 entrées au plus), sans suivre de lien, donnée à visite ; rend ce
+// qui est resté au-delà de ces bornes, en une phrase par borne.
+template <typename Visite>
+std::vector<std::string> parcours_borne(const fs::path& dossier, Visite visite) {
+  std::vector<std::string> au_dela;
   std::error_code e;
+  std::size_t entrees = 0;
+  bool trop_profond = false;
   for (auto it = fs::recursive_directory_iterator(dossier, e);
        !e && it != fs::recursive_directory_iterator(); it.increment(e)) {
+    if (++entrees > ENTREES_MAX) {
+      au_dela.push_back("… (plus de " + std::to_string(ENTREES_MAX) + " entrées)");
+      break;
+    }
+    if (it.depth() + 1 >= PROFONDEUR_MAX && it->is_directory(e) && !it->is_symlink(e)) {
+      if (!trop_profond)
+        au_dela.push_back(controles_visibles(en_utf8(fs::relative(it->path(), dossier, e).string())) +
+                          "/ (trop profond)");
+      trop_profond = true;
+      it.disable_recursion_pending();
+      continue;
+    }
+    visite(it);
+  }
+  return au_dela;
+}
+
+// Tous les fichiers ordinaires d'un dossier, sous-dossiers compris, dans
+// les bornes du parcours, sans suivre de lien, en chemins relatifs triés.
+std::vector<std::string> fichiers(const fs::path& dossier) {
+  std::vector<std::string> liste;
+  parcours_borne(dossier, [&](fs::recursive_directory_iterator& it) {
+    std::error_code e;
     if (hors_programme(it->path())) {
       if (it->is_directory(e)) it.disable_recursion_pending();
-      continue;
+      return;
     }
     if (it->is_regular_file(e) && !it->is_symlink(e))
       liste.push_back(fs::relative(it->path(), dossier, e).string());
-  }
+  });
   std::sort(liste.begin(), liste.end());
   return liste;
 }
@@ -110,20 +144,19 @@ std::vector<std::string> fichiers(const fs::path& dossier) {
 std::vector<std::string> ecartes(const fs::path& dossier) {
   constexpr std::size_t NOMMES = 3;
   std::map<std::string, std::vector<std::string>> par_sorte;
-  std::error_code e;
   std::vector<std::string> sortes_ouvertes;  // la sorte du dossier écarté où l'on est, par profondeur
-  for (auto it = fs::recursive_directory_iterator(dossier, e);
-       !e && it != fs::recursive_directory_iterator(); it.increment(e)) {
+  const auto au_dela = parcours_borne(dossier, [&](fs::recursive_directory_iterator& it) {
+    std::error_code e;
     sortes_ouvertes.resize(static_cast<std::size_t>(it.depth()));
     std::string sorte = sortes_ouvertes.empty() ? "" : sortes_ouvertes.back();
     if (sorte.empty()) sorte = sorte_hors_programme(it->path());
     if (it->is_directory(e) && !it->is_symlink(e)) {
       sortes_ouvertes.push_back(sorte);
-      continue;
+      return;
     }
     if (!sorte.empty()) par_sorte[sorte].push_back(fs::relative(it->path(), dossier, e).string());
-  }
-  std::vector<std::string> lignes;
+  });
+  std::vector<std::string> lignes(au_dela);
   for (auto& [sorte, noms] : par_sorte) {
     std::sort(noms.begin(), noms.end());
     std::string liste;

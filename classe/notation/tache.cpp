@@ -109,7 +109,14 @@ bool ecrit_configuration(const fs::path& resultats, const Configuration& c) {
   const json bareme = {{"poids", poids_en_texte(c.bareme)},
                        {"plein", pleins_en_texte(c.bareme)},
                        {"sur", c.bareme.sur}};
-  const json j = {{"rendus", c.rendus.string()}, {"modes", c.modes}, {"limites", limites}, {"bareme", bareme}};
+  const auto chemins = [](const std::vector<fs::path>& v) {
+    json a = json::array();
+    for (const fs::path& p : v) a.push_back(p.string());
+    return a;
+  };
+  const json similitude = {{"modeles", chemins(c.modeles)}, {"archives", chemins(c.archives)}};
+  const json j = {{"rendus", c.rendus.string()}, {"modes", c.modes}, {"limites", limites}, {"bareme", bareme},
+                  {"similitude", similitude}};
   return ecrit_atomiquement(resultats / "configuration.json", j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
@@ -133,6 +140,11 @@ std::optional<Configuration> lit_configuration(const fs::path& resultats) {
           (!plein.empty() && !lit_pleins(plein, &c.bareme, &erreur)) ||
           (sur > 0 && !lit_echelle(std::to_string(sur), &c.bareme, &erreur)))
         return std::nullopt;
+    }
+    // Sans réglages de similitude (une configuration d'avant) : aucun.
+    if (const auto r = j.find("similitude"); r != j.end()) {
+      for (const auto& m : r->value("modeles", json::array())) c.modeles.emplace_back(m.get<std::string>());
+      for (const auto& a : r->value("archives", json::array())) c.archives.emplace_back(a.get<std::string>());
     }
     return c;
   } catch (const json::exception&) {

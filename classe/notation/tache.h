@@ -18,6 +18,10 @@ struct Configuration {
   // Options de limite passées telles quelles à brevano-duel : {"--delai", "120"}…
   std::vector<std::pair<std::string, std::string>> limites;
   Bareme bareme;
+  // La similitude : le code de départ donné (--modele) et les classes
+  // d'autres années (--archive), absolus, repris par chaque note suivante.
+  std::vector<fs::path> modeles;
+  std::vector<fs::path> archives;
 };
 
 struct Tache {

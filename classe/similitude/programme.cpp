@@ -10,6 +10,11 @@ namespace {
 constexpr std::size_t FICHIERS_MAX = 200;
 constexpr std::uintmax_t TAILLE_MAX = 1 << 20;
 constexpr std::uintmax_t TOTAL_MAX = 4 << 20;  // un rendu hostile ne remplit pas la mémoire
+// Un rendu hostile ne fait pas non plus descendre sans fin : chaque niveau
+// ouvert garde un descripteur et son chemin entier (la mémoire croîtrait
+// comme le carré de la profondeur), et chaque entrée lue coûte.
+constexpr int PROFONDEUR_MAX = 16;
+constexpr std::size_t ENTREES_MAX = 20000;
 
 void ajoute_source(Programme& p, Source source) {
   const auto fichier = static_cast<std::uint32_t>(p.sources.size());
@@ -23,6 +28,7 @@ void ajoute_source(Programme& p, Source source) {
 
 void termine(Programme& p) {
   p.modele.assign(p.codes.size(), false);
+  p.depart.assign(p.codes.size(), false);
   p.commun.assign(p.codes.size(), false);
 }
 
@@ -37,8 +43,11 @@ Programme lit_programme(const std::string& identifiant, const fs::path& chemin) 
     trouves.emplace_back(en_utf8(chemin.filename().string()), chemin);
   } else {
     // Sans suivre de lien vers un dossier (option par défaut).
+    std::size_t entrees = 0;
     for (auto it = fs::recursive_directory_iterator(chemin, fs::directory_options::skip_permission_denied, e);
-         !e && it != fs::recursive_directory_iterator() && trouves.size() < FICHIERS_MAX; it.increment(e)) {
+         !e && it != fs::recursive_directory_iterator() && trouves.size() < FICHIERS_MAX && entrees++ < ENTREES_MAX;
+         it.increment(e)) {
+      if (it.depth() + 1 >= PROFONDEUR_MAX) it.disable_recursion_pending();
       if (!it->is_regular_file(e) || it->is_symlink(e)) continue;
       if (langue_du_fichier(it->path().filename().string()) == Langue::autre) continue;
       trouves.emplace_back(en_utf8(fs::relative(it->path(), chemin, e).string()), it->path());
@@ -66,5 +75,7 @@ Programme programme_du_texte(const std::string& nom, const std::string& texte) {
 }
 
 std::size_t jetons_comptes(const Programme& p) {
-  return static_cast<std::size_t>(std::count(p.modele.begin(), p.modele.end(), false));
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < p.codes.size(); ++i) n += p.modele[i] || p.depart[i] || p.commun[i] ? 0 : 1;
+  return n;
 }

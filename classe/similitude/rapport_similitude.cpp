@@ -1,5 +1,7 @@
 #include "rapport_similitude.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -12,14 +14,23 @@
 #include "echappement.h"
 #include "notes_csv.h"
 #include "page_classe.h"
+#include "classe/similitude/page_similitude_web.h"
 
 namespace {
 
 // Les paires montrées côte à côte dans la page.
 constexpr std::size_t PAIRES_DETAILLEES = 40;
 
+// UTF-8 valide, les octets fautifs remplacés par U+FFFD : la règle même du
+// JSON (la même bibliothèque l'applique), pour que la page et le JSON
+// montrent la même chose.
+std::string utf8_remplace(const std::string& texte) {
+  using json = nlohmann::json;
+  return json::parse(json(texte).dump(-1, ' ', false, json::error_handler_t::replace)).get<std::string>();
+}
+
 // Un texte venu d'un rendu, montré sans être interprété.
-std::string en_html(const std::string& texte) { return echappe_html(controles_visibles(texte)); }
+std::string en_html(const std::string& texte) { return echappe_html(controles_visibles(utf8_remplace(texte))); }
 
 std::string part(double x) {
   char texte[16];
@@ -55,6 +66,13 @@ Etendue etendue(const Programme& p, std::uint32_t debut, std::uint32_t longueur)
 
 std::string sur(const Programme& p) { return p.identifiant + (p.archive ? " (archive)" : ""); }
 
+// Dans la page : l'élève par son nom quand la classe en a un, son
+// identifiant (le numéro de participant de Moodle) à côté.
+std::string qui_html(const Programme& p) {
+  if (p.nom.empty()) return "<span class=\"nom\">" + en_html(sur(p)) + "</span>";
+  return "<span class=\"nom\">" + en_html(p.nom) + " <small>(" + en_html(sur(p)) + ")</small></span>";
+}
+
 // Les groupes : les élèves reliés par une paire à 50 % ou plus.
 std::vector<std::vector<std::size_t>> groupes(const Similitudes& s) {
   std::vector<std::size_t> chef(s.programmes.size());
@@ -73,62 +91,145 @@ std::vector<std::vector<std::size_t>> groupes(const Similitudes& s) {
   return g;
 }
 
-// Le texte d'une source, ligne à ligne, les lignes d'un fragment surlignées
-// et reliées à leur pendant de l'autre côté.
-std::string source_html(const Programme& p, std::uint32_t fichier, const std::vector<Etendue>& fragments,
-                        const std::string& prefixe, const std::string& autre) {
-  std::string html = "<div class=\"fichier\">" + en_html(p.sources[fichier].nom) +
-                     "</div>\n<pre>";
-  std::istringstream lignes(p.sources[fichier].texte);
-  std::string ligne;
-  for (std::uint32_t n = 1; std::getline(lignes, ligne); ++n) {
-    int dans = -1;
-    for (std::size_t k = 0; k < fragments.size(); ++k)
-      if (fragments[k].fichier == fichier && n >= fragments[k].premiere && n <= fragments[k].derniere)
-        dans = static_cast<int>(k);
-    const std::string texte = en_html(ligne);
-    if (dans < 0 || texte.empty()) {
-      html += texte + "\n";
-      continue;
-    }
-    const std::string k = std::to_string(dans);
-    const bool premiere = n == fragments[static_cast<std::size_t>(dans)].premiere;
-    html += "<a class=\"f f" + std::to_string(dans % 6) + "\"" +
-            (premiere ? " id=\"" + prefixe + k + "\"" : "") + " href=\"#" + autre + k + "\">" + texte + "</a>";
+// Ce qu'est une ligne d'un côté : du code de départ (donné ou trouvé), du
+// code commun à la classe, ou écrite par l'élève (dans un fragment partagé
+// avec l'autre, ou non). Une ligne sans jeton (vide, commentaire) suit la
+// précédente.
+enum class Sorte { propre, depart, commun };
+
+struct Lignes {
+  std::vector<Sorte> genre;      // par ligne, à partir de 1
+  std::vector<int> fragment;     // -1 hors de tout fragment
+};
+
+std::vector<Lignes> lignes_du_cote(const Programme& p, const std::vector<Tuile>& tuiles, bool cote_a) {
+  std::vector<Lignes> l(p.sources.size());
+  std::vector<std::vector<std::array<std::uint32_t, 3>>> compte(p.sources.size());  // jetons, départ, commun
+  for (std::size_t f = 0; f < p.sources.size(); ++f) {
+    const auto n = static_cast<std::size_t>(std::count(p.sources[f].texte.begin(), p.sources[f].texte.end(), '\n')) + 2;
+    l[f].genre.assign(n, Sorte::propre);
+    l[f].fragment.assign(n, -1);
+    compte[f].assign(n, {0, 0, 0});
   }
-  return html + "</pre>\n";
+  for (std::size_t i = 0; i < p.codes.size(); ++i) {
+    auto& c = compte[p.places[i].fichier][p.places[i].ligne];
+    ++c[0];
+    c[1] += p.modele[i] || p.depart[i] ? 1 : 0;
+    c[2] += p.commun[i] ? 1 : 0;
+  }
+  for (std::size_t f = 0; f < l.size(); ++f)
+    for (std::size_t n = 1; n < l[f].genre.size(); ++n) {
+      const auto& c = compte[f][n];
+      l[f].genre[n] = c[0] == 0   ? l[f].genre[n - 1]
+                      : c[1] == c[0] ? Sorte::depart
+                      : c[1] + c[2] == c[0] ? Sorte::commun
+                                            : Sorte::propre;
+    }
+  for (std::size_t k = 0; k < tuiles.size(); ++k) {
+    const Tuile& t = tuiles[k];
+    const Etendue e = etendue(p, cote_a ? t.a : t.b, t.longueur);
+    for (std::uint32_t n = e.premiere; n <= e.derniere; ++n) {
+      l[e.fichier].fragment[n] = static_cast<int>(k);
+      l[e.fichier].genre[n] = Sorte::propre;
+    }
+  }
+  return l;
 }
 
-std::string cote_html(const Programme& p, const std::vector<Etendue>& fragments, const std::string& prefixe,
+// La teinte d'un fragment : l'angle d'or, pour que deux fragments voisins
+// ne se ressemblent jamais.
+int teinte(std::size_t k) { return static_cast<int>((k * 137.508)) % 360; }
+
+// Au-delà de ces lignes d'affilée, le départ et le commun sont repliés.
+constexpr std::size_t REPLIE_AU_DELA = 2;
+
+std::string replie(const std::string& resume, const std::string& corps) {
+  return "<details class=\"replie\"><summary>" + resume + "</summary>" + corps + "</details>\n";
+}
+
+// Le texte d'une source, ligne à ligne : le départ et le commun repliés,
+// chaque fragment partagé de sa couleur et relié à son pendant.
+std::string source_html(const Programme& p, std::uint32_t fichier, const Lignes& l, const std::string& prefixe,
+                        const std::string& autre) {
+  std::string html = "<div class=\"fichier\">" + en_html(p.sources[fichier].nom) + "</div>\n";
+  std::istringstream flux(p.sources[fichier].texte);
+  std::vector<std::string> lignes{""};
+  for (std::string ligne; std::getline(flux, ligne);) lignes.push_back(en_html(ligne));
+  std::set<int> deja;
+  for (std::size_t n = 1; n < lignes.size();) {
+    const Sorte g = n < l.genre.size() ? l.genre[n] : Sorte::propre;
+    std::size_t fin = n;
+    while (fin < lignes.size() && (fin < l.genre.size() ? l.genre[fin] : Sorte::propre) == g) ++fin;
+    if (g != Sorte::propre && fin - n > REPLIE_AU_DELA) {
+      std::string texte;
+      for (std::size_t k = n; k < fin; ++k) texte += lignes[k] + "\n";
+      html += replie(accorde(static_cast<long long>(fin - n), "ligne", "lignes", "") +
+                         (g == Sorte::depart ? " de code de départ" : " de code commun à la classe"),
+                     "<pre>" + texte + "</pre>");
+      n = fin;
+      continue;
+    }
+    html += "<pre>";
+    for (; n < fin; ++n) {
+      const int k = n < l.fragment.size() ? l.fragment[n] : -1;
+      if (k < 0 || lignes[n].empty()) {
+        html += lignes[n] + "\n";
+        continue;
+      }
+      const std::string nk = std::to_string(k);
+      const bool premiere = deja.insert(k).second;
+      html += "<a class=\"f\" data-f=\"" + nk + "\" style=\"--teinte:" + std::to_string(teinte(static_cast<std::size_t>(k))) +
+              "\"" + (premiere ? " id=\"" + prefixe + nk + "\"" : "") + " href=\"#" + autre + nk + "\">" + lignes[n] + "</a>";
+    }
+    html += "</pre>\n";
+  }
+  return html;
+}
+
+std::string cote_html(const Programme& p, const std::vector<Tuile>& tuiles, bool cote_a, const std::string& prefixe,
                       const std::string& autre) {
-  std::string html = "<div class=\"cote\"><h3>" + en_html(sur(p)) + "</h3>\n";
-  for (std::uint32_t f = 0; f < p.sources.size(); ++f) html += source_html(p, f, fragments, prefixe, autre);
+  const std::vector<Lignes> l = lignes_du_cote(p, tuiles, cote_a);
+  std::string html = "<div class=\"cote\"><h3>" + qui_html(p) + "</h3>\n";
+  for (std::uint32_t f = 0; f < p.sources.size(); ++f) html += source_html(p, f, l[f], prefixe, autre);
   return html + "</div>\n";
+}
+
+std::string titre_de_paire(const Similitudes& s, const Paire& paire) {
+  return qui_html(s.programmes[paire.a]) + " et " + qui_html(s.programmes[paire.b]) + " : " +
+         part_en_clair(paire.similarite) + " / " + part_en_clair(paire.similarite_inverse);
 }
 
 std::string paire_html(const Similitudes& s, const Paire& paire, std::size_t rang) {
   const Programme& a = s.programmes[paire.a];
   const Programme& b = s.programmes[paire.b];
-  std::vector<Etendue> fa, fb;
-  for (const Tuile& t : paire.fragments) {
-    fa.push_back(etendue(a, t.a, t.longueur));
-    fb.push_back(etendue(b, t.b, t.longueur));
-  }
   const std::string r = std::to_string(rang);
-  return "<section id=\"paire" + r + "\"><h2>" + en_html(sur(a)) + " et " +
-         en_html(sur(b)) + " : " + part_en_clair(paire.similarite) + " / " +
-         part_en_clair(paire.similarite_inverse) + "</h2>\n<div class=\"cotes\">" +
-         cote_html(a, fa, "p" + r + "a", "p" + r + "b") + cote_html(b, fb, "p" + r + "b", "p" + r + "a") +
-         "</div></section>\n";
+  return "<section id=\"paire" + r + "\"><h2>" + titre_de_paire(s, paire) + "</h2>\n<div class=\"cotes\">" +
+         cote_html(a, paire.fragments, true, "p" + r + "a", "p" + r + "b") +
+         cote_html(b, paire.fragments, false, "p" + r + "b", "p" + r + "a") + "</div></section>\n";
 }
 
-constexpr const char* STYLE =
-    "body{font-family:sans-serif;margin:1em 2em}table{border-collapse:collapse}"
-    "td,th{border:1px solid #bbb;padding:.2em .6em}td.n{text-align:right}"
-    ".cotes{display:flex;gap:1em}.cote{flex:1;min-width:0}pre{font-size:12px;overflow-x:auto;"
-    "background:#f6f6f6;padding:.4em}.fichier{font-weight:bold;margin-top:.6em}a.f{display:block;"
-    "color:inherit;text-decoration:none}.f0{background:#ffd9d9}.f1{background:#d9ecff}"
-    ".f2{background:#dfffd9}.f3{background:#fff3c4}.f4{background:#ecd9ff}.f5{background:#d9fff6}";
+// Les lignes d'un genre dans le programme qui en porte le plus : ce que la
+// page montre comme départ trouvé, ou comme commun.
+std::string le_plus_porte(const Similitudes& s, Sorte genre) {
+  std::size_t meilleur = 0, plus = 0;
+  for (std::size_t n = 0; n < s.programmes.size(); ++n) {
+    const Programme& p = s.programmes[n];
+    const auto& marque = genre == Sorte::depart ? p.depart : p.commun;
+    const auto c = static_cast<std::size_t>(std::count(marque.begin(), marque.end(), true));
+    if (c > plus) meilleur = n, plus = c;
+  }
+  if (plus == 0) return "";
+  const Programme& p = s.programmes[meilleur];
+  const std::vector<Lignes> l = lignes_du_cote(p, {}, true);
+  std::string texte;
+  for (std::uint32_t f = 0; f < p.sources.size(); ++f) {
+    std::istringstream flux(p.sources[f].texte);
+    std::uint32_t n = 1;
+    for (std::string ligne; std::getline(flux, ligne); ++n)
+      if (n < l[f].genre.size() && l[f].genre[n] == genre) texte += en_html(ligne) + "\n";
+  }
+  return "<p>Tel que le porte " + qui_html(p) + " :</p><pre>" + texte + "</pre>";
+}
 
 }  // namespace
 
@@ -159,6 +260,8 @@ std::string similitude_json(const Similitudes& s) {
     }
     paires.push_back({{"a", a.identifiant},
                       {"b", b.identifiant},
+                      {"nom_a", a.nom},
+                      {"nom_b", b.nom},
                       {"b_archive", b.archive},
                       {"similarite", p.similarite},
                       {"similarite_inverse", p.similarite_inverse},
@@ -174,6 +277,7 @@ std::string similitude_json(const Similitudes& s) {
     groupes_json.push_back(membres);
   }
   const json j = {{"seuil", SEUIL_DE_SIMILITUDE}, {"jetons_communs", s.jetons_communs},
+                  {"jetons_du_depart_trouve", s.jetons_du_depart}, {"modeles_donnes", s.modeles_donnes},
                   {"paires", paires}, {"groupes", groupes_json}};
   return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
@@ -181,21 +285,36 @@ std::string similitude_json(const Similitudes& s) {
 std::string similitude_html(const Similitudes& s) {
   std::string page = "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
                      "<title>brevano : similitudes entre les rendus</title>\n<style>" +
-                     std::string(STYLE) +
-                     "</style>\n</head>\n<body>\n<h1>Similitudes entre les rendus</h1>\n"
+                     std::string(PAGE_SIMILITUDE_CSS) + "</style>\n</head>\n<body>\n<h1>Similitudes entre les rendus</h1>\n"
                      "<p>Une part élevée est une raison de regarder, pas une preuve : lisez les deux programmes. "
-                     "Le code de départ est retiré des deux côtés ; les fragments que le quart de la classe "
-                     "partage sont tenus pour communs (" +
-                     accorde(static_cast<long long>(s.jetons_communs), "jeton", "jetons", "aucun jeton") +
-                     "). Paires au-delà de " +
-                     part_en_clair(SEUIL_DE_SIMILITUDE) + ".</p>\n";
+                     "Chaque part dit combien de ce que l'élève a écrit lui-même se retrouve chez l'autre : "
+                     "le code de départ et le code commun à la classe sont retirés des deux côtés. "
+                     "Paires au-delà de " + part_en_clair(SEUIL_DE_SIMILITUDE) + ".</p>\n";
+  std::string donnes;
+  for (const auto& m : s.modeles_donnes) donnes += (donnes.empty() ? "" : ", ") + en_html(m);
+  page += replie("Code de départ retiré : " +
+                     (s.jetons_du_depart == 0 ? std::string("rien trouvé dans la classe")
+                                              : "trouvé dans la classe (ce que porte la moitié des élèves, " +
+                                                    accorde(static_cast<long long>(s.jetons_du_depart), "jeton", "jetons", "") +
+                                                    " en tout)") +
+                     (donnes.empty() ? "" : " ; donné : " + donnes),
+                 le_plus_porte(s, Sorte::depart));
+  page += replie("Code commun à la classe retiré (ce que partage le quart des élèves) : " +
+                     accorde(static_cast<long long>(s.jetons_communs), "jeton", "jetons", "aucun jeton") + " en tout",
+                 le_plus_porte(s, Sorte::commun));
+  std::map<std::pair<std::size_t, std::size_t>, std::size_t> rang;
+  for (std::size_t r = 0; r < s.paires.size(); ++r) rang[{s.paires[r].a, s.paires[r].b}] = r;
   const auto g = groupes(s);
   if (!g.empty()) {
-    page += "<h2>Groupes (paires à 0,50 ou plus)</h2>\n<ul>\n";
+    page += "<h2>Groupes (reliés par des paires à 0,50 ou plus)</h2>\n<ul class=\"groupes\">\n";
     for (const auto& membres : g) {
-      std::string liste;
-      for (std::size_t n : membres) liste += (liste.empty() ? "" : ", ") + en_html(sur(s.programmes[n]));
-      page += "<li>" + liste + "</li>\n";
+      std::string liste, liens;
+      for (std::size_t n : membres) liste += "<span class=\"pastille\">" + qui_html(s.programmes[n]) + "</span>";
+      for (const auto& [ab, r] : rang)
+        if (std::count(membres.begin(), membres.end(), ab.first) && r < PAIRES_DETAILLEES &&
+            s.paires[r].plus_haute() >= 0.5)
+          liens += " <a href=\"#paire" + std::to_string(r) + "\">" + part_en_clair(s.paires[r].plus_haute()) + "</a>";
+      page += "<li>" + liste + " — paires :" + liens + "</li>\n";
     }
     page += "</ul>\n";
   }
@@ -203,18 +322,18 @@ std::string similitude_html(const Similitudes& s) {
           "<th>plus long fragment (jetons)</th><th>langues</th><th>jeu</th></tr></thead>\n<tbody>\n";
   for (std::size_t r = 0; r < s.paires.size(); ++r) {
     const Paire& p = s.paires[r];
-    const std::string a = en_html(sur(s.programmes[p.a]));
-    const std::string b = en_html(sur(s.programmes[p.b]));
     const std::string lien = r < PAIRES_DETAILLEES ? "<a href=\"#paire" + std::to_string(r) + "\">" : "";
-    page += "<tr><td>" + lien + a + (lien.empty() ? "" : "</a>") + "</td><td>" + b + "</td><td class=\"n\">" +
-            part_en_clair(p.similarite) + "</td><td class=\"n\">" + part_en_clair(p.similarite_inverse) + "</td><td class=\"n\">" +
-            std::to_string(p.plus_long) + "</td><td>" + langues(s.programmes[p.a], s.programmes[p.b]) +
-            "</td><td>" + echappe_html(p.comportement) + "</td></tr>\n";
+    page += std::string("<tr") + (p.plus_haute() < SEUIL_DE_SIMILITUDE ? " class=\"sous-le-seuil\"" : "") + "><td>" +
+            lien + qui_html(s.programmes[p.a]) + (lien.empty() ? "" : "</a>") + "</td><td>" +
+            qui_html(s.programmes[p.b]) + "</td><td class=\"n\">" + part_en_clair(p.similarite) +
+            "</td><td class=\"n\">" + part_en_clair(p.similarite_inverse) + "</td><td class=\"n\">" +
+            std::to_string(p.plus_long) + "</td><td>" + langues(s.programmes[p.a], s.programmes[p.b]) + "</td><td>" +
+            echappe_html(p.comportement) + "</td></tr>\n";
   }
   page += "</tbody>\n</table>\n";
   if (s.paires.empty()) page += "<p>Aucune paire au-delà du seuil.</p>\n";
   for (std::size_t r = 0; r < s.paires.size() && r < PAIRES_DETAILLEES; ++r) page += paire_html(s, s.paires[r], r);
-  return page + "</body>\n</html>\n";
+  return page + "<script>" + std::string(PAGE_SIMILITUDE_JS) + "</script>\n</body>\n</html>\n";
 }
 
 bool ecrit_les_similitudes(const fs::path& dossier, const Similitudes& s) {

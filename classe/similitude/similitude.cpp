@@ -9,16 +9,18 @@
 
 namespace {
 
-// Marque dans p les jetons que le pavage retrouve dans un modèle.
-void retire_le_modele(Programme& p, const Programme& modele) {
+// Marque dans p les jetons que le pavage retrouve dans un modèle ; vrai
+// s'il y en a.
+bool retire_le_modele(Programme& p, const Programme& modele) {
   const std::vector<bool> rien(modele.codes.size(), false);
-  for (const Tuile& t : pavage(p.codes, p.modele, modele.codes, rien))
-    std::fill(p.modele.begin() + t.a, p.modele.begin() + t.a + t.longueur, true);
+  const std::vector<Tuile> tuiles = pavage(p.codes, p.modele, modele.codes, rien);
+  for (const Tuile& t : tuiles) std::fill(p.modele.begin() + t.a, p.modele.begin() + t.a + t.longueur, true);
+  return !tuiles.empty();
 }
 
-// Une empreinte entièrement hors du modèle.
-bool hors_du_modele(const Programme& p, const Empreinte& e) {
-  for (std::uint32_t i = e.position; i < e.position + JETONS_PAR_EMPREINTE; ++i)
+// Une suite de longueur jetons entièrement hors du modèle donné.
+bool hors_du_modele(const Programme& p, std::size_t debut, std::size_t longueur) {
+  for (std::size_t i = debut; i < debut + longueur; ++i)
     if (p.modele[i]) return false;
   return true;
 }
@@ -31,7 +33,7 @@ Index indexe(const std::vector<Programme>& programmes,
   Index index;
   for (std::size_t n = 0; n < programmes.size(); ++n) {
     for (const Empreinte& e : empreintes(programmes[n].codes))
-      if (hors_du_modele(programmes[n], e)) par_programme[n].push_back(e);
+      if (hors_du_modele(programmes[n], e.position, JETONS_PAR_EMPREINTE)) par_programme[n].push_back(e);
     std::vector<std::uint64_t> vues;
     for (const Empreinte& e : par_programme[n]) vues.push_back(e.valeur);
     std::sort(vues.begin(), vues.end());
@@ -41,14 +43,78 @@ Index indexe(const std::vector<Programme>& programmes,
   return index;
 }
 
-void marque_le_commun(std::vector<Programme>& programmes,
-                      const std::vector<std::vector<Empreinte>>& par_programme, const Index& index,
-                      std::size_t seuil) {
-  for (std::size_t n = 0; n < programmes.size(); ++n)
-    for (const Empreinte& e : par_programme[n])
-      if (index.at(e.valeur).size() >= seuil)
-        std::fill(programmes[n].commun.begin() + e.position,
-                  programmes[n].commun.begin() + e.position + JETONS_PAR_EMPREINTE, true);
+bool exclu(const Programme& p, std::size_t i) { return p.modele[i] || p.depart[i] || p.commun[i]; }
+
+// Entre deux morceaux de départ ou de commun, quelques jetons seuls (une
+// retouche du départ, une tournure entre deux fragments communs) ne
+// forment jamais un fragment : comptés, ils ne pourraient qu'abaisser la
+// part d'une copie. Ils vont avec leurs voisins.
+void absorbe_les_restes(Programme& p) {
+  const std::size_t n = p.codes.size();
+  for (std::size_t debut = 0; debut < n;) {
+    if (exclu(p, debut)) {
+      ++debut;
+      continue;
+    }
+    std::size_t fin = debut;
+    while (fin < n && !exclu(p, fin)) ++fin;
+    const bool borde = (debut == 0 || exclu(p, debut - 1)) && (fin == n || exclu(p, fin));
+    const bool seul = debut == 0 && fin == n;
+    if (borde && !seul && fin - debut < static_cast<std::size_t>(FRAGMENT_MINIMAL)) {
+      const bool commun = (debut > 0 && p.commun[debut - 1]) || (fin < n && p.commun[fin]);
+      auto& marque = commun ? p.commun : p.depart;
+      std::fill(marque.begin() + static_cast<std::ptrdiff_t>(debut), marque.begin() + static_cast<std::ptrdiff_t>(fin), true);
+    }
+    debut = fin;
+  }
+}
+
+// Combien de programmes de la classe (les archives n'en sont pas) portent
+// chaque suite de PORTEE_DU_COMMUN jetons hors du modèle donné : toutes les
+// suites, pas seulement les empreintes choisies, pour que le commun couvre
+// le fragment entier des deux côtés.
+using Porteurs_par_suite = std::unordered_map<std::uint64_t, std::uint32_t>;
+
+Porteurs_par_suite compte_les_porteurs(const std::vector<Programme>& programmes) {
+  Porteurs_par_suite porteurs;
+  for (const Programme& p : programmes) {
+    if (p.archive) continue;
+    const std::vector<std::uint64_t> h = hachages(p.codes, PORTEE_DU_COMMUN);
+    std::vector<std::uint64_t> vues;
+    for (std::size_t i = 0; i < h.size(); ++i)
+      if (hors_du_modele(p, i, PORTEE_DU_COMMUN)) vues.push_back(h[i]);
+    std::sort(vues.begin(), vues.end());
+    vues.erase(std::unique(vues.begin(), vues.end()), vues.end());
+    for (std::uint64_t v : vues) ++porteurs[v];
+  }
+  return porteurs;
+}
+
+// Marque dans chaque programme le code de départ trouvé (porté par la
+// moitié de la classe) et le commun (par le quart) : l'un et l'autre sortent
+// des deux côtés de chaque part.
+void marque_le_depart_et_le_commun(std::vector<Programme>& programmes, std::size_t taille_de_la_classe) {
+  const Porteurs_par_suite porteurs = compte_les_porteurs(programmes);
+  const std::size_t depart = seuil_du_depart(taille_de_la_classe);
+  const std::size_t commun = seuil_du_commun(taille_de_la_classe);
+  for (Programme& p : programmes) {
+    const std::vector<std::uint64_t> h = hachages(p.codes, PORTEE_DU_COMMUN);
+    for (std::size_t i = 0; i < h.size(); ++i) {
+      if (!hors_du_modele(p, i, PORTEE_DU_COMMUN)) continue;
+      const auto it = porteurs.find(h[i]);
+      const std::size_t n = it == porteurs.end() ? 0 : it->second;
+      if (n < commun) continue;
+      auto& marque = n >= depart ? p.depart : p.commun;
+      std::fill(marque.begin() + static_cast<std::ptrdiff_t>(i),
+                marque.begin() + static_cast<std::ptrdiff_t>(i) + PORTEE_DU_COMMUN, true);
+    }
+  }
+  // Un jeton à la fois du départ et du commun est du départ.
+  for (Programme& p : programmes) {
+    for (std::size_t i = 0; i < p.commun.size(); ++i)
+      if (p.depart[i]) p.commun[i] = false;
+    absorbe_les_restes(p);
+  }
 }
 
 bool une_langue_commune(const Programme& a, const Programme& b) {
@@ -112,7 +178,7 @@ std::vector<std::pair<std::size_t, std::size_t>> candidates(const Index& index,
 
 std::vector<bool> exclus(const Programme& p) {
   std::vector<bool> x(p.codes.size());
-  for (std::size_t i = 0; i < x.size(); ++i) x[i] = p.modele[i] || p.commun[i];
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] = exclu(p, i);
   return x;
 }
 
@@ -144,15 +210,19 @@ Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archiv
     a.archive = true;
     s.programmes.push_back(std::move(a));
   }
+  std::vector<bool> a_servi(modeles.size(), false);
   for (Programme& p : s.programmes)
-    for (const Programme& m : modeles) retire_le_modele(p, m);
+    for (std::size_t m = 0; m < modeles.size(); ++m) a_servi[m] = retire_le_modele(p, modeles[m]) || a_servi[m];
+  for (std::size_t m = 0; m < modeles.size(); ++m)
+    if (a_servi[m]) s.modeles_donnes.push_back(modeles[m].identifiant);
   std::vector<std::vector<Empreinte>> par_programme(s.programmes.size());
   const Index index = indexe(s.programmes, par_programme);
   const std::size_t seuil = seuil_du_commun(taille_de_la_classe);
-  marque_le_commun(s.programmes, par_programme, index, seuil);
-  for (const Programme& p : s.programmes)
-    s.jetons_communs +=
-        static_cast<std::size_t>(std::count(p.commun.begin(), p.commun.end(), true));
+  marque_le_depart_et_le_commun(s.programmes, taille_de_la_classe);
+  for (const Programme& p : s.programmes) {
+    s.jetons_communs += static_cast<std::size_t>(std::count(p.commun.begin(), p.commun.end(), true));
+    s.jetons_du_depart += static_cast<std::size_t>(std::count(p.depart.begin(), p.depart.end(), true));
+  }
   std::vector<std::vector<bool>> exclus_de;
   for (const Programme& p : s.programmes) exclus_de.push_back(exclus(p));
   for (const auto& [a, b] : candidates(index, s.programmes, seuil)) {
@@ -167,6 +237,12 @@ Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archiv
 // n'est pas une copie : il est montré comme commun.
 std::size_t seuil_du_commun(std::size_t classe) {
   return std::max<std::size_t>(4, (classe + 3) / 4);
+}
+
+// Ce que porte la moitié de la classe (quatre programmes au moins) est le
+// code de départ qu'elle a reçu, même sans qu'on le nomme.
+std::size_t seuil_du_depart(std::size_t classe) {
+  return std::max<std::size_t>(4, (classe + 1) / 2);
 }
 
 Paire verifie_la_paire(const std::vector<Programme>& p, std::size_t a, std::size_t b) {

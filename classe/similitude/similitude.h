@@ -1,6 +1,8 @@
 // Les paires de programmes qui se ressemblent dans une classe : le code de
 // départ retiré des deux côtés (tolérant aux retouches : il est retrouvé par
-// fragments), les fragments que beaucoup partagent montrés comme communs,
+// fragments ; donné, ou trouvé dans ce que porte la moitié de la classe),
+// les fragments que le quart de la classe partage retirés de même, chaque
+// part comptée sur ce que l'élève a écrit lui-même,
 // les paires candidates trouvées par leurs empreintes dans un index de toute
 // la classe, puis vérifiées par pavage. Une classe d'une autre année est
 // comparée à celle-ci, jamais à elle-même. Hors ligne et déterministe.
@@ -18,7 +20,7 @@ constexpr double SEUIL_DE_SIMILITUDE = 0.30;
 
 struct Paire {
   std::size_t a, b;             // indices dans les programmes
-  double similarite;            // part des jetons comptés de a retrouvée dans b
+  double similarite;            // part des jetons propres de a (ni départ ni commun) retrouvée dans b
   double similarite_inverse;    // part de ceux de b retrouvée dans a
   std::uint32_t plus_long = 0;  // le plus long fragment commun, en jetons
   std::vector<Tuile> fragments;
@@ -30,6 +32,8 @@ struct Similitudes {
   std::vector<Programme> programmes;  // la classe, puis les archives
   std::vector<Paire> paires;          // les plus semblables d'abord
   std::size_t jetons_communs = 0;     // dans les fragments que beaucoup partagent
+  std::size_t jetons_du_depart = 0;   // dans le code de départ trouvé (hors modèles donnés)
+  std::vector<std::string> modeles_donnes;  // les noms des modèles qui ont retiré quelque chose
 };
 
 // modeles : le code de départ (ceux du projet et ceux de l'enseignant).
@@ -43,6 +47,14 @@ Paire verifie_la_paire(const std::vector<Programme>& programmes, std::size_t a, 
 // À partir de combien de programmes un fragment (ou un jeu) est commun : le
 // quart de la classe, quatre au moins.
 std::size_t seuil_du_commun(std::size_t taille_de_la_classe);
+// À partir de combien de programmes un fragment est du code de départ : la
+// moitié de la classe, quatre au moins.
+std::size_t seuil_du_depart(std::size_t taille_de_la_classe);
+
+// La longueur des suites de jetons comptées pour trouver le départ et le
+// commun : celle d'un fragment, pour qu'une tournure courte de la langue
+// ne passe pas pour du code reçu.
+constexpr int PORTEE_DU_COMMUN = FRAGMENT_MINIMAL_TRADUIT;
 
 // Les candidats de départ du projet (C, C++, Java, Python), lus dans le
 // programme même.

@@ -1,6 +1,7 @@
 #include "similitudes_de_la_classe.h"
 
 #include <iostream>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "accords.h"
@@ -30,10 +31,18 @@ std::vector<Programme> programmes_du_dossier(const fs::path& rendus, const fs::p
   std::vector<Programme> programmes;
   for (const Rendu& r : liste_des_rendus(rendus, resultats)) {
     Programme p = lit_programme(r.identifiant, r.chemin);
+    p.nom = r.nom;
     if (avec_le_jeu) lit_le_jeu(p, resultats);
     if (!p.codes.empty() || !p.parties.empty()) programmes.push_back(std::move(p));
   }
   return programmes;
+}
+
+// Les paires du rapport déjà écrit dans dossier, s'il y en a un.
+std::optional<std::size_t> paires_deja_rapportees(const fs::path& dossier) {
+  const auto j = nlohmann::json::parse(lit_fichier((dossier / "similitude.json").string()), nullptr, false);
+  if (!j.is_object() || !j.contains("paires") || !j["paires"].is_array()) return std::nullopt;
+  return j["paires"].size();
 }
 
 }  // namespace
@@ -48,6 +57,15 @@ bool fais_les_similitudes(const DemandeDeSimilitude& d) {
       archives.push_back(std::move(p));
     }
   const Similitudes s = compare(programmes_du_dossier(d.rendus, d.sortie, true), std::move(archives), modeles);
+  // Une relance qui trouve moins que la précédente le dit : le rapport
+  // remplacé était peut-être fait avec d'autres réglages.
+  const auto avant = paires_deja_rapportees(d.sortie);
+  if (avant && *avant > s.paires.size())
+    std::cerr << "brevano-classe : similitudes : "
+              << accorde(static_cast<long long>(s.paires.size()), "paire", "paires", "aucune paire")
+              << " au lieu de " << *avant << " dans le rapport précédent, qu'elles remplacent (code de départ donné : "
+              << (d.modeles.empty() ? std::string("aucun") : std::to_string(d.modeles.size())) << ", archives : "
+              << (d.archives.empty() ? std::string("aucune") : std::to_string(d.archives.size())) << ")\n";
   std::error_code e;
   fs::create_directories(d.sortie, e);
   if (!ecrit_les_similitudes(d.sortie, s)) {

@@ -96,6 +96,10 @@ try {
     [...document.querySelectorAll('tbody tr')].map((tr) => `${tr.cells[0].textContent} ${tr.cells[1].textContent}`));
   assert.deepEqual(paires, ['gauss hilbert'], 'la seule paire : la copie');
   assert.ok((await onglet.locator('#paire0 a.f').count()) > 10, 'les lignes communes surlignées');
+  // Survoler un fragment l'avive des deux côtés (le script de la page).
+  await onglet.hover('#paire0 .cote:first-child a.f');
+  assert.ok((await onglet.locator('#paire0 .cote:last-child a.f.vif').count()) > 0, 'le pendant avivé');
+  await onglet.mouse.move(0, 0);
   await onglet.setViewportSize({ width: 1280, height: 720 });
   await onglet.screenshot({ path: join(sortie, 'similitude.png') });
   assert.deepEqual(erreurs, [], 'aucune erreur JavaScript');
