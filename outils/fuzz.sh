@@ -14,7 +14,7 @@ racine=$PWD
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
 cd "$travail"  # les parties y écrivent trace.html
-for cible in adjacence distances terminaux fuite hasard partie_unique revue; do
+for cible in adjacence distances terminaux fuite hasard partie_unique revue lecteur_de_mots; do
   mkdir -p "$travail/$cible"
   if ! "$racine/build/fuzz/bin/fuzz_$cible" -max_total_time="$secondes" -timeout=30 -rss_limit_mb=4096 \
        -artifact_prefix="$travail/" "$travail/$cible" "$racine/fuzz/corpus/$cible" \
