@@ -13,16 +13,9 @@ void ecrit(int fd, const std::string& ligne) { (void)!write(fd, ligne.data(), li
 
 }  // namespace
 
-// Questionnaires seulement : un jeu s'arrête de lui-même, en le disant.
-void Guet::du_candidat(const char* s, std::size_t n) {
-  if (fd_ < 0 || signale_ || !questionnaire()) return;
-  if (mots_.lit(s, n)) signale();
-}
-
 // Après la ligne d'ouverture, chaque ligne du juge d'un jeu est la station
 // du voleur d'une ronde, ou -1, -2 qui finissent la partie.
-void Guet::du_juge(const char* s, std::size_t n) {
-  if (fd_ < 0 || !jeu()) return;
+void Guet::suit_le_jeu(const char* s, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     if (s[i] != '\n') {
       if (debut_de_ligne_) fin_de_partie_ = s[i] == '-';
@@ -51,11 +44,6 @@ void Guet::annonce_la_position() const {
   (void)!write(fd_, note, n);
 }
 
-bool Guet::au_milieu_d_une_reponse() const {
-  return fd_ >= 0 && mode_ == 2 && !signale_ && !mots_.fautif() && !mots_.au_milieu_d_un_mot() &&
-         mots_.mots_lus() % 2 == 1;
-}
-
 void Guet::signale_l_attente() {
   const long question = mots_.mots_lus() / 2;
   ecrit(fd_, guet::ecrit(guet::Attente{{question + 1, posee(question), mots_.dernier_mot()}}));
@@ -75,12 +63,6 @@ void Guet::signale_la_ligne_sans_fin(std::size_t octets) {
 
 void Guet::dit(const guet::Ligne& ligne) const {
   if (fd_ >= 0) ecrit(fd_, guet::ecrit(ligne));
-}
-
-bool Guet::attend_la_fin_de_ligne() const { return fd_ >= 0 && questionnaire() && mots_.fautif() && !signale_; }
-
-void Guet::signale_ce_qui_est_la() {
-  if (attend_la_fin_de_ligne()) signale();
 }
 
 std::string Guet::ou() const {

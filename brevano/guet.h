@@ -15,11 +15,18 @@
 
 class Guet {
  public:
-  Guet(int fd, int mode) : fd_(fd), mode_(mode) {}
+  Guet(int fd, int mode) : fd_(fd), mode_(mode), mots_(LecteurDeMots::Chemin::rapide, mode == 2) {}
 
   // Ce que le programme écrit au juge, et ce que le juge lui écrit.
-  void du_candidat(const char* s, std::size_t n);
-  void du_juge(const char* s, std::size_t n);
+  // En ligne : le chemin de chaque échange, le plus souvent sans rien à faire.
+  // Questionnaires seulement pour le candidat : un jeu s'arrête de lui-même,
+  // en le disant.
+  void du_candidat(const char* s, std::size_t n) {
+    if (fd_ >= 0 && !signale_ && questionnaire() && mots_.lit(s, n)) signale();
+  }
+  void du_juge(const char* s, std::size_t n) {
+    if (fd_ >= 0 && jeu()) suit_le_jeu(s, n);
+  }
 
   // Où le jeu en est (« ronde ») : la partie et la ronde en cours.
   void dit_ou_en_est_le_jeu() const;
@@ -31,7 +38,10 @@ class Guet {
   bool pose_un_questionnaire() const { return questionnaire(); }
 
   // Une réponse de deux nombres dont seul le premier est arrivé ; la dire.
-  bool au_milieu_d_une_reponse() const;
+  bool au_milieu_d_une_reponse() const {
+    return fd_ >= 0 && mode_ == 2 && !signale_ && !mots_.fautif() && !mots_.au_milieu_d_un_mot() &&
+           mots_.mots_lus() % 2 == 1;
+  }
   void signale_l_attente();
 
   // La fin de l'entrée, une fois : où en était l'échange.
@@ -43,8 +53,10 @@ class Guet {
 
   // Un mot fautif dont la ligne n'est pas encore arrivée en entier ; le
   // signaler avec ce qui est arrivé de sa ligne.
-  bool attend_la_fin_de_ligne() const;
-  void signale_ce_qui_est_la();
+  bool attend_la_fin_de_ligne() const { return fd_ >= 0 && questionnaire() && mots_.fautif() && !signale_; }
+  void signale_ce_qui_est_la() {
+    if (attend_la_fin_de_ligne()) signale();
+  }
 
   // Où en est l'échange, en mots : « question 3 (« 0 2 ») », « partie 2, ronde 5 ».
   std::string ou() const;
@@ -52,6 +64,7 @@ class Guet {
  private:
   bool questionnaire() const { return mode_ >= 1 && mode_ <= 3; }
   bool jeu() const { return mode_ == 4 || mode_ == 5; }
+  void suit_le_jeu(const char* s, std::size_t n);
   long question_en_cours() const;  // à partir de 0
   std::string posee(long question) const;
   void signale();

@@ -71,8 +71,10 @@ std::size_t LecteurDeMots::lignes_simples(const char* s, std::size_t n) {
   }
   if (faites == 0) return 0;
   mots_lus_ += static_cast<long>(mots);
-  longueur_du_dernier_court_ = fin_du_dernier - debut_du_dernier;
-  std::memcpy(dernier_court_, s + debut_du_dernier, longueur_du_dernier_court_);
+  if (garde_le_dernier_) {
+    longueur_du_dernier_court_ = fin_du_dernier - debut_du_dernier;
+    std::memcpy(dernier_court_, s + debut_du_dernier, longueur_du_dernier_court_);
+  }
   return faites;
 }
 
@@ -82,8 +84,10 @@ void LecteurDeMots::termine_le_mot() {
     fautif_ = true;
   } else {
     ++mots_lus_;
-    dernier_mot_ = mot_;
-    longueur_du_dernier_court_ = 0;
+    if (garde_le_dernier_) {
+      dernier_mot_ = mot_;
+      longueur_du_dernier_court_ = 0;
+    }
   }
   mot_.clear();
   valeur_ = 0;

@@ -19,7 +19,10 @@ class LecteurDeMots {
   enum class Chemin { rapide, octet_par_octet };
   static constexpr std::size_t LIGNE_GARDEE = 200;  // la tête d'une ligne gardée pour la montrer
 
-  explicit LecteurDeMots(Chemin chemin = Chemin::rapide) : rapide_(chemin == Chemin::rapide) {}
+  // garde_le_dernier : dernier_mot() sert (mode 2 : une réponse coupée après
+  // son premier nombre) ; sans lui, le chemin de chaque réponse ne le copie pas.
+  explicit LecteurDeMots(Chemin chemin = Chemin::rapide, bool garde_le_dernier = true)
+      : rapide_(chemin == Chemin::rapide), garde_le_dernier_(garde_le_dernier) {}
 
   // Lit n octets du programme. Vrai quand la ligne d'un mot fautif vient
   // de finir : elle est dans ligne(), et le reste de s n'est pas lu.
@@ -29,14 +32,14 @@ class LecteurDeMots {
   bool fautif() const { return fautif_; }              // un mot fautif a été lu
   bool au_milieu_d_un_mot() const { return !mot_.empty(); }
   const std::string& ligne() const { return ligne_; }  // la ligne en cours, sa tête
-  std::string dernier_mot() const;                     // le dernier entier lu
+  std::string dernier_mot() const;                     // le dernier entier lu, s'il est gardé
 
  private:
   std::size_t lignes_simples(const char* s, std::size_t n);
   void termine_le_mot();
   bool prolonge_l_entier(char c);
 
-  bool rapide_;
+  bool rapide_, garde_le_dernier_;
   bool fautif_ = false;
   long mots_lus_ = 0;
   std::string mot_, ligne_, dernier_mot_;  // têtes bornées à LIGNE_GARDEE

@@ -36,16 +36,6 @@ void Transcription::termine() {
   vide();
 }
 
-void Transcription::du_juge(const char* s, std::size_t n) {
-  guet_.du_juge(s, n);
-  if (fd_ >= 0 && !sans_lecteur_) ajoute(juge_, "> ", s, n);
-}
-
-void Transcription::du_candidat(const char* s, std::size_t n) {
-  guet_.du_candidat(s, n);
-  if (fd_ >= 0) ajoute(candidat_, "< ", s, n);
-}
-
 void Transcription::meurt_sans_lecteur() {
   vide();
 #ifndef __EMSCRIPTEN__
@@ -60,8 +50,7 @@ void Transcription::vide() {
   rempli_ = 0;
 }
 
-void Transcription::vide_de_temps_en_temps() {
-  if (fd_ < 0) return;
+void Transcription::vide_si_c_est_l_heure() {
   const long long maintenant = millisecondes();
   if (maintenant - videe_ < 100) return;
   vide();

@@ -25,8 +25,15 @@ class Transcription {
   Transcription(const Transcription&) = delete;
   Transcription& operator=(const Transcription&) = delete;
 
-  void du_juge(const char* s, std::size_t n);
-  void du_candidat(const char* s, std::size_t n);
+  // Le chemin de chaque échange : en ligne, sans appel quand rien ne s'enregistre.
+  void du_juge(const char* s, std::size_t n) {
+    guet_.du_juge(s, n);
+    if (fd_ >= 0 && !sans_lecteur_) ajoute(juge_, "> ", s, n);
+  }
+  void du_candidat(const char* s, std::size_t n) {
+    guet_.du_candidat(s, n);
+    if (fd_ >= 0) ajoute(candidat_, "< ", s, n);
+  }
   // Plus personne ne lit le juge : ce qu'il écrirait encore n'est posé à
   // personne, et la transcription s'arrête là.
   void plus_de_lecteur() { sans_lecteur_ = true; }
@@ -39,11 +46,14 @@ class Transcription {
   void termine();
   Guet& guet() { return guet_; }
   void vide();
-  void vide_de_temps_en_temps();
+  void vide_de_temps_en_temps() {
+    if (fd_ >= 0) vide_si_c_est_l_heure();
+  }
 
  private:
   static constexpr std::size_t TAILLE = 1 << 20;
 
+  void vide_si_c_est_l_heure();
   void ajoute(std::string& ligne, const char* prefixe, const char* s, std::size_t n);
   void place(const char* s, std::size_t n);
   void ecrit_tout(const char* s, std::size_t n);

@@ -471,21 +471,26 @@ TEST_P(SecuriteDesPaliers, UneLigneSansFinArreteLEchange) {
   ecrit(dossier_ / "etudiant" / "espaces.sh", "read l\nyes '' | tr '\\n' ' '\n");
   for (const bool isole : {false, true}) {
     if (isole && refuse()) continue;
-    std::vector<std::string> duel = {chemin("outils/brevano-duel"), "--rapport", chemin("r.json"),
-                                     "--transcription", chemin("t.txt"), "--delai", "120"};
+    const std::string suffixe = isole ? "-isole" : "";
+    std::vector<std::string> duel = {chemin("outils/brevano-duel"), "--rapport", chemin("r" + suffixe + ".json"),
+                                     "--transcription", chemin("t" + suffixe + ".txt"), "--delai", "120"};
     if (isole) duel.insert(duel.begin() + 1, "--isole");
     duel.insert(duel.end(), {"1", "--", "sh", chemin("etudiant/espaces.sh")});
-    const Resultat r = execute(isole ? commande(duel) : duel, "", dossier_.chemin());
+    // Sans --isole, sous la même identité, hors du conteneur imité.
+    std::vector<std::string> sans_cage;
+    if (nobody()) sans_cage = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    sans_cage.insert(sans_cage.end(), duel.begin(), duel.end());
+    const Resultat r = execute(isole ? commande(duel) : sans_cage, "", dossier_.chemin());
     EXPECT_EQ(r.statut, 4) << r.erreur;
     EXPECT_TRUE(contient(r.erreur, "brevano-duel : ligne sans fin, question 1 (« 0 0 ») : reçu une ligne de "
                                    "1048576 octets sans fin de ligne, attendu une réponse par ligne"))
         << r.erreur;
     EXPECT_TRUE(contient(r.erreur, "brevano-duel : candidat arrêté : une ligne de 1048576 octets sans fin de ligne\n"))
         << r.erreur;
-    const std::string rapport = lit_fichier(dossier_ / "r.json");
+    const std::string rapport = lit_fichier(dossier_ / ("r" + suffixe + ".json"));
     EXPECT_TRUE(contient(rapport, "\"verdict\": \"ligne_sans_fin\"")) << rapport;
     EXPECT_TRUE(contient(rapport, "\"genre\": \"ligne_sans_fin\"")) << rapport;
-    const std::string transcription = lit_fichier(dossier_ / "t.txt");
+    const std::string transcription = lit_fichier(dossier_ / ("t" + suffixe + ".txt"));
     EXPECT_TRUE(contient(transcription, "\n< " + std::string(1 << 20, ' ') + "\n"))
         << transcription.size() << " octets : " << transcription.substr(0, 40);
     EXPECT_LT(transcription.size(), std::size_t{1 << 20} + 100);
