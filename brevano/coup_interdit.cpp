@@ -25,7 +25,7 @@ std::string voisines_de(int s) {
 
 }  // namespace
 
-std::optional<std::string> note_du_coup_interdit(const std::string& ligne) {
+std::optional<guet::Interdit> note_du_coup_interdit(const std::string& ligne) {
   if (ligne.rfind(COUP_INTERDIT, 0) != 0) return std::nullopt;
   int avant[2], apres[2];
   if (std::sscanf(ligne.c_str() + std::strlen(COUP_INTERDIT), "[ %d %d ] vers [ %d %d ]", &avant[0], &avant[1],
@@ -34,6 +34,6 @@ std::optional<std::string> note_du_coup_interdit(const std::string& ligne) {
   for (int s : {avant[0], avant[1], apres[0], apres[1]})
     if (s < 0 || s >= NB_STATIONS) return std::nullopt;
   const int fautif = voisines(avant[0], apres[0]) ? 1 : 0;
-  return "interdit\t" + std::to_string(fautif + 1) + '\t' + station_en_clair(apres[fautif]) + '\t' +
-         station_en_clair(avant[fautif]) + '\t' + voisines_de(avant[fautif]) + '\n';
+  return guet::Interdit{fautif + 1, station_en_clair(apres[fautif]), station_en_clair(avant[fautif]),
+                        voisines_de(avant[fautif])};
 }

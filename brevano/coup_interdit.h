@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "canal_du_guet.h"
+
 // Pour la ligne du journal « déplacement non autorisé (hors voisinage)
-// [ a b ] vers [ c d ] », la note du guet « interdit<TAB>gendarme<TAB>reçu
-// <TAB>attendu<TAB>voisines » (stations numérotées et nommées) ; nullopt
-// pour toute autre ligne.
-std::optional<std::string> note_du_coup_interdit(const std::string& ligne_du_journal);
+// [ a b ] vers [ c d ] », la note « interdit » du guet (stations numérotées
+// et nommées) ; nullopt pour toute autre ligne.
+std::optional<guet::Interdit> note_du_coup_interdit(const std::string& ligne_du_journal);

@@ -210,6 +210,15 @@ std::string decimal(double valeur, int chiffres) {
 
 namespace {
 
+// Le début de la ligne d'un diagnostic, d'après son genre.
+std::string titre_du_diagnostic(const std::string& genre) {
+  if (genre == "entree_illisible") return "réponse illisible, ";
+  if (genre == "plantage") return "plantage, ";
+  if (genre == "reponse_incomplete") return "réponse incomplète, ";
+  if (genre == "ligne_sans_fin") return "ligne sans fin, ";
+  return "coup interdit, ";
+}
+
 // Un coup interdit est la faute, quoi que fasse le candidat ensuite
 // (sortir en erreur, mourir de SIGPIPE…) ; seul un dépassement de limite
 // passe avant.
@@ -232,7 +241,14 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
     if (!f.ou_en_etait.empty()) ligne("l'échange en était à " + f.ou_en_etait);
   }
   if (f.illisible && f.signal == 0) b.diagnostic = diagnostic_de_l_illisible(*f.illisible, mode);
-  const bool illisible = b.diagnostic && b.diagnostic->genre == "entree_illisible";
+  if (f.ligne_sans_fin && f.signal == 0) b.diagnostic = diagnostic_de_la_ligne_sans_fin(*f.ligne_sans_fin);
+  // L'échange arrêté par le guet, sur sa première nouvelle.
+  const bool illisible = f.illisible && b.diagnostic && b.diagnostic->genre == "entree_illisible";
+  const bool sans_fin = b.diagnostic && b.diagnostic->genre == "ligne_sans_fin";
+  // Dans un jeu, le juge a fini de lui-même ; le guet cite ce qu'il a reçu.
+  if (!b.diagnostic && f.station_illisible && f.signal == 0 && f.depassement == Depassement::aucun)
+    b.diagnostic = diagnostic_de_la_station_illisible(*f.station_illisible, no_partie);
+  const bool station_illisible = !illisible && b.diagnostic && b.diagnostic->genre == "entree_illisible";
   const bool bloque = f.depassement == Depassement::blocage || (f.depassement == Depassement::delai && f.bloque);
   const bool coupee = !b.diagnostic && bloque && f.reponse_coupee;
   if (coupee) b.diagnostic = diagnostic_de_la_reponse_coupee(*f.reponse_coupee);
@@ -247,8 +263,7 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
   }
   // Le diagnostic d'abord : ce qui suit n'en est que la conséquence.
   if (b.diagnostic) {
-    ligne((illisible ? "réponse illisible, " : plante ? "plantage, " : coupee ? "réponse incomplète, " : "coup interdit, ") +
-          b.diagnostic->phrase());
+    ligne(titre_du_diagnostic(b.diagnostic->genre) + b.diagnostic->phrase());
     // Python écrit ensuite une trace qui a l'air d'être la cause : elle n'en
     // est que la conséquence.
     if (f.tuyau_casse && !plante)
@@ -263,15 +278,18 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
   const Conduite conduite =
       illisible ? Conduite{"candidat arrêté : sa réponse n'était pas un nombre", "entree_illisible",
                            SORTIE_CANDIDAT}
-      : b.diagnostic && !plante && !coupee
+      : sans_fin ? Conduite{"candidat arrêté : " + b.diagnostic->recu, "ligne_sans_fin", SORTIE_CANDIDAT}
+      : b.diagnostic && !plante && !coupee && !station_illisible
           ? Conduite{"candidat " + fin_en_clair(f.etat_candidat) + ", après son coup interdit", "", 0}
           : conduite_du_candidat(f, limites, no_partie);
-  const bool arrete_par_nous = f.signal != 0 || f.depassement != Depassement::aucun || illisible;
+  const bool arrete_par_nous = f.signal != 0 || f.depassement != Depassement::aucun || illisible || sans_fin;
   if (plante && tue_par(f.etat_juge, SIGPIPE)) {
     ligne("juge tué par SIGPIPE : une conséquence, il écrivait à un programme qui avait planté");
   } else {
-    ligne("juge " + (arrete_par_nous && tue_par(f.etat_juge, SIGKILL) ? std::string("arrêté")
-                                                                     : fin_en_clair(f.etat_juge)));
+    // À une ligne sans fin, le juge sort de lui-même pendant qu'on l'arrête :
+    // arrêté, quel que soit le premier des deux.
+    const bool juge_arrete = arrete_par_nous && (tue_par(f.etat_juge, SIGKILL) || sans_fin);
+    ligne("juge " + (juge_arrete ? std::string("arrêté") : fin_en_clair(f.etat_juge)));
   }
   if (f.signal != 0) {
     ligne("candidat " + (tue_par(f.etat_candidat, SIGKILL) ? std::string("arrêté")

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "echange.h"
+#include "echappement.h"
 
 namespace {
 
@@ -120,14 +121,45 @@ Diagnostic diagnostic_de_la_reponse_coupee(const ReponseIllisible& r) {
   return d;
 }
 
+namespace {
+
+constexpr const char* CONSEIL_DES_TRACES = "le juge ne lit plus rien après un mot qui n'est pas un nombre ; "
+                                           "écrivez vos traces sur la sortie d'erreur (stderr), jamais sur la "
+                                           "sortie standard";
+
+}  // namespace
+
 Diagnostic diagnostic_de_l_illisible(const ReponseIllisible& r, int mode) {
   Diagnostic d;
   d.genre = "entree_illisible";
   d.ou = "question " + std::to_string(r.question) + " (« " + r.posee + " »)";
-  d.recu = "« " + r.recue + " »";
+  d.recu = "« " + controles_visibles(r.recue) + " »";
   d.attendu = mode == 2 ? "deux nombres entiers (la distance, puis la station suivante)"
                         : "un nombre entier (0 ou 1)";
-  d.conseil = "le juge ne lit plus rien après un mot qui n'est pas un nombre ; écrivez vos "
-              "traces sur la sortie d'erreur (stderr), jamais sur la sortie standard";
+  d.conseil = CONSEIL_DES_TRACES;
+  return d;
+}
+
+Diagnostic diagnostic_de_la_ligne_sans_fin(const LigneSansFin& l) {
+  Diagnostic d;
+  d.genre = "ligne_sans_fin";
+  d.ou = l.ou;
+  d.recu = "une ligne de " + std::to_string(l.octets) + " octets sans fin de ligne";
+  d.attendu = "une réponse par ligne, finie par une fin de ligne";
+  d.conseil = "le juge n'en lit pas plus : finissez chaque réponse par une fin de ligne (print, endl, "
+              "println), et écrivez vos traces sur la sortie d'erreur (stderr)";
+  return d;
+}
+
+Diagnostic diagnostic_de_la_station_illisible(const StationIllisible& s,
+                                              const std::optional<std::string>& no_partie) {
+  Diagnostic d;
+  d.genre = "entree_illisible";
+  // Le juge compte sa partie unique comme la première : l'élève a tapé son numéro.
+  d.ou = "partie " + (no_partie ? *no_partie : std::to_string(s.partie)) + ", ronde " + std::to_string(s.ronde) + ", gendarme " +
+         std::to_string(s.gendarme);
+  d.recu = "« " + controles_visibles(s.suite) + " »";
+  d.attendu = "la station du gendarme " + std::to_string(s.gendarme) + ", un nombre entier";
+  d.conseil = CONSEIL_DES_TRACES;
   return d;
 }

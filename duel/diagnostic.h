@@ -10,6 +10,8 @@
 #include "suivi.h"
 
 struct ReponseIllisible;
+struct LigneSansFin;
+struct StationIllisible;
 
 struct Diagnostic {
   std::string genre;    // clé ASCII : « coup_interdit »…
@@ -38,3 +40,11 @@ Diagnostic diagnostic_de_la_reponse_coupee(const ReponseIllisible& coupee);
 
 // La première réponse d'un questionnaire que le juge n'a pas pu lire.
 Diagnostic diagnostic_de_l_illisible(const ReponseIllisible& illisible, int mode);
+
+// Une ligne du programme sans fin de ligne, à la borne du juge enregistreur.
+Diagnostic diagnostic_de_la_ligne_sans_fin(const LigneSansFin& ligne);
+
+// Dans un jeu, la station d'un gendarme illisible, ce qui suivait cité.
+// no_partie : comme pour un coup interdit.
+Diagnostic diagnostic_de_la_station_illisible(const StationIllisible& station,
+                                              const std::optional<std::string>& no_partie);

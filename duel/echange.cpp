@@ -13,7 +13,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <variant>
 
+#include "../brevano/canal_du_guet.h"
+#include "../brevano/ligne_sans_fin.h"
 #include "avancement.h"
 #include "blocage.h"
 #include "diagnostic.h"
@@ -34,8 +37,9 @@ constexpr auto GRACE_APRES_JUGE = std::chrono::milliseconds(500);
 // Le juge a lu la fin de son entrée : le temps de savoir si le programme
 // est fini (un programme qui plante) ou s'il a seulement fermé sa sortie.
 constexpr auto DELAI_DE_SORTIE_FERMEE = std::chrono::milliseconds(300);
-// Une ligne de journal plus longue est coupée : la mémoire du relais reste bornée.
-constexpr std::size_t LIGNE_MAX = 64 * 1024;
+// Une ligne de journal plus longue est coupée : la mémoire du relais reste
+// bornée, à la borne des lignes que garde le juge enregistreur.
+constexpr std::size_t LIGNE_MAX = LIGNE_MAX_DU_CANDIDAT;
 
 void ferme(int& fd) {
   if (fd >= 0) close(fd);
@@ -238,21 +242,39 @@ class Surveillance {
     return octets;
   }
 
-  // Une ligne du guet du juge enregistreur. « question<TAB>n<TAB>posée<TAB>
-  // reçue » : le juge ne lira plus rien de juste ; l'échange est arrêté tout
-  // de suite plutôt que de s'enliser.
-  void ligne_du_guet(const std::string& ligne) {
-    if (ligne.rfind("ronde\t", 0) == 0) return ronde_du_juge(ligne);
-    if (ligne.rfind("position\t", 0) == 0) return position_du_juge(ligne);
-    if (ligne.rfind("interdit\t", 0) == 0) return coup_interdit_du_juge(ligne);
-    if (ligne.rfind("attente\t", 0) == 0) return reponse_coupee_du_juge(ligne);
-    if (ligne.rfind("fin\t", 0) == 0) return fin_de_l_entree_du_juge(ligne.substr(4));
-    if (fins_.illisible) return;
-    const auto t1 = ligne.find('\t'), t2 = ligne.find('\t', t1 + 1), t3 = ligne.find('\t', t2 + 1);
-    if (ligne.rfind("question\t", 0) != 0 || t3 == std::string::npos) return;
-    fins_.illisible = ReponseIllisible{std::atol(ligne.c_str() + t1 + 1),
-                                       ligne.substr(t2 + 1, t3 - t2 - 1), ligne.substr(t3 + 1)};
+  // Une ligne du guet du juge enregistreur (canal_du_guet.h). Une réponse
+  // illisible ou une ligne sans fin : le juge ne lira plus rien de juste ;
+  // l'échange est arrêté tout de suite plutôt que de s'enliser.
+  void ligne_du_guet(const std::string& texte) {
+    const auto ligne = guet::lit(texte);
+    if (ligne) std::visit([&](const auto& l) { nouvelle_du_guet(l); }, *ligne);
+  }
+
+  void nouvelle_du_guet(const guet::Question& q) {
+    if (fins_.illisible || fins_.ligne_sans_fin) return;
+    fins_.illisible = ReponseIllisible{q.numero, q.posee, q.recue};
     arrete_tout();
+  }
+  void nouvelle_du_guet(const guet::Longue& l) {
+    if (fins_.illisible || fins_.ligne_sans_fin) return;
+    fins_.ligne_sans_fin = LigneSansFin{l.octets, l.ou};
+    arrete_tout();
+  }
+  void nouvelle_du_guet(const guet::Illisible& i) {
+    fins_.station_illisible = StationIllisible{i.partie, i.ronde, i.gendarme, i.suite};
+  }
+  void nouvelle_du_guet(const guet::Fin& f) { fin_de_l_entree_du_juge(f.ou); }
+  void nouvelle_du_guet(const guet::Attente& a) { reponse_coupee_du_juge(a); }
+  // Où le jeu s'est arrêté, dit par le juge enregistreur en finissant.
+  void nouvelle_du_guet(const guet::Ronde& r) {
+    fins_.suivi.ronde_d_arret = static_cast<int>(std::min(r.ronde, 100L));
+  }
+  // La réponse à SIGUSR1.
+  void nouvelle_du_guet(const guet::Position& p) {
+    fins_.suivi.ronde_au_blocage = static_cast<int>(std::min(p.ronde, 100L));
+  }
+  void nouvelle_du_guet(const guet::Interdit& i) {
+    fins_.suivi.coup_interdit = CoupInterditEnClair{i.gendarme, i.recu, i.attendu, i.voisines};
   }
 
   // Le juge a lu la fin de son entrée : le programme a fermé sa sortie,
@@ -294,13 +316,10 @@ class Surveillance {
     ferme(d_.vidange);
   }
 
-  // « attente<TAB>n<TAB>posée<TAB>nombre » : une réponse arrêtée après son
-  // premier nombre ; gardée jusqu'à ce qu'un blocage dise si c'est bien là.
-  void reponse_coupee_du_juge(const std::string& ligne) {
-    const auto t1 = ligne.find('\t'), t2 = ligne.find('\t', t1 + 1), t3 = ligne.find('\t', t2 + 1);
-    if (t3 == std::string::npos) return;
-    derniere_coupee_ = ReponseIllisible{std::atol(ligne.c_str() + t1 + 1), ligne.substr(t2 + 1, t3 - t2 - 1),
-                                        ligne.substr(t3 + 1)};
+  // Une réponse arrêtée après son premier nombre ; gardée jusqu'à ce qu'un
+  // blocage dise si c'est bien là.
+  void reponse_coupee_du_juge(const guet::Attente& a) {
+    derniere_coupee_ = ReponseIllisible{a.numero, a.posee, a.recue};
     const auto octets = octets_du_juge();
     lus_a_la_coupee_ = octets ? octets->lus : -1;
   }
@@ -312,32 +331,6 @@ class Surveillance {
     if (!derniere_coupee_ || !octets || octets->lus != lus_a_la_coupee_) return false;
     fins_.reponse_coupee = derniere_coupee_;
     return true;
-  }
-
-  // Où le jeu s'est arrêté, dit par le juge enregistreur en finissant.
-  void ronde_du_juge(const std::string& ligne) {
-    long partie = 0, ronde = 0;
-    if (std::sscanf(ligne.c_str(), "ronde\t%ld\t%ld", &partie, &ronde) != 2 || ronde < 1) return;
-    fins_.suivi.ronde_d_arret = static_cast<int>(std::min(ronde, 100L));
-  }
-
-  // « position<TAB>partie<TAB>ronde », la réponse à SIGUSR1.
-  void position_du_juge(const std::string& ligne) {
-    long partie = 0, ronde = 0;
-    if (std::sscanf(ligne.c_str(), "position\t%ld\t%ld", &partie, &ronde) != 2 || ronde < 1) return;
-    fins_.suivi.ronde_au_blocage = static_cast<int>(std::min(ronde, 100L));
-  }
-
-  // « interdit<TAB>gendarme<TAB>reçu<TAB>attendu<TAB>voisines ».
-  void coup_interdit_du_juge(const std::string& ligne) {
-    std::vector<std::string> champs;
-    for (std::size_t debut = 0; debut <= ligne.size();) {
-      const std::size_t fin = std::min(ligne.find('\t', debut), ligne.size());
-      champs.push_back(ligne.substr(debut, fin - debut));
-      debut = fin + 1;
-    }
-    if (champs.size() != 5 || (champs[1] != "1" && champs[1] != "2")) return;
-    fins_.suivi.coup_interdit = CoupInterditEnClair{champs[1][0] - '0', champs[2], champs[3], champs[4]};
   }
 
   // Dans un jeu, le journal ne détaille pas les rondes de chaque partie : on

@@ -38,6 +38,20 @@ struct ReponseIllisible {
   std::string recue;      // la ligne du programme qui la porte
 };
 
+// Une ligne du programme qui a atteint la borne sans fin de ligne : le juge
+// enregistreur a arrêté l'échange.
+struct LigneSansFin {
+  long octets = 0;
+  std::string ou;  // « question 3 (« 0 2 ») », « partie 1, ronde 4 »
+};
+
+// Dans un jeu, la station d'un gendarme illisible, et ce qui la suivait.
+struct StationIllisible {
+  long partie = 0, ronde = 0;
+  int gendarme = 0;
+  std::string suite;
+};
+
 struct Fins {
   int etat_juge = 0;
   int etat_candidat = 0;
@@ -52,6 +66,8 @@ struct Fins {
   std::string ou_en_etait;                 // à l'interruption ou au blocage
   std::string ou_a_la_premiere_fin;        // où l'échange en était quand l'un des deux a fini
   std::optional<ReponseIllisible> illisible;  // l'échange a été arrêté là
+  std::optional<LigneSansFin> ligne_sans_fin;  // de même
+  std::optional<StationIllisible> station_illisible;  // le juge l'a dite en finissant
   // Mode 2 : le blocage constaté est celui d'une réponse arrêtée après son
   // premier nombre (dit par le juge enregistreur) ; recue : ce nombre.
   std::optional<ReponseIllisible> reponse_coupee;

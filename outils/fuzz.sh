@@ -39,7 +39,7 @@ fuzze() {
 # processeurs, chacune gardant ses SECONDES secondes.
 en_cours=0
 echec=0
-for cible in adjacence distances terminaux fuite hasard partie_unique revue; do
+for cible in adjacence distances terminaux fuite hasard partie_unique revue lecteur_de_mots; do
   if ((en_cours >= $(nproc))); then
     wait -n || echec=1
     en_cours=$((en_cours - 1))

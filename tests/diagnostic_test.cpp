@@ -126,6 +126,39 @@ TEST(Diagnostic, UneReponseIllisibleArreteLeQuestionnaireEtDitLaquelle) {
   }
 }
 
+// Dans un jeu, une trace sur la sortie standard, « 1.0 » pour « 1 » : le
+// juge dit quelle station il attendait, et le bilan cite ce qui suivait
+// dans son entrée, caractères de contrôle visibles, 200 octets au plus.
+TEST(Diagnostic, UneStationIllisibleDUnJeuCiteCeQuiSuit) {
+  struct Cas {
+    std::string reponse, ou, cite;
+  };
+  const Cas cas[] = {
+      {"'debug: x=3'", "ronde 3, gendarme 1", "« debug: x=3 »"},
+      {"'1.0 0'", "ronde 3, gendarme 2", "« .0 0 »"},
+      {"'\\x1b[31mrouge\\t!'", "ronde 3, gendarme 1", "« \\x1b[31mrouge ! »"},
+      {"'y' * 500", "ronde 3, gendarme 1", "« " + std::string(200, 'y') + " »"},
+  };
+  DossierTemporaire d;
+  for (const Cas& c : cas) {
+    std::ofstream(d / "p.py") << "import sys\nsys.stdin.readline()\nprint(0, 0, flush=True)\n"
+                                 "sys.stdin.readline()\nprint(0, 0, flush=True)\n"
+                                 "sys.stdin.readline()\nprint(" << c.reponse << ", flush=True)\n";
+    const Resultat r = execute({BREVANO_DUEL_CHEMIN, "--rapport", (d / "r.json").string(), "4", "3", "--",
+                                "python3", "p.py"},
+                               "", d.chemin());
+    const std::string phrase = "brevano-duel : réponse illisible, partie 3, " + c.ou + " : reçu " + c.cite +
+                               ", attendu la station du gendarme " + c.ou.substr(c.ou.size() - 1) +
+                               ", un nombre entier ; le juge ne lit plus rien après un mot qui n'est pas un "
+                               "nombre ; écrivez vos traces sur la sortie d'erreur (stderr)";
+    EXPECT_TRUE(contient(r.erreur, phrase)) << r.erreur;
+    const json rapport = json::parse(lit_fichier(d / "r.json"));
+    // Le verdict dépend aussi de la fin du programme (il a pu voir le juge parti) : le diagnostic non.
+    EXPECT_EQ(rapport["diagnostic"]["genre"], "entree_illisible");
+    EXPECT_EQ(rapport["diagnostic"]["recu"], c.cite);
+  }
+}
+
 // Un questionnaire imparfait : combien de réponses fausses, et les trois
 // premières, avec ce qui était attendu.
 TEST(Diagnostic, UnQuestionnaireImparfaitMontreSesPremieresErreurs) {

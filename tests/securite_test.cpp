@@ -457,6 +457,40 @@ TEST_P(SecuriteDesPaliers, LesFichiersEcritsComptentDansLaSortie) {
     }
 }
 
+// Ligne 25 : des espaces sur sa sortie, sans fin de ligne, sans fin : le
+// juge enregistreur ne garde pas la ligne entière (il grossissait de plus
+// d'un Gio en 8 s) ; à la borne, l'échange s'arrête sur un verdict qui la
+// nomme, avec ou sans --isole ; la transcription n'en garde que la tête.
+TEST_P(SecuriteDesPaliers, UneLigneSansFinArreteLEchange) {
+  ecrit(dossier_ / "etudiant" / "espaces.sh", "read l\nyes '' | tr '\\n' ' '\n");
+  for (const bool isole : {false, true}) {
+    if (isole && refuse()) continue;
+    const std::string suffixe = isole ? "-isole" : "";
+    std::vector<std::string> duel = {chemin("outils/brevano-duel"), "--rapport", chemin("r" + suffixe + ".json"),
+                                     "--transcription", chemin("t" + suffixe + ".txt"), "--delai", "120"};
+    if (isole) duel.insert(duel.begin() + 1, "--isole");
+    duel.insert(duel.end(), {"1", "--", "sh", chemin("etudiant/espaces.sh")});
+    // Sans --isole, sous la même identité, hors du conteneur imité.
+    std::vector<std::string> sans_cage;
+    if (nobody()) sans_cage = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    sans_cage.insert(sans_cage.end(), duel.begin(), duel.end());
+    const Resultat r = execute(isole ? commande(duel) : sans_cage, "", dossier_.chemin());
+    EXPECT_EQ(r.statut, 4) << r.erreur;
+    EXPECT_TRUE(contient(r.erreur, "brevano-duel : ligne sans fin, question 1 (« 0 0 ») : reçu une ligne de "
+                                   "1048576 octets sans fin de ligne, attendu une réponse par ligne"))
+        << r.erreur;
+    EXPECT_TRUE(contient(r.erreur, "brevano-duel : candidat arrêté : une ligne de 1048576 octets sans fin de ligne\n"))
+        << r.erreur;
+    const std::string rapport = lit_fichier(dossier_ / ("r" + suffixe + ".json"));
+    EXPECT_TRUE(contient(rapport, "\"verdict\": \"ligne_sans_fin\"")) << rapport;
+    EXPECT_TRUE(contient(rapport, "\"genre\": \"ligne_sans_fin\"")) << rapport;
+    const std::string transcription = lit_fichier(dossier_ / ("t" + suffixe + ".txt"));
+    EXPECT_TRUE(contient(transcription, "\n< " + std::string(1 << 20, ' ') + "\n"))
+        << transcription.size() << " octets : " << transcription.substr(0, 40);
+    EXPECT_LT(transcription.size(), std::size_t{1 << 20} + 100);
+  }
+}
+
 // Lignes 17 et 19 : une classe où un élève lit et écrase les rendus des
 // autres pendant sa construction et son exécution ; rien de ce qui tourne
 // sous une identité du bac ne survit.
