@@ -24,9 +24,9 @@
 #include <set>
 
 #include "bench/serie.h"
-#include "lancement.h"
-#include "roles.h"
-#include "tables.h"
+#include "bench/lancement.h"
+#include "bench/roles.h"
+#include "commun/tables.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <map>
 
 #include "bench/serie.h"
-#include "lancement.h"
+#include "bench/lancement.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "lancement.h"
+#include "bench/lancement.h"
 
 #include <fcntl.h>
 #include <sched.h>

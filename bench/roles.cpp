@@ -1,4 +1,4 @@
-#include "roles.h"
+#include "bench/roles.h"
 
 #include <unistd.h>
 

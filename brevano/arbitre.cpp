@@ -1,17 +1,17 @@
-#include "arbitre.h"
+#include "brevano/arbitre.h"
 
 #include <array>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ligne.h"
-#include "protocole.h"
-#include "rapport.h"
-#include "stations.h"
-#include "tables.h"
-#include "vecteur.h"
-#include "voleur.h"
+#include "brevano/ligne.h"
+#include "brevano/protocole.h"
+#include "brevano/rapport.h"
+#include "commun/stations.h"
+#include "commun/tables.h"
+#include "commun/vecteur.h"
+#include "commun/voleur.h"
 
 int nb_parties = MAX_PARTIES;
 

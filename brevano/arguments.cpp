@@ -1,9 +1,9 @@
-#include "arguments.h"
+#include "brevano/arguments.h"
 
 #include <cctype>
 #include <climits>
 
-#include "ligne.h"
+#include "brevano/ligne.h"
 
 int entier_argument(const char* texte) {
   while (std::isspace(static_cast<unsigned char>(*texte))) ++texte;

@@ -1,10 +1,10 @@
-#include "coup_interdit.h"
+#include "brevano/coup_interdit.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "reseau.h"
-#include "stations.h"
+#include "commun/reseau.h"
+#include "commun/stations.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "canal_du_guet.h"
+#include "brevano/canal_du_guet.h"
 
 // Pour la ligne du journal « déplacement non autorisé (hors voisinage)
 // [ a b ] vers [ c d ] », la note « interdit » du guet (stations numérotées

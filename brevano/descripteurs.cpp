@@ -1,4 +1,4 @@
-#include "descripteurs.h"
+#include "brevano/descripteurs.h"
 
 #include <unistd.h>
 

@@ -25,11 +25,11 @@
 #include <string>
 #include <utility>
 
-#include "flux_enregistres.h"
-#include "guet.h"
-#include "journal_guette.h"
-#include "juge.h"
-#include "transcription.h"
+#include "brevano/flux_enregistres.h"
+#include "brevano/guet.h"
+#include "brevano/journal_guette.h"
+#include "brevano/juge.h"
+#include "brevano/transcription.h"
 
 int main(int argc, char* argv[]) {
   std::ios::sync_with_stdio(false);

@@ -1,6 +1,6 @@
-#include "export_dot.h"
+#include "brevano/export_dot.h"
 
-#include "stations.h"
+#include "commun/stations.h"
 
 void exporte_graphe(std::ostream& sortie) {
   sortie << "graph G {" << std::endl;

@@ -1,4 +1,4 @@
-#include "flux_enregistres.h"
+#include "brevano/flux_enregistres.h"
 
 #include <poll.h>
 #include <sched.h>

@@ -6,9 +6,9 @@
 #include <streambuf>
 #include <string_view>
 
-#include "descripteurs.h"
-#include "ligne_sans_fin.h"
-#include "transcription.h"
+#include "brevano/descripteurs.h"
+#include "brevano/ligne_sans_fin.h"
+#include "brevano/transcription.h"
 
 // La sortie du juge, écrite sur la sortie standard : chaque ligne, au
 // moment où elle part, va aussi à la transcription. Avec processeur >= 0,

@@ -1,11 +1,11 @@
-#include "guet.h"
+#include "brevano/guet.h"
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "reseau.h"
+#include "commun/reseau.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <string>
 
-#include "canal_du_guet.h"
-#include "lecteur_de_mots.h"
+#include "brevano/canal_du_guet.h"
+#include "brevano/lecteur_de_mots.h"
 
 class Guet {
  public:

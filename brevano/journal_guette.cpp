@@ -1,7 +1,7 @@
-#include "journal_guette.h"
+#include "brevano/journal_guette.h"
 
-#include "coup_interdit.h"
-#include "station_illisible.h"
+#include "brevano/coup_interdit.h"
+#include "brevano/station_illisible.h"
 
 JournalGuette::int_type JournalGuette::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "guet.h"
+#include "brevano/guet.h"
 
 class JournalGuette : public std::streambuf {
  public:

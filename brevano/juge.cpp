@@ -1,14 +1,14 @@
-#include "juge.h"
+#include "brevano/juge.h"
 
 #include <string>
 
-#include "aleatoire.h"
-#include "arbitre.h"
-#include "arguments.h"
-#include "ligne.h"
-#include "modes.h"
-#include "tables.h"
-#include "voleur.h"
+#include "commun/aleatoire.h"
+#include "brevano/arbitre.h"
+#include "brevano/arguments.h"
+#include "brevano/ligne.h"
+#include "brevano/modes.h"
+#include "commun/tables.h"
+#include "commun/voleur.h"
 
 int lance_le_juge(int argc, const char* const argv[], std::istream& entree, std::ostream& sortie,
                   std::ostream& journal) {

@@ -1,4 +1,4 @@
-#include "lecteur_de_mots.h"
+#include "brevano/lecteur_de_mots.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,8 +4,8 @@
 // coups du candidat sur l'entrée standard, journal et score sur l'erreur.
 #include <iostream>
 
-#include "descripteurs.h"
-#include "juge.h"
+#include "brevano/descripteurs.h"
+#include "brevano/juge.h"
 
 int main(int argc, char* argv[]) {
   // Le journal : sans synchronisation avec stdio, chaque ligne part en un write().

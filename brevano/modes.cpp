@@ -1,10 +1,10 @@
-#include "modes.h"
+#include "brevano/modes.h"
 
-#include "arbitre.h"
-#include "export_dot.h"
-#include "protocole.h"
-#include "quiz.h"
-#include "reseau.h"
+#include "brevano/arbitre.h"
+#include "brevano/export_dot.h"
+#include "brevano/protocole.h"
+#include "brevano/quiz.h"
+#include "commun/reseau.h"
 
 namespace {
 

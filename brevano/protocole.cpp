@@ -1,4 +1,4 @@
-#include "protocole.h"
+#include "brevano/protocole.h"
 
 #include <array>
 #include <charconv>

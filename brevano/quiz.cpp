@@ -1,7 +1,7 @@
-#include "quiz.h"
+#include "brevano/quiz.h"
 
-#include "protocole.h"
-#include "tables.h"
+#include "brevano/protocole.h"
+#include "commun/tables.h"
 
 namespace {
 

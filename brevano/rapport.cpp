@@ -1,12 +1,12 @@
-#include "rapport.h"
+#include "brevano/rapport.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "ligne.h"
-#include "stations.h"
+#include "brevano/ligne.h"
+#include "commun/stations.h"
 
 std::vector<int> trace[3];
 

@@ -1,8 +1,8 @@
-#include "station_illisible.h"
+#include "brevano/station_illisible.h"
 
 #include <cstdio>
 
-#include "lecteur_de_mots.h"
+#include "brevano/lecteur_de_mots.h"
 
 std::optional<guet::Illisible> station_illisible(const std::string& ligne, std::string_view ce_qui_suit) {
   constexpr std::string_view PAS_UN_ENTIER = " était attendue, mais ce qui suit n'est pas un nombre entier";

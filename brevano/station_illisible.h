@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "canal_du_guet.h"
+#include "brevano/canal_du_guet.h"
 
 // Pour la ligne du journal « partie P, ronde R : la station du gendarme G
 // était attendue, mais ce qui suit n'est pas un nombre entier », la note

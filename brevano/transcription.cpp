@@ -1,4 +1,4 @@
-#include "transcription.h"
+#include "brevano/transcription.h"
 
 #include <unistd.h>
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "guet.h"
+#include "brevano/guet.h"
 
 class Transcription {
  public:

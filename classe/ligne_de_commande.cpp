@@ -1,10 +1,10 @@
-#include "ligne_de_commande.h"
+#include "classe/ligne_de_commande.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "cage.h"
-#include "gradescope.h"
+#include "confinement/cage.h"
+#include "classe/sorties/gradescope.h"
 
 const char* const AIDE_CLASSE =
     R"(Usage : brevano-classe note   [options] <rendus> <resultats>

@@ -4,17 +4,17 @@
 #include <iostream>
 #include <tuple>
 
-#include "autograder.h"
-#include "confinement.h"
-#include "depot.h"
-#include "echappement.h"
-#include "ligne_de_commande.h"
-#include "notation.h"
-#include "prairielearn.h"
-#include "preparation.h"
-#include "retours_moodle.h"
-#include "similitudes_de_la_classe.h"
-#include "recapitulatif.h"
+#include "classe/plateformes/autograder.h"
+#include "classe/construction/confinement.h"
+#include "classe/depot/depot.h"
+#include "terminal/echappement.h"
+#include "classe/ligne_de_commande.h"
+#include "classe/notation/notation.h"
+#include "classe/plateformes/prairielearn.h"
+#include "classe/notation/preparation.h"
+#include "classe/plateformes/retours_moodle.h"
+#include "classe/similitude/similitudes_de_la_classe.h"
+#include "classe/notation/recapitulatif.h"
 
 namespace {
 
@@ -197,7 +197,7 @@ int main(int argc, char* argv[]) {
   // renvoie) ; après, les parties jouées aussi.
   const auto similitudes = demande_de_similitude(*options, depot->rendus, fs::absolute(resultats, e));
   if (!options->sans_similitude) fais_les_similitudes(similitudes);
-  const int etat = note_la_classe(*options, fs::absolute(resultats, e), *preparation);
+  const int etat = note_la_classe(options->configuration, options->paralleles, fs::absolute(resultats, e), *preparation);
   if (!options->sans_similitude && etat < 128) fais_les_similitudes(similitudes);
   return etat;
 }

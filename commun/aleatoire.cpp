@@ -1,4 +1,4 @@
-#include "aleatoire.h"
+#include "commun/aleatoire.h"
 
 namespace {
 

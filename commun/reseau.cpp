@@ -1,7 +1,7 @@
 // Listes de voisins du réseau, dans l'ordre où elles sont stockées.
 // Cet ordre est observable (départage des plus courts chemins, export DOT,
 // tirage du voleur aléatoire) : ne jamais trier ni réordonner une liste.
-#include "reseau.h"
+#include "commun/reseau.h"
 
 // clang-format off
 std::vector<std::vector<int>> graph = {

@@ -1,7 +1,7 @@
 // Noms et positions (WGS84, en degrés) des 301 stations, par numéro.
 // Les coordonnées proviennent de stations.csv, converti une fois pour toutes :
 // le juge ne lit aucun fichier à l'exécution.
-#include "stations.h"
+#include "commun/stations.h"
 
 // clang-format off
 const char* const nom_station[NB_STATIONS] = {

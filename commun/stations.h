@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "reseau.h"
+#include "commun/reseau.h"
 
 extern const char* const nom_station[NB_STATIONS];
 extern const double latitude[NB_STATIONS];

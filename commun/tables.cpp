@@ -1,4 +1,4 @@
-#include "tables.h"
+#include "commun/tables.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

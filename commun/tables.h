@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "reseau.h"
+#include "commun/reseau.h"
 
 constexpr int DISTANCE_INFINIE = 10000;
 

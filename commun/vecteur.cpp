@@ -1,4 +1,4 @@
-#include "vecteur.h"
+#include "commun/vecteur.h"
 
 std::ostream& operator<<(std::ostream& flux, const std::vector<int>& valeurs) {
   flux << '[';

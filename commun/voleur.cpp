@@ -1,10 +1,10 @@
-#include "voleur.h"
+#include "commun/voleur.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "aleatoire.h"
-#include "tables.h"
+#include "commun/aleatoire.h"
+#include "commun/tables.h"
 
 int voleur = 0;
 int dernier_voleur = 0;

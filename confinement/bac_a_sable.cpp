@@ -1,4 +1,4 @@
-#include "bac_a_sable.h"
+#include "confinement/bac_a_sable.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "argv.h"
-#include "descripteurs.h"
+#include "confinement/argv.h"
+#include "confinement/descripteurs.h"
 
 namespace fs = std::filesystem;
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "identite.h"
-#include "limites.h"
+#include "confinement/identite.h"
+#include "confinement/limites.h"
 
 // Où le programme voit sa boîte.
 constexpr const char* DOSSIER_DANS_LE_BAC = "/boite";

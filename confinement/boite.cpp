@@ -1,4 +1,4 @@
-#include "boite.h"
+#include "confinement/boite.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "descente.h"
-#include "dossiers_de_root.h"
+#include "confinement/descente.h"
+#include "confinement/dossiers_de_root.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "identite.h"
-#include "limites.h"
+#include "confinement/identite.h"
+#include "confinement/limites.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "cage.h"
+#include "confinement/cage.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "argv.h"
-#include "bac_a_sable.h"
-#include "descripteurs.h"
-#include "filtre_appels.h"
-#include "landlock.h"
+#include "confinement/argv.h"
+#include "confinement/bac_a_sable.h"
+#include "confinement/descripteurs.h"
+#include "confinement/filtre_appels.h"
+#include "confinement/landlock.h"
 
 namespace {
 

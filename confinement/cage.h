@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "boite.h"
-#include "identite.h"
-#include "limites.h"
+#include "confinement/boite.h"
+#include "confinement/identite.h"
+#include "confinement/limites.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "descente.h"
+#include "confinement/descente.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "descripteurs.h"
+#include "confinement/descripteurs.h"
 
 #include <fcntl.h>
 #include <sys/syscall.h>

@@ -1,4 +1,4 @@
-#include "dossiers_de_root.h"
+#include "confinement/dossiers_de_root.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

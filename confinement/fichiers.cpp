@@ -1,4 +1,4 @@
-#include "fichiers.h"
+#include "confinement/fichiers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "filtre_appels.h"
+#include "confinement/filtre_appels.h"
 
 #include <sched.h>
 #include <seccomp.h>

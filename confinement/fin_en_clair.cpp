@@ -1,4 +1,4 @@
-#include "fin_en_clair.h"
+#include "confinement/fin_en_clair.h"
 
 #include <sys/wait.h>
 

@@ -1,4 +1,4 @@
-#include "groupe.h"
+#include "confinement/groupe.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "fichiers.h"
+#include "confinement/fichiers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "limites.h"
+#include "confinement/limites.h"
 
 class Groupe {
  public:

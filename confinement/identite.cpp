@@ -1,4 +1,4 @@
-#include "identite.h"
+#include "confinement/identite.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <utility>
 
-#include "fichiers.h"
-#include "menage.h"
-#include "verrous.h"
+#include "confinement/fichiers.h"
+#include "confinement/menage.h"
+#include "confinement/verrous.h"
 
 namespace {
 

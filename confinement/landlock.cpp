@@ -1,4 +1,4 @@
-#include "landlock.h"
+#include "confinement/landlock.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "limites.h"
+#include "confinement/limites.h"
 
 #include <sys/resource.h>
 

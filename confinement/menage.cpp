@@ -1,4 +1,4 @@
-#include "menage.h"
+#include "confinement/menage.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "boite.h"
-#include "dossiers_de_root.h"
+#include "confinement/boite.h"
+#include "confinement/dossiers_de_root.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "processeur.h"
+#include "confinement/processeur.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "verrous.h"
+#include "confinement/verrous.h"
 
 std::vector<int> processeurs_permis() {
   cpu_set_t permis;

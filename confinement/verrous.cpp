@@ -1,4 +1,4 @@
-#include "verrous.h"
+#include "confinement/verrous.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <iostream>
 
-#include "dossiers_de_root.h"
+#include "confinement/dossiers_de_root.h"
 
 namespace {
 

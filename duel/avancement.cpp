@@ -1,12 +1,12 @@
-#include "avancement.h"
+#include "duel/avancement.h"
 
 #include <algorithm>
 
-#include "accords.h"
-#include "barre.h"
-#include "fichiers.h"
-#include "questionnaire.h"
-#include "sonde.h"
+#include "terminal/accords.h"
+#include "terminal/barre.h"
+#include "confinement/fichiers.h"
+#include "duel/questionnaire.h"
+#include "duel/sonde.h"
 
 void Avancement::montre(std::chrono::steady_clock::duration ecoule, const Suivi& s,
                         const std::optional<Octets>& octets) {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "sonde.h"
-#include "suivi.h"
+#include "duel/sonde.h"
+#include "duel/suivi.h"
 
 class Avancement {
  public:

@@ -1,4 +1,4 @@
-#include "bilan.h"
+#include "duel/bilan.h"
 
 #include <sys/wait.h>
 
@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "accords.h"
-#include "fin_en_clair.h"
-#include "processus.h"
+#include "terminal/accords.h"
+#include "confinement/fin_en_clair.h"
+#include "duel/processus.h"
 
 namespace {
 

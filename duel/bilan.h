@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "diagnostic.h"
-#include "echange.h"
+#include "duel/diagnostic.h"
+#include "duel/echange.h"
 
 // États de sortie propres à brevano-duel (0 et 1 sont ceux du juge).
 constexpr int SORTIE_USAGE = 2;

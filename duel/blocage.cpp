@@ -1,7 +1,7 @@
-#include "blocage.h"
+#include "duel/blocage.h"
 
-#include "questionnaire.h"
-#include "sonde.h"
+#include "duel/questionnaire.h"
+#include "duel/sonde.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "sonde.h"
-#include "suivi.h"
+#include "duel/sonde.h"
+#include "duel/suivi.h"
 
 class GuetteurDeBlocage {
  public:

@@ -1,12 +1,12 @@
-#include "diagnostic.h"
+#include "duel/diagnostic.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "echange.h"
-#include "echappement.h"
+#include "duel/echange.h"
+#include "terminal/echappement.h"
 
 namespace {
 

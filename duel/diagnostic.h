@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "suivi.h"
+#include "duel/suivi.h"
 
 struct ReponseIllisible;
 struct LigneSansFin;

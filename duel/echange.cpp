@@ -1,4 +1,4 @@
-#include "echange.h"
+#include "duel/echange.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -15,16 +15,16 @@
 #include <csignal>
 #include <variant>
 
-#include "../brevano/canal_du_guet.h"
-#include "../brevano/ligne_sans_fin.h"
-#include "avancement.h"
-#include "blocage.h"
-#include "diagnostic.h"
-#include "echappement.h"
-#include "fichiers.h"
-#include "groupe.h"
-#include "interruption.h"
-#include "sonde.h"
+#include "brevano/canal_du_guet.h"
+#include "brevano/ligne_sans_fin.h"
+#include "duel/avancement.h"
+#include "duel/blocage.h"
+#include "duel/diagnostic.h"
+#include "terminal/echappement.h"
+#include "confinement/fichiers.h"
+#include "confinement/groupe.h"
+#include "duel/interruption.h"
+#include "duel/sonde.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "limites.h"
-#include "processus.h"
-#include "suivi.h"
+#include "confinement/limites.h"
+#include "duel/processus.h"
+#include "duel/suivi.h"
 
 class Groupe;
 

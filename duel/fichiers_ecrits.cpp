@@ -1,4 +1,4 @@
-#include "fichiers_ecrits.h"
+#include "duel/fichiers_ecrits.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "boite.h"
+#include "confinement/boite.h"
 
 namespace {
 

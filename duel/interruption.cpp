@@ -1,4 +1,4 @@
-#include "interruption.h"
+#include "duel/interruption.h"
 
 #include <fcntl.h>
 #include <unistd.h>

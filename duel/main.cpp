@@ -11,17 +11,17 @@
 #include <filesystem>
 #include <iostream>
 
-#include "cage.h"
-#include "bilan.h"
-#include "echange.h"
-#include "fichiers.h"
-#include "groupe.h"
-#include "interruption.h"
-#include "options.h"
-#include "processeur.h"
-#include "processus.h"
-#include "parties_jouees.h"
-#include "rapport_json.h"
+#include "confinement/cage.h"
+#include "duel/bilan.h"
+#include "duel/echange.h"
+#include "confinement/fichiers.h"
+#include "confinement/groupe.h"
+#include "duel/interruption.h"
+#include "duel/options.h"
+#include "confinement/processeur.h"
+#include "duel/processus.h"
+#include "duel/parties_jouees.h"
+#include "duel/rapport_json.h"
 
 extern char** environ;
 

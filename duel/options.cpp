@@ -1,8 +1,8 @@
-#include "options.h"
+#include "duel/options.h"
 
 #include <cstdlib>
 
-#include "cage.h"
+#include "confinement/cage.h"
 
 const char* const AIDE =
     R"(Usage : brevano-duel [options] <mode> [<no_partie>] -- <programme> [arguments…]

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "limites.h"
+#include "confinement/limites.h"
 
 struct Options {
   std::string juge;           // vide : le brevano posé à côté de brevano-duel

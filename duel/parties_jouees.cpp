@@ -1,4 +1,4 @@
-#include "parties_jouees.h"
+#include "duel/parties_jouees.h"
 
 #include <cstdint>
 #include <cstdio>

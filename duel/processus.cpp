@@ -1,4 +1,4 @@
-#include "processus.h"
+#include "duel/processus.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -14,10 +14,10 @@
 #include <initializer_list>
 #include <cstring>
 
-#include "argv.h"
-#include "cage.h"
-#include "descripteurs.h"
-#include "groupe.h"
+#include "confinement/argv.h"
+#include "confinement/cage.h"
+#include "confinement/descripteurs.h"
+#include "confinement/groupe.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "fichiers_ecrits.h"
-#include "limites.h"
+#include "duel/fichiers_ecrits.h"
+#include "confinement/limites.h"
 
 class Cage;
 class Groupe;

@@ -1,4 +1,4 @@
-#include "questionnaire.h"
+#include "duel/questionnaire.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "rapport_json.h"
+#include "duel/rapport_json.h"
 
 #include <sys/wait.h>
 

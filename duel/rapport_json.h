@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bilan.h"
+#include "duel/bilan.h"
 
 struct Contexte {
   std::string mode;

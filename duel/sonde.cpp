@@ -1,4 +1,4 @@
-#include "sonde.h"
+#include "duel/sonde.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "fichiers.h"
+#include "confinement/fichiers.h"
 
 namespace {
 

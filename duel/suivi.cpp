@@ -1,4 +1,4 @@
-#include "suivi.h"
+#include "duel/suivi.h"
 
 #include <cstdlib>
 

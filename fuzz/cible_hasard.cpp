@@ -1,5 +1,5 @@
 // Mode 5 sur une entrée quelconque du candidat.
-#include "harnais.h"
+#include "fuzz/harnais.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille) {
   joue_mode(5, std::nullopt, octets, taille);

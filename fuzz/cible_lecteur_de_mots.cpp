@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "ligne_sans_fin.h"
-#include "lecteur_de_mots.h"
+#include "brevano/ligne_sans_fin.h"
+#include "brevano/lecteur_de_mots.h"
 
 namespace {
 

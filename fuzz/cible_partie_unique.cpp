@@ -2,8 +2,8 @@
 // pris dans les cinq premiers octets, le reste est l'entrée du candidat.
 #include <cstring>
 
-#include "arguments.h"
-#include "harnais.h"
+#include "brevano/arguments.h"
+#include "fuzz/harnais.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille) {
   if (taille < 5) return 0;

@@ -1,14 +1,14 @@
-#include "harnais.h"
+#include "fuzz/harnais.h"
 
 #include <sstream>
 #include <string>
 
-#include "aleatoire.h"
-#include "arbitre.h"
-#include "modes.h"
-#include "rapport.h"
-#include "tables.h"
-#include "voleur.h"
+#include "commun/aleatoire.h"
+#include "brevano/arbitre.h"
+#include "brevano/modes.h"
+#include "brevano/rapport.h"
+#include "commun/tables.h"
+#include "commun/voleur.h"
 
 namespace {
 

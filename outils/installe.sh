@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-paquets=(cmake g++ g++-11 make ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+paquets=(cmake g++ g++-11 make ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-14 clang-format libclang-rt-14-dev
          curl xz-utils git valgrind strace graphviz chromium firefox-esr pkg-config libseccomp-dev nlohmann-json3-dev bubblewrap
          python3 gcc default-jdk-headless util-linux procps parallel slurm-wlm munge
          pandoc dpkg-dev lintian man-db libarchive-dev libminizip-dev libxlsxwriter-dev python3-openpyxl zip unzip

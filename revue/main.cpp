@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "page_revue.h"
-#include "rejeu.h"
-#include "resume.h"
-#include "tables.h"
+#include "revue/page_revue.h"
+#include "revue/rejeu.h"
+#include "revue/resume.h"
+#include "commun/tables.h"
 
 int main(int argc, char* argv[]) {
   // --partie N : la partie seule qu'a jouée brevano-duel 4 N, sous son numéro.

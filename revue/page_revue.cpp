@@ -1,11 +1,11 @@
-#include "page_revue.h"
+#include "revue/page_revue.h"
 
 #include <nlohmann/json.hpp>
 
-#include "reseau.h"
+#include "commun/reseau.h"
 #include "revue/page_revue_web.h"
-#include "stations.h"
-#include "tables.h"
+#include "commun/stations.h"
+#include "commun/tables.h"
 
 using json = nlohmann::json;
 

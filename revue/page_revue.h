@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "rejeu.h"
+#include "revue/rejeu.h"
 
 // premiere : le numéro de la première partie de la transcription, tel que
 // l'élève l'a demandé (brevano-duel 4 17 : 17).

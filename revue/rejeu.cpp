@@ -1,10 +1,10 @@
-#include "rejeu.h"
+#include "revue/rejeu.h"
 
 #include <cstdlib>
 #include <sstream>
 
-#include "protocole.h"
-#include "tables.h"
+#include "brevano/protocole.h"
+#include "commun/tables.h"
 
 namespace {
 

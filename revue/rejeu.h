@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "transcription.h"
+#include "revue/transcription.h"
 
 struct Ronde {
   int g1, g2;   // où le candidat a mis ses gendarmes

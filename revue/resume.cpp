@@ -1,7 +1,7 @@
-#include "resume.h"
+#include "revue/resume.h"
 
-#include "stations.h"
-#include "tables.h"
+#include "commun/stations.h"
+#include "commun/tables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "rejeu.h"
+#include "revue/rejeu.h"
 
 // Une ligne par fait, sans préfixe ; vide pour un jeu ou un questionnaire
 // sans faute.

@@ -1,4 +1,4 @@
-#include "transcription.h"
+#include "revue/transcription.h"
 
 namespace {
 

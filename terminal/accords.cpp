@@ -1,4 +1,4 @@
-#include "accords.h"
+#include "terminal/accords.h"
 
 std::string accorde(long long n, const std::string& singulier, const std::string& pluriel,
                     const std::string& aucun) {

@@ -1,4 +1,4 @@
-#include "echappement.h"
+#include "terminal/echappement.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Le générateur du juge reproduit srandom()/random() de la glibc.
-#include "aleatoire.h"
+#include "commun/aleatoire.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <map>
 
-#include "outils/processus.h"
-#include "outils/reference.h"
-#include "reseau.h"
-#include "stations.h"
+#include "tests/outils/processus.h"
+#include "tests/outils/reference.h"
+#include "commun/reseau.h"
+#include "commun/stations.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Lecture des arguments : le sens d'atoi, sans son comportement indéfini.
-#include "arguments.h"
+#include "brevano/arguments.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // bilan accordé en nombre.
 #include <gtest/gtest.h>
 
-#include "accords.h"
-#include "avancement.h"
-#include "barre.h"
-#include "bilan.h"
-#include "questionnaire.h"
+#include "terminal/accords.h"
+#include "duel/avancement.h"
+#include "terminal/barre.h"
+#include "duel/bilan.h"
+#include "duel/questionnaire.h"
 
 TEST(Questionnaire, LesOctetsDuJugeDisentLaQuestion) {
   struct Cas {

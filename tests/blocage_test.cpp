@@ -5,7 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "outils/processus.h"
+#include "tests/outils/processus.h"
 #include "tests/outils/textes.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Le canal du guet : chaque ligne écrite se relit telle quelle, un texte du
 // programme n'y ajoute ni champ ni ligne, et toute ligne hors de la
 // grammaire est refusée (jamais devinée).
-#include "canal_du_guet.h"
+#include "brevano/canal_du_guet.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 
-#include "outils/processus.h"
+#include "tests/outils/processus.h"
 #include "tests/outils/textes.h"
 
 namespace fs = std::filesystem;

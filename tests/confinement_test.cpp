@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "outils/processus.h"
+#include "tests/outils/processus.h"
 #include "tests/outils/textes.h"
 
 extern char** environ;

@@ -1,6 +1,6 @@
 // Un arbre qu'aucune profondeur ne rend incomptable ni indélébile, avec peu
 // de descripteurs ; un dossier déplacé pendant le parcours est une erreur.
-#include "descente.h"
+#include "confinement/descente.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 
 #include <fstream>
 
-#include "boite.h"
-#include "outils/processus.h"
+#include "confinement/boite.h"
+#include "tests/outils/processus.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "outils/processus.h"
+#include "tests/outils/processus.h"
 #include "tests/outils/textes.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "outils/processus.h"
+#include "tests/outils/processus.h"
 #include "tests/outils/textes.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <regex>
 
-#include "outils/processus.h"
+#include "tests/outils/processus.h"
 
 TEST(Ecritures, UneLigneParAppelSystemeSurChaqueFlux) {
   // LeakSanitizer ne fonctionne pas sous ptrace : sans effet hors sanitiseurs.

@@ -1,5 +1,5 @@
 // Ce que --sortie-max compte des fichiers d'un programme sous bubblewrap.
-#include "fichiers_ecrits.h"
+#include "duel/fichiers_ecrits.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gradescope.h"
+#include "classe/sorties/gradescope.h"
 
 using json = nlohmann::json;
 

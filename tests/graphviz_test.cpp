@@ -6,9 +6,9 @@
 #include <set>
 #include <sstream>
 
-#include "outils/processus.h"
-#include "reseau.h"
-#include "stations.h"
+#include "tests/outils/processus.h"
+#include "commun/reseau.h"
+#include "commun/stations.h"
 
 namespace {
 

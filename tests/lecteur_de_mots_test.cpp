@@ -2,14 +2,14 @@
 // comptés, le mot fautif et sa ligne) ne dépend ni du chemin (le rapide,
 // mot à mot, ou octet par octet) ni de la façon dont les lectures découpent
 // la ligne. Et la borne des lignes sans fin, tenue morceau par morceau.
-#include "lecteur_de_mots.h"
+#include "brevano/lecteur_de_mots.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ligne_sans_fin.h"
+#include "brevano/ligne_sans_fin.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "outils/processus.h"
-#include "reseau.h"
+#include "tests/outils/processus.h"
+#include "commun/reseau.h"
 
 namespace {
 

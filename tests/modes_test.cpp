@@ -1,18 +1,18 @@
 // Les modes joués en mémoire, sur des flux fournis : ce que font aussi les
 // cibles de fuzzing. Une partie courte et un questionnaire suffisent ; les
 // détails se vérifient à travers le vrai juge.
-#include "modes.h"
+#include "brevano/modes.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "aleatoire.h"
-#include "arbitre.h"
-#include "outils/processus.h"
-#include "outils/reference.h"
-#include "rapport.h"
-#include "voleur.h"
+#include "commun/aleatoire.h"
+#include "brevano/arbitre.h"
+#include "tests/outils/processus.h"
+#include "tests/outils/reference.h"
+#include "brevano/rapport.h"
+#include "commun/voleur.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <fstream>
 
-#include "archives.h"
-#include "feuille_moodle.h"
-#include "moodle.h"
-#include "outils/processus.h"
+#include "classe/depot/archives.h"
+#include "classe/plateformes/feuille_moodle.h"
+#include "classe/depot/moodle.h"
+#include "tests/outils/processus.h"
 #include "tests/outils/textes.h"
 
 namespace {

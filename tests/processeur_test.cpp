@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "outils/processus.h"
+#include "tests/outils/processus.h"
 
 TEST(Processeur, DesExecutionsSimultaneesNePartagentPasDeProcesseur) {
   cpu_set_t permis;

@@ -1,7 +1,7 @@
 // La lecture rapide des réponses a le sens exact de « entree >> int » :
 // comparaison avec l'extraction standard, lecture après lecture, sur des
 // entrées choisies puis sur des entrées tirées au hasard.
-#include "protocole.h"
+#include "brevano/protocole.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -11,7 +11,7 @@
 #include <random>
 #include <sstream>
 
-#include "descripteurs.h"
+#include "brevano/descripteurs.h"
 
 namespace {
 

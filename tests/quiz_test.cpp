@@ -2,8 +2,8 @@
 // d'avance (le juge lit des nombres, pas des lignes).
 #include <gtest/gtest.h>
 
-#include "outils/processus.h"
-#include "outils/reference.h"
+#include "tests/outils/processus.h"
+#include "tests/outils/reference.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "outils/processus.h"
+#include "tests/outils/processus.h"
 
 namespace {
 

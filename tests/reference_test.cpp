@@ -7,7 +7,7 @@
 // du réseau lui-même n'y voient rien.
 #include <gtest/gtest.h>
 
-#include "outils/processus.h"
+#include "tests/outils/processus.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "notes_csv.h"
-#include "outils/processus.h"
+#include "classe/sorties/notes_csv.h"
+#include "tests/outils/processus.h"
 #include "tests/outils/textes.h"
-#include "rendu.h"
+#include "classe/depot/rendu.h"
 
 TEST(Rendu, ChaqueEntreeEstReconnueOuRefuseeAvecSaRaison) {
   DossierTemporaire d;

@@ -1,5 +1,5 @@
 // Le réseau : listes de voisins dans leur ordre stocké, noms et coordonnées.
-#include "reseau.h"
+#include "commun/reseau.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 
-#include "stations.h"
+#include "commun/stations.h"
 
 TEST(Reseau, ListesSymetriquesSansBoucleNiDoublon) {
   ASSERT_EQ(graph.size(), 301u);

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "outils/processus.h"
-#include "tables.h"
+#include "tests/outils/processus.h"
+#include "commun/tables.h"
 
 using json = nlohmann::json;
 

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "outils/processus.h"
+#include "tests/outils/processus.h"
 #include "tests/outils/textes.h"
 
 namespace fs = std::filesystem;

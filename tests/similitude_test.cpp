@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "outils/processus.h"
+#include "tests/outils/processus.h"
 #include "tests/outils/textes.h"
 
 namespace fs = std::filesystem;

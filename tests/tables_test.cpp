@@ -1,11 +1,11 @@
 // Distances, stations suivantes et stations terminales.
-#include "tables.h"
+#include "commun/tables.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "outils/reference.h"
+#include "tests/outils/reference.h"
 
 class Tables : public ::testing::Test {
  protected:

@@ -5,7 +5,7 @@
 
 #include <regex>
 
-#include "outils/processus.h"
+#include "tests/outils/processus.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Le voleur : station de départ, fuite (mode 4) et marche au hasard.
-#include "voleur.h"
+#include "commun/voleur.h"
 
 #include <gtest/gtest.h>
 
-#include "aleatoire.h"
-#include "outils/reference.h"
+#include "commun/aleatoire.h"
+#include "tests/outils/reference.h"
 
 class Voleur : public ::testing::Test {
  protected:

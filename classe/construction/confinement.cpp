@@ -1,4 +1,4 @@
-#include "confinement.h"
+#include "classe/construction/confinement.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,10 +11,10 @@
 #include <chrono>
 #include <cmath>
 
-#include "cage.h"
-#include "fin_en_clair.h"
-#include "groupe.h"
-#include "processeur.h"
+#include "confinement/cage.h"
+#include "confinement/fin_en_clair.h"
+#include "confinement/groupe.h"
+#include "confinement/processeur.h"
 
 namespace {
 

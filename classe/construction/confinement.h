@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "boite.h"
+#include "confinement/boite.h"
 
 struct LimitesConstruction {
   double delai_s = 120;

@@ -1,10 +1,10 @@
-#include "construction.h"
+#include "classe/construction/construction.h"
 
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "disposition.h"
+#include "classe/depot/disposition.h"
 
 using json = nlohmann::json;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "confinement.h"
-#include "rendu.h"
+#include "classe/construction/confinement.h"
+#include "classe/depot/rendu.h"
 
 struct Construction {
   bool reussie = false;

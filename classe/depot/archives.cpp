@@ -1,4 +1,4 @@
-#include "archives.h"
+#include "classe/depot/archives.h"
 
 #include <archive.h>
 #include <archive_entry.h>

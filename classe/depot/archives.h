@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "boite.h"  // Plafond
+#include "confinement/boite.h"  // Plafond
 
 namespace fs = std::filesystem;
 

@@ -1,13 +1,13 @@
-#include "depot.h"
+#include "classe/depot/depot.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "archives.h"
-#include "boite.h"
-#include "disposition.h"
-#include "echappement.h"
-#include "moodle.h"
+#include "classe/depot/archives.h"
+#include "confinement/boite.h"
+#include "classe/depot/disposition.h"
+#include "terminal/echappement.h"
+#include "classe/depot/moodle.h"
 
 namespace {
 

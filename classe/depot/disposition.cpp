@@ -1,4 +1,4 @@
-#include "disposition.h"
+#include "classe/depot/disposition.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "fichiers.h"  // lit_fichier
+#include "confinement/fichiers.h"  // lit_fichier
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "moodle.h"
+#include "classe/depot/moodle.h"
 
 #include <algorithm>
 #include <cctype>

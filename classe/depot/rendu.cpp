@@ -1,4 +1,4 @@
-#include "rendu.h"
+#include "classe/depot/rendu.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,10 +10,10 @@
 #include <fstream>
 #include <map>
 
-#include "accords.h"
-#include "depot.h"
-#include "echappement.h"
-#include "fichiers.h"
+#include "terminal/accords.h"
+#include "classe/depot/depot.h"
+#include "terminal/echappement.h"
+#include "confinement/fichiers.h"
 
 namespace {
 

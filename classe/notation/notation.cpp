@@ -1,4 +1,5 @@
-#include "notation.h"
+#include "classe/notation/etats_de_sortie.h"
+#include "classe/notation/notation.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "descripteurs.h"
-#include "accords.h"
-#include "echappement.h"
-#include "processeur.h"
-#include "recapitulatif.h"
-#include "tableau_de_bord.h"
+#include "confinement/descripteurs.h"
+#include "terminal/accords.h"
+#include "terminal/echappement.h"
+#include "confinement/processeur.h"
+#include "classe/notation/recapitulatif.h"
+#include "classe/notation/tableau_de_bord.h"
 
 namespace {
 
@@ -118,16 +119,17 @@ int fais_la_tache(const fs::path& resultats, long numero) {
   return etat;
 }
 
-int note_la_classe(const OptionsClasse& options, const fs::path& resultats, const Preparation& p) {
-  const auto& modes = options.configuration.modes;
+int note_la_classe(const Configuration& configuration, int paralleles_demandes, const fs::path& resultats,
+                   const Preparation& p) {
+  const auto& modes = configuration.modes;
   std::map<std::string, const Rendu*> rendu_de;
   for (const auto& r : p.rendus) rendu_de[r.identifiant] = &r;
   std::vector<std::size_t> a_faire;
   for (std::size_t n = 0; n < p.taches.size(); ++n)
     if (!tache_faite(resultats, p.taches[n])) a_faire.push_back(n);
 
-  const int paralleles = options.paralleles > 0 ? options.paralleles
-                                               : std::max<int>(1, processeurs_permis().size());
+  const int paralleles = paralleles_demandes > 0 ? paralleles_demandes
+                                                : std::max<int>(1, processeurs_permis().size());
   TableauDeBord tableau(isatty(2) == 1, p.taches.size(), p.taches.size() - a_faire.size());
   // Un rendu non reconnu n'a pas de tâche : il est nommé ici, avec ce que
   // l'élève doit changer, et ce qui a été mis de côté dans chaque rendu.
@@ -175,7 +177,7 @@ int note_la_classe(const OptionsClasse& options, const fs::path& resultats, cons
     en_cours.erase(it);
     if (WIFEXITED(etat) && WEXITSTATUS(etat) == TACHE_FAITE) {
       tableau.compte_une_de_plus();
-      tableau.annonce(resultat_en_clair(resultats, *rendu_de[t.identifiant], t, options.configuration));
+      tableau.annonce(resultat_en_clair(resultats, *rendu_de[t.identifiant], t, configuration));
     } else if (!interruption) {
       ++echecs;
       tableau.annonce("brevano-classe : la tâche " + std::to_string(numero) + " (" +
@@ -184,14 +186,14 @@ int note_la_classe(const OptionsClasse& options, const fs::path& resultats, cons
     }
     // Les fichiers de la classe suivent la notation, sans la ralentir.
     if (std::chrono::steady_clock::now() - dernier_bilan > std::chrono::seconds(2)) {
-      ecrit_fichiers_de_classe(resultats, recapitule(resultats, p.rendus, p.taches, options.configuration), modes,
+      ecrit_fichiers_de_classe(resultats, recapitule(resultats, p.rendus, p.taches, configuration), modes,
                                false);
       dernier_bilan = std::chrono::steady_clock::now();
     }
   }
   tableau.efface();
 
-  const Recapitulatif r = recapitule(resultats, p.rendus, p.taches, options.configuration);
+  const Recapitulatif r = recapitule(resultats, p.rendus, p.taches, configuration);
   const bool ecrits = ecrit_fichiers_de_classe(resultats, r, modes, true);
   std::cerr << "brevano-classe : " << accorde(static_cast<long long>(r.classe.size()), "rendu", "rendus", "aucun rendu")
             << " ; " << verdicts_de_la_classe(r) << "\n";

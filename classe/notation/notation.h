@@ -5,8 +5,8 @@
 // les tâches en cours et tout ce qu'elles ont lancé ; rien de fini n'est perdu.
 #pragma once
 
-#include "ligne_de_commande.h"
-#include "preparation.h"
+#include "classe/notation/tache.h"
+#include "classe/notation/preparation.h"
 
 // La tâche numero (à partir de 0) du dossier des résultats, telle que
 // « brevano-classe tache » la fait : renvoie son état de sortie, et dit sur
@@ -14,4 +14,5 @@
 int fais_la_tache(const fs::path& resultats, long numero);
 
 // Renvoie l'état de sortie de brevano-classe note.
-int note_la_classe(const OptionsClasse& options, const fs::path& resultats, const Preparation& p);
+int note_la_classe(const Configuration& configuration, int paralleles, const fs::path& resultats,
+                   const Preparation& p);

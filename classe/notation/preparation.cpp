@@ -1,4 +1,4 @@
-#include "preparation.h"
+#include "classe/notation/preparation.h"
 
 #include <unistd.h>
 

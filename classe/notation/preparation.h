@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "rendu.h"
-#include "tache.h"
+#include "classe/depot/rendu.h"
+#include "classe/notation/tache.h"
 
 // Ce que --refaire demande de noter à nouveau : tout, ou ces élèves.
 struct Refaire {

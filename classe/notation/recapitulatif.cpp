@@ -1,9 +1,9 @@
-#include "recapitulatif.h"
+#include "classe/notation/recapitulatif.h"
 
-#include "gradescope.h"
-#include "notes_csv.h"
-#include "notes_xlsx.h"
-#include "page_classe.h"
+#include "classe/sorties/gradescope.h"
+#include "classe/sorties/notes_csv.h"
+#include "classe/sorties/notes_xlsx.h"
+#include "classe/sorties/page_classe.h"
 
 Recapitulatif recapitule(const fs::path& resultats, const std::vector<Rendu>& rendus,
                          const std::vector<Tache>& taches, const Configuration& c) {

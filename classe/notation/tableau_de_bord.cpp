@@ -1,9 +1,9 @@
-#include "tableau_de_bord.h"
+#include "classe/notation/tableau_de_bord.h"
 
 #include <iostream>
 
-#include "barre.h"
-#include "echappement.h"
+#include "terminal/barre.h"
+#include "terminal/echappement.h"
 
 TableauDeBord::TableauDeBord(bool terminal, std::size_t total, std::size_t deja_faites)
     : terminal_(terminal), total_(total), deja_faites_(deja_faites) {}

@@ -1,4 +1,4 @@
-#include "tache.h"
+#include "classe/notation/tache.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "descripteurs.h"
-#include "construction.h"
-#include "gradescope.h"
-#include "releve.h"
+#include "confinement/descripteurs.h"
+#include "classe/construction/construction.h"
+#include "classe/sorties/gradescope.h"
+#include "classe/releves/releve.h"
 
 using json = nlohmann::json;
 

@@ -1,5 +1,5 @@
-#include "cage.h"
-#include "autograder.h"
+#include "confinement/cage.h"
+#include "classe/plateformes/autograder.h"
 
 #include <elf.h>
 #include <fcntl.h>
@@ -9,10 +9,10 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "archives.h"
-#include "fichiers.h"
-#include "gradescope.h"
-#include "un_rendu.h"
+#include "classe/depot/archives.h"
+#include "confinement/fichiers.h"
+#include "classe/sorties/gradescope.h"
+#include "classe/plateformes/un_rendu.h"
 
 using json = nlohmann::json;
 

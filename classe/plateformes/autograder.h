@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ligne_de_commande.h"
+#include "classe/notation/etats_de_sortie.h"
+#include "classe/plateformes/options_classe.h"
 
 // Les paquets Debian et Ubuntu que les langages des rendus demandent.
 extern const char* const PAQUETS_DE_L_AUTOGRADER;

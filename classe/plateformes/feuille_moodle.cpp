@@ -1,12 +1,12 @@
-#include "feuille_moodle.h"
+#include "classe/plateformes/feuille_moodle.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "bareme.h"
-#include "echappement.h"
-#include "notes_csv.h"
+#include "classe/releves/bareme.h"
+#include "terminal/echappement.h"
+#include "classe/sorties/notes_csv.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "prairielearn.h"
+#include "classe/plateformes/prairielearn.h"
 
 #include <nlohmann/json.hpp>
 
-#include "un_rendu.h"
+#include "classe/plateformes/un_rendu.h"
 
 using json = nlohmann::json;
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "ligne_de_commande.h"
-#include "releve.h"
+#include "classe/plateformes/options_classe.h"
+#include "classe/releves/releve.h"
 
 std::string results_prairielearn(const Releve& r);
 

@@ -1,14 +1,15 @@
-#include "retours_moodle.h"
+#include "classe/notation/etats_de_sortie.h"
+#include "classe/plateformes/retours_moodle.h"
 
 #include <cmath>
 #include <iostream>
 #include <sstream>
 
-#include "archives.h"
-#include "bareme.h"
-#include "echappement.h"
-#include "moodle.h"
-#include "releve.h"
+#include "classe/depot/archives.h"
+#include "classe/releves/bareme.h"
+#include "terminal/echappement.h"
+#include "classe/depot/moodle.h"
+#include "classe/releves/releve.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // dans Moodle.
 #pragma once
 
-#include "feuille_moodle.h"
-#include "ligne_de_commande.h"
+#include "classe/plateformes/feuille_moodle.h"
+#include "classe/plateformes/options_classe.h"
 
 // Renvoie l'état de sortie de brevano-classe moodle.
 int rends_a_moodle(const OptionsClasse& options, const fs::path& feuille, const fs::path& resultats,

@@ -1,12 +1,12 @@
-#include "un_rendu.h"
+#include "classe/plateformes/un_rendu.h"
 
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "boite.h"
-#include "confinement.h"
-#include "ligne_de_commande.h"
-#include "preparation.h"
+#include "confinement/boite.h"
+#include "classe/construction/confinement.h"
+#include "classe/plateformes/options_classe.h"
+#include "classe/notation/preparation.h"
 
 const char* const IDENTIFIANT_DU_RENDU = "rendu";
 

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "releve.h"
-#include "tache.h"
+#include "classe/notation/etats_de_sortie.h"
+#include "classe/releves/releve.h"
+#include "classe/notation/tache.h"
 
 // L'identifiant du rendu dans le dossier de travail.
 extern const char* const IDENTIFIANT_DU_RENDU;

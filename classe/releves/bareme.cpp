@@ -1,4 +1,4 @@
-#include "bareme.h"
+#include "classe/releves/bareme.h"
 
 #include <cmath>
 #include <cstdio>

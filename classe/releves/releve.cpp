@@ -1,10 +1,10 @@
-#include "releve.h"
+#include "classe/releves/releve.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "cage.h"
-#include "construction.h"
+#include "confinement/cage.h"
+#include "classe/construction/construction.h"
 
 using json = nlohmann::json;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "bareme.h"
-#include "disposition.h"
-#include "rendu.h"
+#include "classe/releves/bareme.h"
+#include "classe/depot/disposition.h"
+#include "classe/depot/rendu.h"
 
 struct ResultatMode {
   int mode = 0;

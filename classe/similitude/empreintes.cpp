@@ -1,4 +1,4 @@
-#include "empreintes.h"
+#include "classe/similitude/empreintes.h"
 
 namespace {
 

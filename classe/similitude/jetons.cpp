@@ -1,4 +1,4 @@
-#include "jetons.h"
+#include "classe/similitude/jetons.h"
 
 #include <cctype>
 #include <map>

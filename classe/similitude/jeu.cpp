@@ -1,4 +1,4 @@
-#include "jeu.h"
+#include "classe/similitude/jeu.h"
 
 #include <algorithm>
 

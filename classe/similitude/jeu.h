@@ -6,7 +6,7 @@
 // paire qui est seule à partager un jeu ressort, même si son code diffère.
 #pragma once
 
-#include "similitude.h"
+#include "classe/similitude/similitude.h"
 
 // Écrit la phrase « comportement » des paires concernées, et ajoute celles
 // que leur code seul n'avait pas montrées.

@@ -1,8 +1,8 @@
-#include "pavage.h"
+#include "classe/similitude/pavage.h"
 
 #include <algorithm>
 
-#include "empreintes.h"
+#include "classe/similitude/empreintes.h"
 
 namespace {
 

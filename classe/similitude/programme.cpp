@@ -1,9 +1,9 @@
-#include "programme.h"
+#include "classe/similitude/programme.h"
 
 #include <algorithm>
 
-#include "fichiers.h"
-#include "rendu.h"
+#include "confinement/fichiers.h"
+#include "classe/depot/rendu.h"
 
 namespace {
 

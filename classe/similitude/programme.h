@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "jetons.h"
+#include "classe/similitude/jetons.h"
 
 namespace fs = std::filesystem;
 

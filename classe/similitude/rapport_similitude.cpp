@@ -1,4 +1,4 @@
-#include "rapport_similitude.h"
+#include "classe/similitude/rapport_similitude.h"
 
 #include <algorithm>
 #include <array>
@@ -9,11 +9,11 @@
 #include <set>
 #include <sstream>
 
-#include "accords.h"
-#include "disposition.h"
-#include "echappement.h"
-#include "notes_csv.h"
-#include "page_classe.h"
+#include "terminal/accords.h"
+#include "classe/depot/disposition.h"
+#include "terminal/echappement.h"
+#include "classe/sorties/notes_csv.h"
+#include "classe/sorties/page_classe.h"
 #include "classe/similitude/page_similitude_web.h"
 
 namespace {

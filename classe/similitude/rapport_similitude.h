@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "similitude.h"
+#include "classe/similitude/similitude.h"
 
 namespace fs = std::filesystem;
 

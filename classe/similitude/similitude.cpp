@@ -1,11 +1,11 @@
-#include "similitude.h"
+#include "classe/similitude/similitude.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "empreintes.h"
-#include "jeu.h"
-#include "modeles_du_projet.h"
+#include "classe/similitude/empreintes.h"
+#include "classe/similitude/jeu.h"
+#include "classe/modeles_du_projet.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "pavage.h"
-#include "programme.h"
+#include "classe/similitude/pavage.h"
+#include "classe/similitude/programme.h"
 
 // Une paire n'est rapportée qu'au-delà de cette part commune, dans un sens
 // ou dans l'autre.

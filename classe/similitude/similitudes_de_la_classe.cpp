@@ -1,15 +1,15 @@
-#include "similitudes_de_la_classe.h"
+#include "classe/similitude/similitudes_de_la_classe.h"
 
 #include <iostream>
 #include <optional>
 #include <nlohmann/json.hpp>
 
-#include "accords.h"
-#include "disposition.h"
-#include "fichiers.h"
-#include "rapport_similitude.h"
-#include "rendu.h"
-#include "similitude.h"
+#include "terminal/accords.h"
+#include "classe/depot/disposition.h"
+#include "confinement/fichiers.h"
+#include "classe/similitude/rapport_similitude.h"
+#include "classe/depot/rendu.h"
+#include "classe/similitude/similitude.h"
 
 namespace {
 

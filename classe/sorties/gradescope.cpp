@@ -1,4 +1,4 @@
-#include "gradescope.h"
+#include "classe/sorties/gradescope.h"
 
 #include <algorithm>
 #include <cmath>

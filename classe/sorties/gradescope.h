@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "releve.h"
+#include "classe/releves/releve.h"
 
 struct PresentationGradescope {
   // Visibilité du test de chaque mode (hidden, after_due_date,

@@ -1,4 +1,4 @@
-#include "notes_csv.h"
+#include "classe/sorties/notes_csv.h"
 
 std::string champ_csv(const std::string& brut) {
   // Une cellule qui commencerait par =, +, -, @, une tabulation ou un

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "releve.h"
+#include "classe/releves/releve.h"
 
 std::string notes_csv(const std::vector<Releve>& classe, const std::vector<int>& modes);
 

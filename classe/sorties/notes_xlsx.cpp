@@ -1,10 +1,10 @@
-#include "notes_xlsx.h"
+#include "classe/sorties/notes_xlsx.h"
 
 #ifdef BREVANO_XLSX
 #include <xlsxwriter.h>
 #endif
 
-#include "bareme.h"
+#include "classe/releves/bareme.h"
 
 #ifdef BREVANO_XLSX
 

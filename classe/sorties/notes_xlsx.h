@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "releve.h"
+#include "classe/releves/releve.h"
 
 // Vrai si cette construction sait écrire notes.xlsx.
 bool sait_ecrire_xlsx();

@@ -1,4 +1,4 @@
-#include "page_classe.h"
+#include "classe/sorties/page_classe.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "releve.h"
+#include "classe/releves/releve.h"
 
 // bareme : le barème en vigueur, en clair, dit sous le titre ; avec
 // similitude, un lien vers similitude.html.

@@ -1,4 +1,4 @@
-#include "processus.h"
+#include "tests/outils/processus.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "reference.h"
+#include "tests/outils/reference.h"
 
-#include "reseau.h"
+#include "commun/reseau.h"
 
 const Distances& distances_reference() {
   static const Distances d = [] {
@@ -66,7 +66,7 @@ std::string reponses_terminaux() {
   return r;
 }
 
-#include "tables.h"
+#include "commun/tables.h"
 
 void construit_tables_une_fois() {
   static const bool fait = (compute_distances(), determine_terminals(), true);
