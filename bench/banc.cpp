@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +22,9 @@
 #include <map>
 #include <set>
 
-#include "bench/serie.h"
 #include "bench/lancement.h"
 #include "bench/roles.h"
+#include "bench/serie.h"
 #include "commun/tables.h"
 
 namespace {
@@ -50,7 +49,8 @@ Commande candidat_rapide_de(const Scenario& s) {
   return {programme("banc"), "--role", "candidat", s.reponses, s.jeu ? "jeu" : "questionnaire"};
 }
 Commande plancher_de(const Scenario& s) {
-  return {programme("banc"), "--role", "plancher-juge", s.questions, s.jeu ? "jeu" : "questionnaire"};
+  return {programme("banc"), "--role", "plancher-juge", s.questions,
+          s.jeu ? "jeu" : "questionnaire"};
 }
 
 void ecrit_reponses(const fs::path& chemin, const std::string& mode) {
@@ -92,7 +92,7 @@ struct Cas {
   std::string nom;
   long echanges;
   std::function<double()> mesure;
-  std::string plancher;  // nom du cas de référence
+  std::string plancher;       // nom du cas de référence
   std::string objectif = "";  // le rapport (ou la durée) visé, s'il y en a un
 };
 
@@ -101,8 +101,9 @@ struct Cas {
 // l'enregistrement de l'échange (--transcription, --revue), fait dans le
 // processus du juge, et celui du relais qu'il remplace (juge donné par --juge).
 void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel, const fs::path& travail) {
-  const Commande limites = {"--isole", "--memoire", "256", "--temps-calcul", "600", "--processus",
-                            "64", "--sortie-max", "64", "--delai", "600"};
+  const Commande limites = {"--isole", "--memoire",   "256", "--temps-calcul",
+                            "600",     "--processus", "64",  "--sortie-max",
+                            "64",      "--delai",     "600"};
   auto avec = [&](const Commande& options, const std::string& mode, const std::string& programme_) {
     Commande c{duel};
     c.insert(c.end(), options.begin(), options.end());
@@ -143,10 +144,11 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel, const fs
   const std::string ref = "démarrage : brevano-duel 0 -- sh vide.sh";
   const std::string vide = (dossier / "vide.sh").string();
   const Commande libre = {duel, "0", "--", "sh", vide},
-                 isole = {duel, "--isole", "--memoire", "256", "--processus", "64", "0", "--", "sh", vide};
+                 isole = {duel, "--isole", "--memoire", "256", "--processus",
+                          "64", "0",       "--",        "sh",  vide};
   cas.push_back({ref, 1, [=] { return chronometre(libre); }, ref, "médiane ≤ 10 ms"});
-  cas.push_back({"démarrage : brevano-duel --isole et limites 0 -- sh vide.sh (boîte : exemples/)", 1,
-                 [=] { return chronometre(isole); }, ref, "médiane ≤ 15 ms"});
+  cas.push_back({"démarrage : brevano-duel --isole et limites 0 -- sh vide.sh (boîte : exemples/)",
+                 1, [=] { return chronometre(isole); }, ref, "médiane ≤ 15 ms"});
   // La mise en place du palier Landlock : le même lancement, mêmes limites
   // et même conteneur imité, avec et sans --isole.
   if (fs::exists(programme("sans_espaces")) && geteuid() == 0) {
@@ -156,8 +158,8 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel, const fs
     sans_isole.insert(sans_isole.begin(), programme("sans_espaces"));
     landlock.insert(landlock.begin(), programme("sans_espaces"));
     cas.push_back({temoin, 1, [=] { return chronometre(sans_isole); }, temoin});
-    cas.push_back({"démarrage : --isole au palier landlock", 1, [=] { return chronometre(landlock); },
-                   temoin, "mise en place < 5 ms de plus"});
+    cas.push_back({"démarrage : --isole au palier landlock", 1,
+                   [=] { return chronometre(landlock); }, temoin, "mise en place < 5 ms de plus"});
   }
 }
 
@@ -196,7 +198,10 @@ std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios, const fs:
       std::string ligne;
       for (const auto& a : par_duel) ligne += a + ' ';
       cas.push_back({s.nom + " : brevano-duel sous terminal (script)", s.echanges,
-                     [=] { return chronometre({"/usr/bin/script", "-qefc", ligne, "/dev/null"}); }, ref});
+                     [=] {
+                       return chronometre({"/usr/bin/script", "-qefc", ligne, "/dev/null"});
+                     },
+                     ref});
     }
   }
   ajoute_confinement(cas, duel, travail);
@@ -208,8 +213,7 @@ std::vector<Cas> cas_a_mesurer(const std::vector<Scenario>& scenarios, const fs:
       return t / 20;
     };
   };
-  cas.push_back(
-      {"démarrage : /bin/true", 1, vingt({"/bin/true"}), "démarrage : /bin/true"});
+  cas.push_back({"démarrage : /bin/true", 1, vingt({"/bin/true"}), "démarrage : /bin/true"});
   cas.push_back(
       {"démarrage : brevano 0 > /dev/null", 1, vingt({juge, "0"}), "démarrage : /bin/true"});
   return cas;
@@ -273,7 +277,8 @@ void instructions_par_echange(const std::vector<Scenario>& scenarios, const fs::
     std::printf("\ninstructions par échange : valgrind absent\n");
     return;
   }
-  std::printf("\n%-52s %14s  %s\n", "instructions par échange (callgrind, démarrage compris)", "", "objectif");
+  std::printf("\n%-52s %14s  %s\n", "instructions par échange (callgrind, démarrage compris)", "",
+              "objectif");
   for (const Scenario& s : scenarios) {
     const struct {
       std::string nom;
@@ -290,7 +295,8 @@ void instructions_par_echange(const std::vector<Scenario>& scenarios, const fs::
                   ""}};
     for (const auto& j : juges) {
       const double par_echange = static_cast<double>(instructions(j.juge, s, dossier)) / s.echanges;
-      std::printf("%-52s %14.0f  %s\n", (s.nom + " : " + j.nom).c_str(), par_echange, j.objectif.c_str());
+      std::printf("%-52s %14.0f  %s\n", (s.nom + " : " + j.nom).c_str(), par_echange,
+                  j.objectif.c_str());
     }
   }
 }
@@ -361,7 +367,8 @@ int main(int argc, char* argv[]) {
     if (a.size() == 4 && a[1] == "candidat") return candidat_rapide(a[2], a[3] == "jeu");
   }
   if (a.size() == 1 && a[0] == "--instructions")
-    return dans_un_dossier_a_nous([](const fs::path& d) { instructions_par_echange(prepare(d), d); });
+    return dans_un_dossier_a_nous(
+        [](const fs::path& d) { instructions_par_echange(prepare(d), d); });
   if (a.size() == 2 && a[0] == "--echanges") {
     fs::create_directories(a[1]);
     prepare(fs::absolute(a[1]));
@@ -380,6 +387,7 @@ int main(int argc, char* argv[]) {
   if (a.size() % 2 == 0 && repetitions > 0)
     return dans_un_dossier_a_nous([&](const fs::path& d) { tableau(repetitions, filtre, d); });
   std::fprintf(stderr,
-               "usage : banc [--repetitions N] [--cas MOT] | banc --instructions | banc --echanges DOSSIER\n");
+               "usage : banc [--repetitions N] [--cas MOT] | banc --instructions | banc --echanges "
+               "DOSSIER\n");
   return 2;
 }

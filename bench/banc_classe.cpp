@@ -14,8 +14,8 @@
 #include <functional>
 #include <map>
 
-#include "bench/serie.h"
 #include "bench/lancement.h"
+#include "bench/serie.h"
 
 namespace fs = std::filesystem;
 
@@ -48,11 +48,10 @@ double nues(const fs::path& dossier) {
     const std::string candidat =
         (dossier / "rendus" / ("eleve" + std::to_string(100 + i)) / "candidat").string();
     for (const char* mode : MODES) {
-      total += chronometre({programme("brevano-duel"), "--isole", "--rapport",
-                            (dossier / "r.json").string(), "--journal",
-                            (dossier / "j.txt").string(), "--delai", "120", "--temps-calcul", "60",
-                            "--memoire", "512", "--processus", "64", "--sortie-max", "16", mode,
-                            "--", candidat});
+      total += chronometre(
+          {programme("brevano-duel"), "--isole", "--rapport", (dossier / "r.json").string(),
+           "--journal", (dossier / "j.txt").string(), "--delai", "120", "--temps-calcul", "60",
+           "--memoire", "512", "--processus", "64", "--sortie-max", "16", mode, "--", candidat});
     }
   }
   return total;
@@ -96,7 +95,8 @@ int main(int argc, char* argv[]) {
     const Serie s = resume(t[cle]);
     std::printf("%-58s %24s %12.3f s\n", nom, en_texte(s, "%.2f").c_str(), s.mediane / executions);
   }
-  std::printf("débit -j 2 / -j 1 : %s (objectif >= 1,9)\n", en_texte(resume(debit), "%.2f").c_str());
+  std::printf("débit -j 2 / -j 1 : %s (objectif >= 1,9)\n",
+              en_texte(resume(debit), "%.2f").c_str());
   std::printf("surcoût du correcteur, -j 1 / nus : %s (objectif <= 1,03)\n",
               en_texte(resume(surcout)).c_str());
   fs::remove_all(dossier);

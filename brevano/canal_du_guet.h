@@ -67,7 +67,7 @@ using Ligne = std::variant<Question, Attente, Ronde, Position, Interdit, Fin, Lo
 
 namespace detail {
 
-inline constexpr const char* GENRES[] = {"question", "attente", "ronde",    "position",
+inline constexpr const char* GENRES[] = {"question", "attente", "ronde",  "position",
                                          "interdit", "fin",     "longue", "illisible"};
 
 // Un texte du programme dans un champ : ni tabulation ni fin de ligne.
@@ -88,7 +88,8 @@ inline std::vector<std::string_view> decoupe(std::string_view l) {
   std::vector<std::string_view> champs;
   for (std::size_t debut = 0;;) {
     const std::size_t fin = l.find('\t', debut);
-    champs.push_back(l.substr(debut, fin == std::string_view::npos ? std::string_view::npos : fin - debut));
+    champs.push_back(
+        l.substr(debut, fin == std::string_view::npos ? std::string_view::npos : fin - debut));
     if (fin == std::string_view::npos) return champs;
     debut = fin + 1;
   }
@@ -116,7 +117,8 @@ inline std::string ecrit(const Ligne& l) {
   return std::visit(
       [&](const auto& x) -> std::string {
         using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_base_of_v<Question, T>) return ligne(g, {n(x.numero), x.posee, x.recue});
+        if constexpr (std::is_base_of_v<Question, T>)
+          return ligne(g, {n(x.numero), x.posee, x.recue});
         if constexpr (std::is_base_of_v<Ronde, T>) return ligne(g, {n(x.partie), n(x.ronde)});
         if constexpr (std::is_same_v<Interdit, T>)
           return ligne(g, {n(x.gendarme), x.recu, x.attendu, x.voisines});

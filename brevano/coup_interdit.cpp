@@ -28,12 +28,12 @@ std::string voisines_de(int s) {
 std::optional<guet::Interdit> note_du_coup_interdit(const std::string& ligne) {
   if (ligne.rfind(COUP_INTERDIT, 0) != 0) return std::nullopt;
   int avant[2], apres[2];
-  if (std::sscanf(ligne.c_str() + std::strlen(COUP_INTERDIT), "[ %d %d ] vers [ %d %d ]", &avant[0], &avant[1],
-                  &apres[0], &apres[1]) != 4)
+  if (std::sscanf(ligne.c_str() + std::strlen(COUP_INTERDIT), "[ %d %d ] vers [ %d %d ]", &avant[0],
+                  &avant[1], &apres[0], &apres[1]) != 4)
     return std::nullopt;
   for (int s : {avant[0], avant[1], apres[0], apres[1]})
     if (s < 0 || s >= NB_STATIONS) return std::nullopt;
   const int fautif = voisines(avant[0], apres[0]) ? 1 : 0;
-  return guet::Interdit{fautif + 1, station_en_clair(apres[fautif]), station_en_clair(avant[fautif]),
-                        voisines_de(avant[fautif])};
+  return guet::Interdit{fautif + 1, station_en_clair(apres[fautif]),
+                        station_en_clair(avant[fautif]), voisines_de(avant[fautif])};
 }

@@ -49,8 +49,9 @@ int main(int argc, char* argv[]) {
   // créé ni vidé sous ce nom.
   const std::string nom = argc >= 2 ? argv[1] : "";
   if (nom.empty() || (nom[0] == '-' && nom != "-")) {
-    std::cerr << "Usage : brevano-enregistreur [--guet FD] [--processeur N] <transcription|-> <mode> "
-                 "[<no_partie>]\n";
+    std::cerr
+        << "Usage : brevano-enregistreur [--guet FD] [--processeur N] <transcription|-> <mode> "
+           "[<no_partie>]\n";
     return 2;
   }
   const int f = nom == "-" ? -1 : open(argv[1], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -67,7 +68,8 @@ int main(int argc, char* argv[]) {
     EntreeEnregistree entree_enregistree(transcription);
     std::ostream sortie(&sortie_enregistree);
     std::istream entree(&entree_enregistree);
-    JournalGuette journal_guette(std::cerr.rdbuf(), guetteur, [&] { return entree_enregistree.ce_qui_suit(); });
+    JournalGuette journal_guette(std::cerr.rdbuf(), guetteur,
+                                 [&] { return entree_enregistree.ce_qui_suit(); });
     std::ostream journal(guet >= 0 ? &journal_guette : std::cerr.rdbuf());
     // argv[1], la transcription, tient la place du nom du programme.
     statut = lance_le_juge(argc - 1, argv + 1, entree, sortie, journal);

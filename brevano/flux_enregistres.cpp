@@ -116,8 +116,8 @@ void EntreeEnregistree::attends_que_le_candidat_lache_sa_sortie() {
   pollfd p{1, 0, 0};  // POLLERR : plus aucun lecteur
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   for (;;) {
-    const auto reste =
-        std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(
+        limite - std::chrono::steady_clock::now());
     if (reste.count() <= 0) return;
     const int r = poll(&p, 1, static_cast<int>(reste.count()));
     if (r > 0 && (p.revents & POLLERR)) t_.plus_de_lecteur();

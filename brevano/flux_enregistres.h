@@ -16,7 +16,8 @@
 // du démarrage du candidat, qui a déjà son processeur.
 class SortieEnregistree : public SortieDescripteur {
  public:
-  SortieEnregistree(Transcription& t, int processeur) : SortieDescripteur(1), t_(t), processeur_(processeur) {}
+  SortieEnregistree(Transcription& t, int processeur)
+      : SortieDescripteur(1), t_(t), processeur_(processeur) {}
   ~SortieEnregistree() override { SortieEnregistree::sync(); }
 
  protected:

@@ -66,7 +66,8 @@ void Guet::dit(const guet::Ligne& ligne) const {
 }
 
 std::string Guet::ou() const {
-  if (jeu()) return "partie " + std::to_string(partie_ + 1) + ", ronde " + std::to_string(ronde_ + 1);
+  if (jeu())
+    return "partie " + std::to_string(partie_ + 1) + ", ronde " + std::to_string(ronde_ + 1);
   const long question = question_en_cours();
   return "question " + std::to_string(question + 1) + " (« " + posee(question) + " »)";
 }
@@ -82,7 +83,8 @@ void Guet::signale() {
 // La question n (à partir de 0) telle que le juge l'a posée.
 std::string Guet::posee(long question) const {
   return mode_ == 3 ? std::to_string(question)
-                    : std::to_string(question / NB_STATIONS) + ' ' + std::to_string(question % NB_STATIONS);
+                    : std::to_string(question / NB_STATIONS) + ' ' +
+                          std::to_string(question % NB_STATIONS);
 }
 
 namespace {

@@ -53,7 +53,9 @@ class Guet {
 
   // Un mot fautif dont la ligne n'est pas encore arrivée en entier ; le
   // signaler avec ce qui est arrivé de sa ligne.
-  bool attend_la_fin_de_ligne() const { return fd_ >= 0 && questionnaire() && mots_.fautif() && !signale_; }
+  bool attend_la_fin_de_ligne() const {
+    return fd_ >= 0 && questionnaire() && mots_.fautif() && !signale_;
+  }
   void signale_ce_qui_est_la() {
     if (attend_la_fin_de_ligne()) signale();
   }

@@ -14,7 +14,8 @@
 class JournalGuette : public std::streambuf {
  public:
   // ce_qui_suit : ce que le juge n'a pas lu de la ligne en cours de son entrée.
-  JournalGuette(std::streambuf* erreur, const Guet& guet, std::function<std::string_view()> ce_qui_suit)
+  JournalGuette(std::streambuf* erreur, const Guet& guet,
+                std::function<std::string_view()> ce_qui_suit)
       : erreur_(erreur), guet_(guet), ce_qui_suit_(std::move(ce_qui_suit)) {}
 
  protected:

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "commun/aleatoire.h"
 #include "brevano/arbitre.h"
 #include "brevano/arguments.h"
 #include "brevano/ligne.h"
 #include "brevano/modes.h"
+#include "commun/aleatoire.h"
 #include "commun/tables.h"
 #include "commun/voleur.h"
 

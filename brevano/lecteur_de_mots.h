@@ -28,8 +28,8 @@ class LecteurDeMots {
   // de finir : elle est dans ligne(), et le reste de s n'est pas lu.
   bool lit(const char* s, std::size_t n);
 
-  long mots_lus() const { return mots_lus_; }          // les entiers, avant le mot fautif
-  bool fautif() const { return fautif_; }              // un mot fautif a été lu
+  long mots_lus() const { return mots_lus_; }  // les entiers, avant le mot fautif
+  bool fautif() const { return fautif_; }      // un mot fautif a été lu
   bool au_milieu_d_un_mot() const { return !mot_.empty(); }
   const std::string& ligne() const { return ligne_; }  // la ligne en cours, sa tête
   std::string dernier_mot() const;                     // le dernier entier lu, s'il est gardé

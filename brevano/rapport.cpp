@@ -18,11 +18,11 @@ std::vector<int> trace[3];
   "    </script>"
 #define ATTRIBUTION_OSM \
   "&copy; <a href=\"https://www.openstreetmap.org/copyright\">OpenStreetMap contributors</a>."
-#define ATTRIBUTION_MAPQUEST                                      \
-  ATTRIBUTION_OSM                                                 \
-      " Tiles courtesy of <a href=\"https://www.mapquest.com/\" " \
-      "target=\"_blank\">MapQuest</a> "                           \
-      "<img src=\"https://developer.mapquest.com/content/osm/mq_logo.png\">"
+#define ATTRIBUTION_MAPQUEST                                  \
+  ATTRIBUTION_OSM                                             \
+  " Tiles courtesy of <a href=\"https://www.mapquest.com/\" " \
+  "target=\"_blank\">MapQuest</a> "                           \
+  "<img src=\"https://developer.mapquest.com/content/osm/mq_logo.png\">"
 
 const char* const osm_A =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"

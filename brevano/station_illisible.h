@@ -14,4 +14,5 @@
 // était attendue, mais ce qui suit n'est pas un nombre entier », la note
 // « illisible » du guet, citant ce_qui_suit (tête bornée) ; nullopt pour
 // toute autre ligne.
-std::optional<guet::Illisible> station_illisible(const std::string& ligne_du_journal, std::string_view ce_qui_suit);
+std::optional<guet::Illisible> station_illisible(const std::string& ligne_du_journal,
+                                                 std::string_view ce_qui_suit);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "confinement/cage.h"
 #include "classe/sorties/gradescope.h"
+#include "confinement/cage.h"
 
 const char* const AIDE_CLASSE =
     R"(Usage : brevano-classe note   [options] <rendus> <resultats>
@@ -167,13 +167,15 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
       const std::string& v = a[++i];
       Bareme& b = o.configuration.bareme;
       o.bareme_donne = true;
-      if (!(x == "--bareme" ? lit_poids(v, &b, erreur)
+      if (!(x == "--bareme"  ? lit_poids(v, &b, erreur)
             : x == "--plein" ? lit_pleins(v, &b, erreur)
                              : lit_echelle(v, &b, erreur)))
         return std::nullopt;
     } else if (x == "--retours" && suivi) {
       o.retours = a[++i];
-    } else if ((x == "--colonne-identifiant" || x == "--colonne-note" || x == "--colonne-commentaire") && suivi) {
+    } else if ((x == "--colonne-identifiant" || x == "--colonne-note" ||
+                x == "--colonne-commentaire") &&
+               suivi) {
       std::string& c = x == "--colonne-identifiant" ? o.colonnes.identifiant
                        : x == "--colonne-note"      ? o.colonnes.note
                                                     : o.colonnes.commentaire;
@@ -196,7 +198,8 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
       o.refaire.tous = true;
     } else if (x.rfind("--refaire=", 0) == 0) {
       std::string liste = x.substr(10) + ",";
-      for (std::size_t debut = 0, fin; (fin = liste.find(',', debut)) != std::string::npos; debut = fin + 1)
+      for (std::size_t debut = 0, fin; (fin = liste.find(',', debut)) != std::string::npos;
+           debut = fin + 1)
         if (fin > debut) o.refaire.identifiants.insert(liste.substr(debut, fin - debut));
       if (o.refaire.identifiants.empty()) {
         *erreur = "--refaire=ID,ID attend les identifiants des élèves à noter à nouveau";
@@ -220,16 +223,18 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
       o.chemins.push_back(x);
     }
   }
-  const bool avec_deux =
-      o.commande == "note" || o.commande == "bilan" || o.commande == "taches" || o.commande == "similitude";
+  const bool avec_deux = o.commande == "note" || o.commande == "bilan" || o.commande == "taches" ||
+                         o.commande == "similitude";
   if (o.commande == "tache" && o.chemins.size() == 2 && !o.chemins[1].empty() &&
-      o.chemins[1].find_first_not_of("0123456789") == std::string::npos && o.chemins[1].size() < 9) {
+      o.chemins[1].find_first_not_of("0123456789") == std::string::npos &&
+      o.chemins[1].size() < 9) {
     o.numero = std::atol(o.chemins[1].c_str());
     o.chemins.pop_back();
     return o;
   }
   if (avec_deux && o.chemins.size() == 2) return o;
-  if ((o.commande == "gradescope" && o.chemins.size() == 1) || (o.commande == "moodle" && o.chemins.size() == 3) ||
+  if ((o.commande == "gradescope" && o.chemins.size() == 1) ||
+      (o.commande == "moodle" && o.chemins.size() == 3) ||
       (o.commande == "gradescope-note" && o.chemins.size() == 3))
     return o;
   if (o.commande == "prairielearn" && (o.chemins.empty() || o.chemins.size() == 2)) {
@@ -239,9 +244,9 @@ std::optional<OptionsClasse> lit_options_classe(int argc, char* argv[], std::str
   const bool connue = avec_deux || o.commande == "tache" || o.commande == "gradescope" ||
                       o.commande == "gradescope-note" || o.commande == "prairielearn" ||
                       o.commande == "moodle";
-  *erreur = o.commande.empty() ? "commande manquante (note, bilan, taches, tache, moodle, similitude, gradescope ou prairielearn)"
-            : connue
-                ? "arguments incorrects pour « " + o.commande + " »"
-                : "commande inconnue : " + o.commande;
+  *erreur = o.commande.empty() ? "commande manquante (note, bilan, taches, tache, moodle, "
+                                 "similitude, gradescope ou prairielearn)"
+            : connue           ? "arguments incorrects pour « " + o.commande + " »"
+                               : "commande inconnue : " + o.commande;
   return std::nullopt;
 }

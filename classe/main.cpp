@@ -4,17 +4,17 @@
 #include <iostream>
 #include <tuple>
 
-#include "classe/plateformes/autograder.h"
 #include "classe/construction/confinement.h"
 #include "classe/depot/depot.h"
-#include "terminal/echappement.h"
 #include "classe/ligne_de_commande.h"
 #include "classe/notation/notation.h"
-#include "classe/plateformes/prairielearn.h"
 #include "classe/notation/preparation.h"
+#include "classe/notation/recapitulatif.h"
+#include "classe/plateformes/autograder.h"
+#include "classe/plateformes/prairielearn.h"
 #include "classe/plateformes/retours_moodle.h"
 #include "classe/similitude/similitudes_de_la_classe.h"
-#include "classe/notation/recapitulatif.h"
+#include "terminal/echappement.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ std::optional<Depot> depose(const fs::path& rendus, const fs::path& resultats) {
 
 std::string liste_en_texte(const std::vector<fs::path>& chemins) {
   std::string texte;
-  for (const fs::path& c : chemins) texte += (texte.empty() ? "" : ", ") + controles_visibles(c.string());
+  for (const fs::path& c : chemins)
+    texte += (texte.empty() ? "" : ", ") + controles_visibles(c.string());
   return texte.empty() ? "aucun" : texte;
 }
 
@@ -62,11 +63,12 @@ void reglages_de_similitude(OptionsClasse& o, const fs::path& resultats) {
   c.modeles = o.modeles.empty() && lue ? lue->modeles : absolus(o.modeles);
   c.archives = o.archives.empty() && lue ? lue->archives : absolus(o.archives);
   if (!lue || (lue->modeles == c.modeles && lue->archives == c.archives)) return;
-  for (const auto& [nom, avant, apres] : {std::tuple{"code de départ donné", &lue->modeles, &c.modeles},
-                                          std::tuple{"archives", &lue->archives, &c.archives}})
+  for (const auto& [nom, avant, apres] :
+       {std::tuple{"code de départ donné", &lue->modeles, &c.modeles},
+        std::tuple{"archives", &lue->archives, &c.archives}})
     if (*avant != *apres)
-      std::cerr << "brevano-classe : similitude, " << nom << " : " << liste_en_texte(*avant) << " → "
-                << liste_en_texte(*apres) << '\n';
+      std::cerr << "brevano-classe : similitude, " << nom << " : " << liste_en_texte(*avant)
+                << " → " << liste_en_texte(*apres) << '\n';
   Configuration gardee = *lue;
   gardee.modeles = c.modeles;
   gardee.archives = c.archives;
@@ -74,7 +76,8 @@ void reglages_de_similitude(OptionsClasse& o, const fs::path& resultats) {
     std::cerr << "brevano-classe : impossible d'écrire dans « " << resultats.string() << " »\n";
 }
 
-DemandeDeSimilitude demande_de_similitude(const OptionsClasse& o, const fs::path& rendus, const fs::path& sortie) {
+DemandeDeSimilitude demande_de_similitude(const OptionsClasse& o, const fs::path& rendus,
+                                          const fs::path& sortie) {
   return {rendus, sortie, o.configuration.modeles, o.configuration.archives};
 }
 
@@ -87,7 +90,8 @@ Bareme bareme_en_vigueur(const OptionsClasse& o, const fs::path& resultats) {
   const Bareme garde = lue ? lue->bareme : Bareme{};
   const Bareme b = o.bareme_donne ? o.configuration.bareme : garde;
   if (lue && !(b == garde)) {
-    std::cerr << "brevano-classe : barème : " << bareme_en_texte(garde) << " → " << bareme_en_texte(b) << '\n';
+    std::cerr << "brevano-classe : barème : " << bareme_en_texte(garde) << " → "
+              << bareme_en_texte(b) << '\n';
     Configuration c = *lue;
     c.bareme = b;
     if (!ecrit_configuration(resultats, c))
@@ -130,9 +134,8 @@ int fais_le_bilan(const OptionsClasse& options, const fs::path& rendus, const fs
   if (!ecrit_fichiers_de_classe(resultats, r, c.modes, true))
     return impossible("impossible d'écrire dans « " + resultats.string() + " »");
   for (const auto& m : r.manquantes) std::cout << "manque " << m << '\n';
-  std::cerr << "brevano-classe : " << r.classe.size() << " rendus, "
-            << r.manquantes.size() << " tâches manquantes ; notes dans "
-            << (resultats / "notes.csv").string() << '\n';
+  std::cerr << "brevano-classe : " << r.classe.size() << " rendus, " << r.manquantes.size()
+            << " tâches manquantes ; notes dans " << (resultats / "notes.csv").string() << '\n';
   return r.manquantes.empty() ? 0 : CLASSE_INCOMPLETE;
 }
 
@@ -156,18 +159,20 @@ int main(int argc, char* argv[]) {
   std::signal(SIGPIPE, SIG_IGN);
   if (options->commande == "tache") return fais_la_tache(options->chemins[0], options->numero);
 
-  if (options->commande == "moodle" || options->commande == "note" || options->commande == "taches" ||
-      options->commande == "bilan") {
+  if (options->commande == "moodle" || options->commande == "note" ||
+      options->commande == "taches" || options->commande == "bilan") {
     options->configuration.bareme = bareme_en_vigueur(*options, options->chemins[1]);
     options->bareme_donne = true;
   }
-  if (options->commande == "note" || options->commande == "taches" || options->commande == "similitude")
+  if (options->commande == "note" || options->commande == "taches" ||
+      options->commande == "similitude")
     reglages_de_similitude(*options, options->chemins[1]);
   if (options->commande == "moodle")
     return rends_a_moodle(*options, options->chemins[0], options->chemins[1], options->chemins[2]);
   if (options->commande == "gradescope") return ecrit_l_autograder(*options, options->chemins[0]);
   if (options->commande == "gradescope-note")
-    return note_pour_gradescope(*options, options->chemins[0], options->chemins[1], options->chemins[2]);
+    return note_pour_gradescope(*options, options->chemins[0], options->chemins[1],
+                                options->chemins[2]);
   if (options->commande == "prairielearn")
     return note_pour_prairielearn(*options, options->chemins[0], options->chemins[1]);
 
@@ -177,17 +182,21 @@ int main(int argc, char* argv[]) {
   // Préparer seulement (taches) ne lance rien : le confinement se vérifie là
   // où les tâches tourneront.
   if (options->commande == "note") {
-    if (const std::string refus = confinement_possible(accepte_le_palier_reduit(options->configuration)); !refus.empty())
+    if (const std::string refus =
+            confinement_possible(accepte_le_palier_reduit(options->configuration));
+        !refus.empty())
       return impossible("confinement impossible : " + refus);
   }
   std::error_code e;
   const auto depot = depose(rendus, resultats);
   if (!depot) return CLASSE_IMPOSSIBLE;
   if (options->commande == "similitude")
-    return fais_les_similitudes(demande_de_similitude(*options, depot->rendus, resultats)) ? 0 : CLASSE_IMPOSSIBLE;
+    return fais_les_similitudes(demande_de_similitude(*options, depot->rendus, resultats))
+               ? 0
+               : CLASSE_IMPOSSIBLE;
   options->configuration.rendus = fs::absolute(depot->rendus, e).lexically_normal();
-  const auto preparation = prepare(options->configuration, fs::absolute(resultats, e),
-                                   options->refaire, &erreur);
+  const auto preparation =
+      prepare(options->configuration, fs::absolute(resultats, e), options->refaire, &erreur);
   if (!preparation) return impossible(erreur);
   if (options->commande == "taches") {
     std::cout << preparation->taches.size() << '\n';
@@ -195,9 +204,11 @@ int main(int argc, char* argv[]) {
   }
   // Avant la notation, le code (la page de la classe, écrite à sa fin, y
   // renvoie) ; après, les parties jouées aussi.
-  const auto similitudes = demande_de_similitude(*options, depot->rendus, fs::absolute(resultats, e));
+  const auto similitudes =
+      demande_de_similitude(*options, depot->rendus, fs::absolute(resultats, e));
   if (!options->sans_similitude) fais_les_similitudes(similitudes);
-  const int etat = note_la_classe(options->configuration, options->paralleles, fs::absolute(resultats, e), *preparation);
+  const int etat = note_la_classe(options->configuration, options->paralleles,
+                                  fs::absolute(resultats, e), *preparation);
   if (!options->sans_similitude && etat < 128) fais_les_similitudes(similitudes);
   return etat;
 }

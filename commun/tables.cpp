@@ -65,7 +65,8 @@ void prepare_les_pages(void* debut, std::size_t taille) {
   const auto adresse = reinterpret_cast<std::uintptr_t>(debut);
   const std::uintptr_t premiere = (adresse + page - 1) & ~(page - 1);
   const std::uintptr_t fin = (adresse + taille) & ~(page - 1);
-  if (fin > premiere) madvise(reinterpret_cast<void*>(premiere), fin - premiere, MADV_POPULATE_WRITE);
+  if (fin > premiere)
+    madvise(reinterpret_cast<void*>(premiere), fin - premiere, MADV_POPULATE_WRITE);
 #else
   (void)debut;
   (void)taille;

@@ -51,7 +51,6 @@ void systeme_en_lecture_seule(std::vector<std::string>& c) {
   }
 }
 
-
 }  // namespace
 
 std::vector<std::string> environnement_minimal(const std::string& dossier_temporaire) {
@@ -71,8 +70,8 @@ std::optional<std::string> cherche_bwrap() {
 std::string essaie_bwrap(const std::string& bwrap, const Identite& identite) {
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) return "impossible de créer un tube";
-  const std::vector<std::string> argv = {bwrap, "--unshare-all", "--unshare-user",
-                                         "--die-with-parent", "--ro-bind", "/", "/", "true"};
+  const std::vector<std::string> argv = {
+      bwrap, "--unshare-all", "--unshare-user", "--die-with-parent", "--ro-bind", "/", "/", "true"};
   const std::vector<std::string> env = environnement_minimal("/tmp");
   const pid_t pid = fork();
   if (pid == 0) {
@@ -81,7 +80,8 @@ std::string essaie_bwrap(const std::string& bwrap, const Identite& identite) {
     dup2(tube[1], 1);
     dup2(tube[1], 2);
     ferme_les_descripteurs_a_partir_de(3);
-    if (prend_identite(identite)) execve(argv[0].c_str(), pointeurs(argv).data(), pointeurs(env).data());
+    if (prend_identite(identite))
+      execve(argv[0].c_str(), pointeurs(argv).data(), pointeurs(env).data());
     _exit(127);
   }
   close(tube[1]);
@@ -140,7 +140,8 @@ EspacesDeNoms essaie_les_espaces_de_noms(const std::string& bwrap, const Identit
   const pid_t pid = fork();
   if (pid == 0) _exit(static_cast<int>(essai_dans_l_enfant(identite)));
   int etat = 0;
-  if (pid < 0 || waitpid(pid, &etat, 0) != pid || !WIFEXITED(etat)) return EspacesDeNoms::incertains;
+  if (pid < 0 || waitpid(pid, &etat, 0) != pid || !WIFEXITED(etat))
+    return EspacesDeNoms::incertains;
   switch (WEXITSTATUS(etat)) {
     case static_cast<int>(EspacesDeNoms::refuses): return EspacesDeNoms::refuses;
     case static_cast<int>(EspacesDeNoms::permis): return EspacesDeNoms::permis;
@@ -150,17 +151,32 @@ EspacesDeNoms essaie_les_espaces_de_noms(const std::string& bwrap, const Identit
 
 std::vector<std::string> commande_isolee(const BacASable& bac,
                                          const std::vector<std::string>& programme) {
-  std::vector<std::string> c = {bac.bwrap,          "--unshare-all", "--unshare-user",
-                                "--die-with-parent", "--new-session", "--disable-userns",
-                                "--cap-drop",        "ALL"};
+  std::vector<std::string> c = {
+      bac.bwrap,       "--unshare-all",    "--unshare-user", "--die-with-parent",
+      "--new-session", "--disable-userns", "--cap-drop",     "ALL"};
   systeme_en_lecture_seule(c);
-  c.insert(c.end(), {"--proc", "/proc", "--dev", "/dev",
-                     "--size", std::to_string(bac.memoire.shm), "--tmpfs", "/dev/shm",
-                     "--size", std::to_string(bac.memoire.tmp), "--tmpfs", "/tmp",
-                     bac.inscriptible ? "--bind" : "--ro-bind", bac.boite, DOSSIER_DANS_LE_BAC,
-                     "--chdir", DOSSIER_DANS_LE_BAC,
-                     "--seccomp", std::to_string(FD_FILTRE), "--",
-                     "/bin/sh", "-c",
+  c.insert(c.end(), {"--proc",
+                     "/proc",
+                     "--dev",
+                     "/dev",
+                     "--size",
+                     std::to_string(bac.memoire.shm),
+                     "--tmpfs",
+                     "/dev/shm",
+                     "--size",
+                     std::to_string(bac.memoire.tmp),
+                     "--tmpfs",
+                     "/tmp",
+                     bac.inscriptible ? "--bind" : "--ro-bind",
+                     bac.boite,
+                     DOSSIER_DANS_LE_BAC,
+                     "--chdir",
+                     DOSSIER_DANS_LE_BAC,
+                     "--seccomp",
+                     std::to_string(FD_FILTRE),
+                     "--",
+                     "/bin/sh",
+                     "-c",
                      "exec 0<&" + std::to_string(FD_ENTREE) + " 1>&" + std::to_string(FD_SORTIE) +
                          " " + std::to_string(FD_ENTREE) + "<&- " + std::to_string(FD_SORTIE) +
                          ">&-; exec \"$0\" \"$@\""});

@@ -53,8 +53,8 @@ EspacesDeNoms essaie_les_espaces_de_noms(const std::string& bwrap, const Identit
 
 struct BacASable {
   std::string bwrap;
-  std::string boite;         // monté en DOSSIER_DANS_LE_BAC, dossier de travail
-  bool inscriptible = false; // la boîte en écriture (construction)
+  std::string boite;          // monté en DOSSIER_DANS_LE_BAC, dossier de travail
+  bool inscriptible = false;  // la boîte en écriture (construction)
   Memoire memoire;
 };
 

@@ -146,8 +146,8 @@ Copie parcourt(const fs::path& source, const fs::path* destination, const Plafon
   struct stat s;
   if (lstat(source.c_str(), &s) != 0) return p.copie;
   if (S_ISREG(s.st_mode)) {
-    const Descripteur parent(open(source.parent_path().empty() ? "." : source.parent_path().c_str(),
-                                  DOSSIER_SANS_LIEN));
+    const Descripteur parent(
+        open(source.parent_path().empty() ? "." : source.parent_path().c_str(), DOSSIER_SANS_LIEN));
     const std::string nom = source.filename().string();
     const std::string copie_nommee = nom_du_fichier.empty() ? nom : nom_du_fichier;
     p.copie.reussie = parent.ouvert() &&
@@ -258,7 +258,8 @@ bool supprime_dans(int dossier, const char* nom, std::string* erreur) {
       const int sous = openat(dossier, nom, DOSSIER_SANS_LIEN);
       if (sous < 0 && errno == ENOENT) return true;
       raison = sous < 0 ? std::strerror(errno) : vide(sous);
-      if (raison.empty() && (unlinkat(dossier, nom, AT_REMOVEDIR) == 0 || errno == ENOENT)) return true;
+      if (raison.empty() && (unlinkat(dossier, nom, AT_REMOVEDIR) == 0 || errno == ENOENT))
+        return true;
       if (raison.empty()) raison = std::strerror(errno);
     }
   }
@@ -269,7 +270,8 @@ bool supprime_dans(int dossier, const char* nom, std::string* erreur) {
 bool supprime_arbre(const fs::path& chemin, std::string* erreur) {
   fs::path p = chemin.lexically_normal();
   if (!p.has_filename()) p = p.parent_path();  // « dossier/ »
-  const Descripteur parent(open(p.parent_path().empty() ? "." : p.parent_path().c_str(), DOSSIER_SANS_LIEN));
+  const Descripteur parent(
+      open(p.parent_path().empty() ? "." : p.parent_path().c_str(), DOSSIER_SANS_LIEN));
   if (parent.ouvert()) return supprime_dans(parent.fd(), p.filename().c_str(), erreur);
   if (errno == ENOENT) return true;
   if (erreur) *erreur = std::strerror(errno);
@@ -284,7 +286,8 @@ std::string plafond_en_clair(const Plafond& plafond) {
 std::optional<Boite> Boite::cree(const Identite& identite, std::string* erreur) {
   // Les boîtes de root portent l'uid de leur identité : le ménage d'une
   // identité retrouve celles qu'un lanceur tué aurait laissées.
-  const std::string nom = identite.change ? std::to_string(identite.uid) + "-XXXXXX" : "brevano-XXXXXX";
+  const std::string nom =
+      identite.change ? std::to_string(identite.uid) + "-XXXXXX" : "brevano-XXXXXX";
   std::string modele = dossier_des_boites() + "/" + nom;
   if (mkdtemp(modele.data()) == nullptr) {
     *erreur = "impossible de créer la boîte du programme dans " + dossier_des_boites();

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // Le dossier personnel de qui lance, la racine, un dossier partagé (/tmp…) :
 // jamais copiés en entier, le programme doit avoir un dossier à lui.
 std::string refus_du_dossier(const fs::path& dossier) {
@@ -81,19 +80,24 @@ std::string verifie_programme(const std::string& programme) {
 
 std::string conseil_pour_lancer(const std::string& programme) {
   const fs::path p(programme);
-  const std::string nom = p.filename().string(), base = p.stem().string(), ext = p.extension().string();
-  if (ext == ".py") return " ; un programme Python se lance par son interprète : -- python3 " + programme;
+  const std::string nom = p.filename().string(), base = p.stem().string(),
+                    ext = p.extension().string();
+  if (ext == ".py")
+    return " ; un programme Python se lance par son interprète : -- python3 " + programme;
   if (ext == ".java")
     return " ; un programme Java se compile, puis se lance par sa classe : javac " + programme +
            ", puis -- java " + base;
   if (ext == ".c" || ext == ".cpp" || ext == ".cc")
-    return std::string(" ; un programme ") + (ext == ".c" ? "C" : "C++") + " se compile d'abord : " +
-           (ext == ".c" ? "gcc" : "g++") + " -O2 -o " + base + " " + programme + ", puis -- ./" + base;
+    return std::string(" ; un programme ") + (ext == ".c" ? "C" : "C++") +
+           " se compile d'abord : " + (ext == ".c" ? "gcc" : "g++") + " -O2 -o " + base + " " +
+           programme + ", puis -- ./" + base;
   std::error_code e;
   if (!fs::is_regular_file(programme, e)) return "";
   const bool executable = access(programme.c_str(), X_OK) == 0;
   const bool nu = programme.find('/') == std::string::npos;
-  if (!executable) return " ; il n'est pas exécutable : chmod +x " + programme + (nu ? ", puis ./" + programme : "");
+  if (!executable)
+    return " ; il n'est pas exécutable : chmod +x " + programme +
+           (nu ? ", puis ./" + programme : "");
   return nu ? " ; pour celui du dossier courant, écrivez ./" + programme : "";
 }
 
@@ -125,8 +129,9 @@ std::optional<Palier> palier_possible(const Identite& identite, bool accepte_red
   // plus fort là où les espaces de noms sont permis, Landlock ailleurs.
   const auto bwrap = cherche_bwrap();
   if (!bwrap) {
-    *raison = "confinement impossible : bubblewrap (bwrap) est introuvable ; installez-le "
-              "(apt install bubblewrap)";
+    *raison =
+        "confinement impossible : bubblewrap (bwrap) est introuvable ; installez-le "
+        "(apt install bubblewrap)";
     return std::nullopt;
   }
   // bwrap n'est essayé que quand l'essai sans lui ne tranche pas ; ce
@@ -147,7 +152,8 @@ std::optional<Palier> palier_possible(const Identite& identite, bool accepte_red
               "récent, permettez landlock_create_ruleset, landlock_add_rule et "
               "landlock_restrict_self dans le profil seccomp du conteneur, ou acceptez un "
               "confinement réduit (le système de fichiers reste visible) avec "
-              "--accepte-palier " + PALIER_REDUIT;
+              "--accepte-palier " +
+              PALIER_REDUIT;
     return std::nullopt;
   }
   *raison = "confinement impossible : bwrap refuse de créer ses espaces de noms (« " + refus +
@@ -179,19 +185,21 @@ std::optional<Cage> Cage::prepare(const DemandeDeCage& d, std::string* raison, b
   }
   auto boite = Boite::cree(identite->identite(), raison);
   if (!boite) return std::nullopt;
-  const Copie copie = copie_arbre(d.dossier, boite->chemin(), d.plafond,
-                                  d.inscriptible ? &identite->identite() : nullptr, d.nom_du_fichier);
+  const Copie copie =
+      copie_arbre(d.dossier, boite->chemin(), d.plafond,
+                  d.inscriptible ? &identite->identite() : nullptr, d.nom_du_fichier);
   if (trop_gros) *trop_gros = copie.trop_gros;
   if (!copie.reussie) {
-    *raison = copie.trop_gros ? "le dossier du programme est trop gros : « " + d.dossier.string() +
-                                    " » dépasse " + plafond_en_clair(d.plafond) +
-                                    " ; mettez le programme dans un dossier à lui"
-                              : "le dossier du programme « " + d.dossier.string() +
-                                    " » n'a pas pu être copié";
+    *raison = copie.trop_gros
+                  ? "le dossier du programme est trop gros : « " + d.dossier.string() +
+                        " » dépasse " + plafond_en_clair(d.plafond) +
+                        " ; mettez le programme dans un dossier à lui"
+                  : "le dossier du programme « " + d.dossier.string() + " » n'a pas pu être copié";
     return std::nullopt;
   }
   if (std::string r = verifie_programme(d.commande[0]); !r.empty()) {
-    *raison = "impossible de lancer « " + d.commande[0] + " » : " + r + conseil_pour_lancer(d.commande[0]);
+    *raison = "impossible de lancer « " + d.commande[0] + " » : " + r +
+              conseil_pour_lancer(d.commande[0]);
     return std::nullopt;
   }
   if (*palier != Palier::sans_espaces_de_noms) identite->n_ecrit_que_dans_sa_boite();
@@ -205,15 +213,15 @@ std::optional<Cage> Cage::prepare(const DemandeDeCage& d, std::string* raison, b
       *raison = "confinement impossible : le filtre seccomp n'a pas pu être construit";
       return std::nullopt;
     }
-    cage.argv_ = commande_isolee(
-        {*cherche_bwrap(), cage.boite().string(), d.inscriptible, memoire},
-        vers_la_boite(d.commande, d.dossier, DOSSIER_DANS_LE_BAC));
+    cage.argv_ = commande_isolee({*cherche_bwrap(), cage.boite().string(), d.inscriptible, memoire},
+                                 vers_la_boite(d.commande, d.dossier, DOSSIER_DANS_LE_BAC));
     cage.environnement_ = environnement_minimal("/tmp");
     return cage;
   }
   if (*palier == Palier::landlock) {
     std::string refus;
-    cage.landlock_ = prepare_landlock({cage.boite(), d.inscriptible, cage.boite_.travail()}, &refus);
+    cage.landlock_ =
+        prepare_landlock({cage.boite(), d.inscriptible, cage.boite_.travail()}, &refus);
     if (cage.landlock_ < 0) {
       *raison = "confinement impossible : " + refus;
       return std::nullopt;

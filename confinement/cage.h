@@ -62,8 +62,8 @@ struct DemandeDeCage {
   bool inscriptible = false;          // construction : la boîte en écriture
   Limites limites;
   Plafond plafond = PLAFOND_BOITE;
-  std::string nom_du_fichier;         // un fichier seul : son nom dans la boîte (vide : le sien)
-  bool accepte_reduit = false;        // le palier sans espaces de noms ni Landlock permis
+  std::string nom_du_fichier;   // un fichier seul : son nom dans la boîte (vide : le sien)
+  bool accepte_reduit = false;  // le palier sans espaces de noms ni Landlock permis
 };
 
 class Cage {
@@ -83,8 +83,8 @@ class Cage {
   // rien d'autre d'ouvert, puis exec. En cas d'échec, errno est écrit sur
   // rapport. session_faite : l'appelant l'a déjà mis dans une session
   // neuve, sans terminal (celle du juge de brevano-duel), qu'il garde.
-  [[noreturn]] void entre(int entree, int sortie, int erreur, int rapport,
-                          bool memoire_par_rlimit, bool session_faite = false) const;
+  [[noreturn]] void entre(int entree, int sortie, int erreur, int rapport, bool memoire_par_rlimit,
+                          bool session_faite = false) const;
 
   Palier palier() const { return palier_; }
   int abi_landlock() const { return abi_landlock_; }  // 0 hors du palier landlock

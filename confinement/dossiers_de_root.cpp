@@ -14,7 +14,7 @@ DossierDeRoot prepare_dossier_de_root(const char* chemin, mode_t mode) {
   struct stat s;
   if (lstat(chemin, &s) != 0) return DossierDeRoot::impossible;
   return S_ISDIR(s.st_mode) && s.st_uid == 0 && (s.st_mode & 07777) == mode ? DossierDeRoot::pret
-                                                                             : DossierDeRoot::piege;
+                                                                            : DossierDeRoot::piege;
 }
 
 namespace {
@@ -53,16 +53,18 @@ std::string dossier_des_boites_de_root() {
   const std::string le_sien = dossier_prive_des_boites();
   prive.chemin = le_sien;
   if (etat == DossierDeRoot::piege)
-    std::cerr << "brevano : " << DOSSIER_DES_BOITES
-              << " (ou son parent) n'est pas un dossier de root seul : quelqu'un l'a préparé ; boîtes "
-                 "créées dans "
-              << le_sien << " ; supprimez-le\n";
+    std::cerr
+        << "brevano : " << DOSSIER_DES_BOITES
+        << " (ou son parent) n'est pas un dossier de root seul : quelqu'un l'a préparé ; boîtes "
+           "créées dans "
+        << le_sien << " ; supprimez-le\n";
   return le_sien;
 }
 
 }  // namespace
 
 const std::string& dossier_des_boites() {
-  static const std::string dossier = geteuid() == 0 ? dossier_des_boites_de_root() : dossier_temporaire();
+  static const std::string dossier =
+      geteuid() == 0 ? dossier_des_boites_de_root() : dossier_temporaire();
   return dossier;
 }

@@ -2,8 +2,8 @@
 
 #include <sched.h>
 #include <seccomp.h>
-#include <sys/mman.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,17 +15,50 @@ namespace {
 // Refusés sans condition : réseau mis à part, tout ce qui touche au noyau,
 // aux autres processus ou au système de fichiers monté.
 const char* const INTERDITS[] = {
-    "ptrace",          "process_vm_readv", "process_vm_writev", "mount",
-    "umount2",         "pivot_root",       "chroot",            "init_module",
-    "finit_module",    "delete_module",    "kexec_load",        "kexec_file_load",
-    "add_key",         "request_key",      "keyctl",            "bpf",
-    "perf_event_open", "userfaultfd",      "open_by_handle_at", "name_to_handle_at",
-    "reboot",          "swapon",           "swapoff",           "setns",
-    "unshare",         "acct",             "quotactl",          "syslog",
-    "io_uring_setup",  "fsopen",           "fsmount",           "move_mount",
-    "open_tree",       "mount_setattr",    "lookup_dcookie",    "settimeofday",
-    "clock_settime",   "adjtimex",         "sethostname",       "setdomainname",
-    "iopl",            "ioperm",           "vhangup",           "nfsservctl",
+    "ptrace",
+    "process_vm_readv",
+    "process_vm_writev",
+    "mount",
+    "umount2",
+    "pivot_root",
+    "chroot",
+    "init_module",
+    "finit_module",
+    "delete_module",
+    "kexec_load",
+    "kexec_file_load",
+    "add_key",
+    "request_key",
+    "keyctl",
+    "bpf",
+    "perf_event_open",
+    "userfaultfd",
+    "open_by_handle_at",
+    "name_to_handle_at",
+    "reboot",
+    "swapon",
+    "swapoff",
+    "setns",
+    "unshare",
+    "acct",
+    "quotactl",
+    "syslog",
+    "io_uring_setup",
+    "fsopen",
+    "fsmount",
+    "move_mount",
+    "open_tree",
+    "mount_setattr",
+    "lookup_dcookie",
+    "settimeofday",
+    "clock_settime",
+    "adjtimex",
+    "sethostname",
+    "setdomainname",
+    "iopl",
+    "ioperm",
+    "vhangup",
+    "nfsservctl",
 };
 
 bool refuse(scmp_filter_ctx filtre, const char* nom) {
@@ -53,7 +86,8 @@ bool sockets_sans_adresse(scmp_filter_ctx filtre) {
   const scmp_arg_cmp brut{1, SCMP_CMP_MASKED_EQ, TYPE_SEUL, SOCK_RAW};
   const auto refuse = [&](int numero, std::initializer_list<scmp_arg_cmp> conditions) {
     return seccomp_rule_add_array(filtre, SCMP_ACT_ERRNO(EAFNOSUPPORT), numero,
-                                  static_cast<unsigned>(conditions.size()), conditions.begin()) == 0;
+                                  static_cast<unsigned>(conditions.size()),
+                                  conditions.begin()) == 0;
   };
   return refuse(SCMP_SYS(socket), {}) && refuse(SCMP_SYS(socketpair), {autre_famille}) &&
          refuse(SCMP_SYS(socketpair), {datagramme}) && refuse(SCMP_SYS(socketpair), {brut});
@@ -64,8 +98,8 @@ bool sockets_sans_adresse(scmp_filter_ctx filtre) {
 // drapeaux, se dit absent (la bibliothèque C se rabat alors sur clone).
 bool sans_espace_utilisateur(scmp_filter_ctx filtre) {
   const scmp_arg_cmp nouvel_utilisateur{0, SCMP_CMP_MASKED_EQ, CLONE_NEWUSER, CLONE_NEWUSER};
-  return seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1,
-                          nouvel_utilisateur) == 0 &&
+  return seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1, nouvel_utilisateur) ==
+             0 &&
          seccomp_rule_add(filtre, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
 }
 

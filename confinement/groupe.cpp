@@ -62,7 +62,8 @@ std::vector<Hierarchie> hierarchies() {
     }
     std::string type, source, super;
     champs >> type >> source >> super;
-    if (type == "cgroup2" || type == "cgroup") h.push_back({point, racine, super, type == "cgroup2"});
+    if (type == "cgroup2" || type == "cgroup")
+      h.push_back({point, racine, super, type == "cgroup2"});
   }
   return h;
 }
@@ -77,7 +78,8 @@ std::optional<std::string> notre_chemin(const std::string& controleur) {
     std::string liste = ",";
     liste += ligne.substr(a + 1, b - a - 1);
     liste += ',';
-    if (controleur.empty() ? liste == ",," : liste.find("," + controleur + ",") != std::string::npos)
+    if (controleur.empty() ? liste == ",,"
+                           : liste.find("," + controleur + ",") != std::string::npos)
       return ligne.substr(b + 1);
   }
   return std::nullopt;
@@ -184,7 +186,8 @@ bool Groupe::rejoint() const {
 
 double Groupe::temps_calcul() const {
   if (calcul_.empty()) return 0;
-  if (version_ == "cgroup v2") return nombre_apres(lit_fichier(calcul_ + "/cpu.stat"), "usage_usec") / 1e6;
+  if (version_ == "cgroup v2")
+    return nombre_apres(lit_fichier(calcul_ + "/cpu.stat"), "usage_usec") / 1e6;
   return std::max(0LL, nombre(calcul_ + "/cpuacct.usage")) / 1e9;
 }
 
@@ -195,7 +198,8 @@ long long Groupe::memoire_max() const {
 }
 
 bool Groupe::memoire_depassee() const {
-  if (version_ == "cgroup v2") return nombre_apres(lit_fichier(memoire_ + "/memory.events"), "oom_kill") > 0;
+  if (version_ == "cgroup v2")
+    return nombre_apres(lit_fichier(memoire_ + "/memory.events"), "oom_kill") > 0;
   return nombre_apres(lit_fichier(memoire_ + "/memory.oom_control"), "oom_kill") > 0;
 }
 

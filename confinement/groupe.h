@@ -26,10 +26,10 @@ class Groupe {
 
   // Appelé dans l'enfant avant exec : y entre, et sa descendance avec lui.
   bool rejoint() const;
-  double temps_calcul() const;     // secondes
-  long long memoire_max() const;   // octets, -1 si inconnu
-  bool memoire_depassee() const;   // le noyau a tué une tâche faute de mémoire
-  bool processus_depasses() const; // une création de tâche a été refusée
+  double temps_calcul() const;      // secondes
+  long long memoire_max() const;    // octets, -1 si inconnu
+  bool memoire_depassee() const;    // le noyau a tué une tâche faute de mémoire
+  bool processus_depasses() const;  // une création de tâche a été refusée
   std::vector<int> processus() const;
   void tue_tout() const;
 

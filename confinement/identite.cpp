@@ -55,8 +55,9 @@ std::optional<IdentiteReservee> IdentiteReservee::reserve(std::string* raison) {
     // une identité de la moitié haute, que les réservations de la machine ne
     // prennent jamais, et aucune tuerie par uid (elle pourrait atteindre un
     // autre) ; l'espace de PID et le groupe de contrôle arrêtent l'arbre.
-    const auto uid = static_cast<uid_t>(PREMIER_UID_DU_BAC + CASES_RESERVABLES +
-                                        static_cast<unsigned>(getpid()) % (CASES_DU_BAC - CASES_RESERVABLES));
+    const auto uid =
+        static_cast<uid_t>(PREMIER_UID_DU_BAC + CASES_RESERVABLES +
+                           static_cast<unsigned>(getpid()) % (CASES_DU_BAC - CASES_RESERVABLES));
     return IdentiteReservee({uid, static_cast<gid_t>(uid), true}, -1);
   }
   for (unsigned n = 0; n < CASES_RESERVABLES; ++n) {
@@ -118,7 +119,8 @@ IdentiteReservee::~IdentiteReservee() {
   const bool plus_aucun = sans_processus_ || tue_ses_processus();
   if (!enfermee_) efface_ce_que_laisse(identite_.uid);
   if (plus_aucun && !menage_a_refaire_) {
-    const int marque = open(propre_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int marque =
+        open(propre_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (marque >= 0) close(marque);
   }
   close(verrou_);

@@ -31,9 +31,9 @@ constexpr int REGLE_CHEMIN = 1;                 // LANDLOCK_RULE_PATH_BENEATH
 // Les bits 6, 11 et 12 (périphériques, liens symboliques) ne sont jamais permis.
 constexpr std::uint64_t EXECUTE = 1ULL << 0, ECRIT_FICHIER = 1ULL << 1, LIT_FICHIER = 1ULL << 2,
                         LIT_DOSSIER = 1ULL << 3, OTE_DOSSIER = 1ULL << 4, OTE_FICHIER = 1ULL << 5,
-                        FAIT_DOSSIER = 1ULL << 7, FAIT_FICHIER = 1ULL << 8,
-                        FAIT_SOCKET = 1ULL << 9, FAIT_TUBE = 1ULL << 10, DEPLACE = 1ULL << 13,
-                        TRONQUE = 1ULL << 14, IOCTL_PERIPHERIQUE = 1ULL << 15;
+                        FAIT_DOSSIER = 1ULL << 7, FAIT_FICHIER = 1ULL << 8, FAIT_SOCKET = 1ULL << 9,
+                        FAIT_TUBE = 1ULL << 10, DEPLACE = 1ULL << 13, TRONQUE = 1ULL << 14,
+                        IOCTL_PERIPHERIQUE = 1ULL << 15;
 constexpr std::uint64_t TCP_BIND = 1ULL << 0, TCP_CONNECT = 1ULL << 1;
 constexpr std::uint64_t SOCKET_ABSTRAITE = 1ULL << 0, SIGNAUX = 1ULL << 1;
 
@@ -50,14 +50,14 @@ constexpr std::uint64_t LECTURE = EXECUTE | LIT_FICHIER | LIT_DOSSIER;
 constexpr std::uint64_t ECRITURE = ECRIT_FICHIER | OTE_DOSSIER | OTE_FICHIER | FAIT_DOSSIER |
                                    FAIT_FICHIER | FAIT_TUBE | FAIT_SOCKET | DEPLACE | TRONQUE;
 // Sur un fichier seul, seuls ces droits ont un sens pour le noyau.
-constexpr std::uint64_t DROITS_D_UN_FICHIER = EXECUTE | ECRIT_FICHIER | LIT_FICHIER | TRONQUE |
-                                             IOCTL_PERIPHERIQUE;
+constexpr std::uint64_t DROITS_D_UN_FICHIER =
+    EXECUTE | ECRIT_FICHIER | LIT_FICHIER | TRONQUE | IOCTL_PERIPHERIQUE;
 
 // Les dossiers du système, en lecture seule ; /proc et /sys aussi, dont
 // Java lit ses propres limites (les processus des autres y restent
 // protégés par leurs droits : autre identité).
-const char* const SYSTEME[] = {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32",
-                               "/etc", "/proc", "/sys"};
+const char* const SYSTEME[] = {"/usr",   "/bin",    "/sbin", "/lib",  "/lib32",
+                               "/lib64", "/libx32", "/etc",  "/proc", "/sys"};
 // Les périphériques sans danger, en lecture et écriture.
 const char* const PERIPHERIQUES[] = {"/dev/null", "/dev/zero", "/dev/full", "/dev/random",
                                      "/dev/urandom"};
@@ -104,8 +104,8 @@ int prepare_landlock(const ReglesLandlock& regles, std::string* raison) {
   for (const char* d : SYSTEME) ok = ok && ajoute(jeu, d, LECTURE, tenus, true);
   for (const char* p : PERIPHERIQUES)
     ok = ok && ajoute(jeu, p, LIT_FICHIER | ECRIT_FICHIER | IOCTL_PERIPHERIQUE, tenus, true);
-  ok = ok && ajoute(jeu, regles.boite.c_str(), LECTURE | (regles.inscriptible ? ECRITURE : 0), tenus,
-                    false);
+  ok = ok && ajoute(jeu, regles.boite.c_str(), LECTURE | (regles.inscriptible ? ECRITURE : 0),
+                    tenus, false);
   ok = ok && ajoute(jeu, regles.travail.c_str(), LECTURE | ECRITURE, tenus, false);
   if (!ok) {
     *raison = std::string("Landlock refuse une règle : ") + std::strerror(errno);

@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 int abi_landlock();
 
 struct ReglesLandlock {
-  fs::path boite;           // lue et exécutée ; écrite si inscriptible
+  fs::path boite;  // lue et exécutée ; écrite si inscriptible
   bool inscriptible = false;
-  fs::path travail;         // lu et écrit : TMPDIR et HOME
+  fs::path travail;  // lu et écrit : TMPDIR et HOME
 };
 
 // Un descripteur sur le jeu de règles prêt à poser (O_CLOEXEC), ou -1 et

@@ -19,9 +19,9 @@ constexpr long long MIO = 1024 * 1024;
 // ce qui reste pour l'espace d'adressage : leur somme ne dépasse jamais la
 // limite de mémoire, qu'un groupe de contrôle compte les tmpfs ou non.
 struct Memoire {
-  long long tmp;            // octets
-  long long shm;            // octets
-  long long espace_adresse; // octets pour RLIMIT_AS, faute de groupe ; 0 : aucune
+  long long tmp;             // octets
+  long long shm;             // octets
+  long long espace_adresse;  // octets pour RLIMIT_AS, faute de groupe ; 0 : aucune
 };
 Memoire partage_de_la_memoire(const Limites& limites);
 

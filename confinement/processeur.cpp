@@ -32,7 +32,8 @@ std::optional<Processeur> Processeur::reserve(void (*patiente)(), void (*abandon
   if (permis.empty()) return std::nullopt;
   const std::string dossier = dossier_des_verrous();
   std::vector<int> verrous;
-  for (int cpu : permis) verrous.push_back(ouvre_verrou(dossier, "brevano-processeur-" + std::to_string(cpu)));
+  for (int cpu : permis)
+    verrous.push_back(ouvre_verrou(dossier, "brevano-processeur-" + std::to_string(cpu)));
   auto garde = [&](std::size_t i) {
     for (std::size_t j = 0; j < verrous.size(); ++j)
       if (j != i && verrous[j] >= 0) close(verrous[j]);

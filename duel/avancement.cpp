@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "terminal/accords.h"
-#include "terminal/barre.h"
 #include "confinement/fichiers.h"
 #include "duel/questionnaire.h"
 #include "duel/sonde.h"
+#include "terminal/accords.h"
+#include "terminal/barre.h"
 
 void Avancement::montre(std::chrono::steady_clock::duration ecoule, const Suivi& s,
                         const std::optional<Octets>& octets) {

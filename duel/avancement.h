@@ -26,5 +26,3 @@ class Avancement {
   bool affiche_ = false;
   std::string derniere_;
 };
-
-

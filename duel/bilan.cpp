@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "terminal/accords.h"
 #include "confinement/fin_en_clair.h"
 #include "duel/processus.h"
+#include "terminal/accords.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ const std::string PREFIXE = "brevano-duel : ";
 
 bool tue_par(int etat, int signal) { return WIFSIGNALED(etat) && WTERMSIG(etat) == signal; }
 
-std::string secondes(double s) {
-  return decimal(s, s < 10 ? 2 : 1) + " s";
-}
+std::string secondes(double s) { return decimal(s, s < 10 ? 2 : 1) + " s"; }
 
 std::string mio(double octets) { return decimal(octets / MIO, 1) + " Mio"; }
 
@@ -28,8 +26,8 @@ std::string mio(double octets) { return decimal(octets / MIO, 1) + " Mio"; }
 std::string resume_des_parties(const Suivi& s) {
   const int gagnees = s.parties_jouees - s.parties_perdues;
   std::string texte =
-      accorde(s.parties_jouees, "partie jouée", "parties jouées", "aucune partie jouée") +
-      " sur " + std::to_string(s.parties_prevues) + " : " +
+      accorde(s.parties_jouees, "partie jouée", "parties jouées", "aucune partie jouée") + " sur " +
+      std::to_string(s.parties_prevues) + " : " +
       accorde(gagnees, "gagnée", "gagnées", "aucune gagnée") + ", " +
       accorde(s.parties_perdues, "perdue", "perdues", "aucune perdue");
   if (gagnees > 0 && s.ligne_score) {
@@ -58,25 +56,26 @@ Conduite depassement(const Fins& f, const Limites& l) {
   switch (f.depassement) {
     case Depassement::delai:
       if (f.bloque)
-        return {"blocage : au délai (" + secondes(*l.delai) + "), " + cause_du_blocage(f), "blocage",
-                SORTIE_TEMPS};
-      return {"délai dépassé (" + secondes(*l.delai) +
-                  " d'horloge) : le candidat n'avait pas fini ; les deux programmes ont été arrêtés" +
-                  (f.calcul_sans_reponse.empty() ? ""
-                                                 : " ; il calculait sans répondre (" + f.calcul_sans_reponse +
-                                                       ") : une boucle qui ne finit pas ?"),
-              "delai", SORTIE_TEMPS};
+        return {"blocage : au délai (" + secondes(*l.delai) + "), " + cause_du_blocage(f),
+                "blocage", SORTIE_TEMPS};
+      return {
+          "délai dépassé (" + secondes(*l.delai) +
+              " d'horloge) : le candidat n'avait pas fini ; les deux programmes ont été arrêtés" +
+              (f.calcul_sans_reponse.empty()
+                   ? ""
+                   : " ; il calculait sans répondre (" + f.calcul_sans_reponse +
+                         ") : une boucle qui ne finit pas ?"),
+          "delai", SORTIE_TEMPS};
     case Depassement::blocage:
       return {"blocage" + (f.ou_en_etait.empty() ? "" : " (" + f.ou_en_etait + ")") +
                   ", arrêtés dès le blocage constaté : " + cause_du_blocage(f),
               "blocage", SORTIE_TEMPS};
     case Depassement::temps_calcul:
-      return {"le candidat a dépassé la limite de temps de calcul (" +
-                  secondes(*l.temps_calcul) + " de processeur)",
+      return {"le candidat a dépassé la limite de temps de calcul (" + secondes(*l.temps_calcul) +
+                  " de processeur)",
               "temps_calcul", SORTIE_TEMPS};
     case Depassement::memoire:
-      return {"le candidat a dépassé la limite de mémoire (" + std::to_string(*l.memoire) +
-                  " Mio)",
+      return {"le candidat a dépassé la limite de mémoire (" + std::to_string(*l.memoire) + " Mio)",
               "memoire", SORTIE_MEMOIRE};
     case Depassement::processus:
       return {"le candidat a dépassé la limite de processus (" + std::to_string(*l.processus) +
@@ -105,7 +104,8 @@ std::string partie_tapee(const std::string& ou, const std::optional<std::string>
 }
 
 // Ce qu'a fait le candidat, et s'il est en faute.
-Conduite conduite_du_candidat(const Fins& f, const Limites& l, const std::optional<std::string>& no_partie) {
+Conduite conduite_du_candidat(const Fins& f, const Limites& l,
+                              const std::optional<std::string>& no_partie) {
   if (f.depassement != Depassement::aucun) return depassement(f, l);
   if (!f.sortie_fermee.empty()) {
     return {"votre programme a fermé sa sortie à la " + partie_tapee(f.sortie_fermee, no_partie) +
@@ -115,12 +115,14 @@ Conduite conduite_du_candidat(const Fins& f, const Limites& l, const std::option
   }
   // Le juge a donné son score : ce que le programme fait ensuite (lire la
   // fin de l'entrée sans la tester, écrire à un juge parti) n'y change rien.
-  const bool juge_fini = WIFEXITED(f.etat_juge) && WEXITSTATUS(f.etat_juge) == 0 && f.suivi.ligne_score;
+  const bool juge_fini =
+      WIFEXITED(f.etat_juge) && WEXITSTATUS(f.etat_juge) == 0 && f.suivi.ligne_score;
   if (juge_fini && (f.candidat_arrete_apres_juge || tue_par(f.etat_candidat, SIGPIPE))) {
-    return {"le juge a fini ; votre programme a continué à lire après la fin de l'entrée : testez "
-            "le retour de scanf (== EOF), de cin ou de input() et arrêtez-vous là ; le score "
-            "compte en entier",
-            "", 0};
+    return {
+        "le juge a fini ; votre programme a continué à lire après la fin de l'entrée : testez "
+        "le retour de scanf (== EOF), de cin ou de input() et arrêtez-vous là ; le score "
+        "compte en entier",
+        "", 0};
   }
   if (f.candidat_arrete_apres_juge) {
     return {"le candidat ne s'est pas terminé après la fin du juge : il a été arrêté", "", 0};
@@ -159,7 +161,8 @@ std::string verdict_du_juge(const Fins& f) {
 std::string ressources(const Ressources& r) {
   std::string texte = "durée " + secondes(r.duree);
   if (r.temps_calcul >= 0) texte += " ; candidat : " + secondes(r.temps_calcul) + " de calcul";
-  if (r.memoire_max > 0) texte += ", " + mio(static_cast<double>(r.memoire_max)) + " de mémoire au plus";
+  if (r.memoire_max > 0)
+    texte += ", " + mio(static_cast<double>(r.memoire_max)) + " de mémoire au plus";
   return texte;
 }
 
@@ -167,33 +170,40 @@ std::string ressources(const Ressources& r) {
 std::vector<std::string> protections(const Protections& p, const Limites& l) {
   std::vector<std::string> lignes;
   if (p.palier == "bubblewrap") {
-    lignes.push_back("confinement : bubblewrap (espaces de noms, réseau coupé, fichiers de "
-                     "l'utilisateur invisibles), filtre seccomp");
+    lignes.push_back(
+        "confinement : bubblewrap (espaces de noms, réseau coupé, fichiers de "
+        "l'utilisateur invisibles), filtre seccomp");
   } else if (p.palier == "landlock") {
     lignes.push_back("confinement par Landlock (ABI " + std::to_string(p.abi_landlock) +
                      "), sans espaces de noms : identité du bac à sable, système en lecture "
                      "seule, écriture dans le seul dossier privé, filtre seccomp (réseau coupé)");
   } else if (p.isole) {
-    lignes.push_back("confinement réduit, sans espaces de noms ni Landlock : identité du bac à "
-                     "sable, filtre seccomp (réseau coupé), limites, dossier privé ; le système "
-                     "de fichiers reste visible selon ses droits");
+    lignes.push_back(
+        "confinement réduit, sans espaces de noms ni Landlock : identité du bac à "
+        "sable, filtre seccomp (réseau coupé), limites, dossier privé ; le système "
+        "de fichiers reste visible selon ses droits");
   }
   if (l.memoire && p.memoire == "RLIMIT_AS") {
-    lignes.push_back("limite de mémoire appliquée par RLIMIT_AS, faute de groupe de contrôle : "
-                     "elle borne l'espace d'adressage, que Java et Node.js réservent bien "
-                     "au-delà de ce qu'ils utilisent");
+    lignes.push_back(
+        "limite de mémoire appliquée par RLIMIT_AS, faute de groupe de contrôle : "
+        "elle borne l'espace d'adressage, que Java et Node.js réservent bien "
+        "au-delà de ce qu'ils utilisent");
   }
   if (l.processus && p.processus.empty()) {
-    lignes.push_back("limite de processus surveillée par sondage de /proc, faute de groupe de "
-                     "contrôle : une rafale de fork peut la dépasser un instant");
+    lignes.push_back(
+        "limite de processus surveillée par sondage de /proc, faute de groupe de "
+        "contrôle : une rafale de fork peut la dépasser un instant");
   }
   if (l.temps_calcul && p.temps_calcul != "cgroup v1" && p.temps_calcul != "cgroup v2") {
-    lignes.push_back("temps de calcul compté par /proc et RLIMIT_CPU, faute de groupe de "
-                     "contrôle");
+    lignes.push_back(
+        "temps de calcul compté par /proc et RLIMIT_CPU, faute de groupe de "
+        "contrôle");
   }
   if (!p.espace_pid) {
-    lignes.push_back("pas d'espace de PID : l'arbre du candidat est arrêté par son groupe de "
-                     "processus" + std::string(p.memoire.rfind("cgroup", 0) == 0 ? " et son groupe de contrôle" : ""));
+    lignes.push_back(
+        "pas d'espace de PID : l'arbre du candidat est arrêté par son groupe de "
+        "processus" +
+        std::string(p.memoire.rfind("cgroup", 0) == 0 ? " et son groupe de contrôle" : ""));
   }
   return lignes;
 }
@@ -222,7 +232,8 @@ std::string titre_du_diagnostic(const std::string& genre) {
 // Un coup interdit est la faute, quoi que fasse le candidat ensuite
 // (sortir en erreur, mourir de SIGPIPE…) ; seul un dépassement de limite
 // passe avant.
-std::optional<Diagnostic> coup_interdit(const Fins& f, const std::optional<std::string>& no_partie) {
+std::optional<Diagnostic> coup_interdit(const Fins& f,
+                                        const std::optional<std::string>& no_partie) {
   if (f.signal != 0 || f.depassement != Depassement::aucun) return std::nullopt;
   if (!WIFEXITED(f.etat_juge) || WEXITSTATUS(f.etat_juge) != 1) return std::nullopt;
   return diagnostic_du_coup_interdit(f.suivi, no_partie);
@@ -230,8 +241,8 @@ std::optional<Diagnostic> coup_interdit(const Fins& f, const std::optional<std::
 
 }  // namespace
 
-Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
-                 const Protections& p, const std::optional<std::string>& no_partie) {
+Bilan fait_bilan(const Fins& f, int mode, const Limites& limites, const Protections& p,
+                 const std::optional<std::string>& no_partie) {
   const bool partie_de_jeu = mode < 0 || mode > 3;
   Bilan b{"", "", 0, coup_interdit(f, no_partie)};
   auto ligne = [&](const std::string& texte) { b.texte += PREFIXE + texte + '\n'; };
@@ -241,24 +252,29 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
     if (!f.ou_en_etait.empty()) ligne("l'échange en était à " + f.ou_en_etait);
   }
   if (f.illisible && f.signal == 0) b.diagnostic = diagnostic_de_l_illisible(*f.illisible, mode);
-  if (f.ligne_sans_fin && f.signal == 0) b.diagnostic = diagnostic_de_la_ligne_sans_fin(*f.ligne_sans_fin);
+  if (f.ligne_sans_fin && f.signal == 0)
+    b.diagnostic = diagnostic_de_la_ligne_sans_fin(*f.ligne_sans_fin);
   // L'échange arrêté par le guet, sur sa première nouvelle.
   const bool illisible = f.illisible && b.diagnostic && b.diagnostic->genre == "entree_illisible";
   const bool sans_fin = b.diagnostic && b.diagnostic->genre == "ligne_sans_fin";
   // Dans un jeu, le juge a fini de lui-même ; le guet cite ce qu'il a reçu.
   if (!b.diagnostic && f.station_illisible && f.signal == 0 && f.depassement == Depassement::aucun)
     b.diagnostic = diagnostic_de_la_station_illisible(*f.station_illisible, no_partie);
-  const bool station_illisible = !illisible && b.diagnostic && b.diagnostic->genre == "entree_illisible";
-  const bool bloque = f.depassement == Depassement::blocage || (f.depassement == Depassement::delai && f.bloque);
+  const bool station_illisible =
+      !illisible && b.diagnostic && b.diagnostic->genre == "entree_illisible";
+  const bool bloque =
+      f.depassement == Depassement::blocage || (f.depassement == Depassement::delai && f.bloque);
   const bool coupee = !b.diagnostic && bloque && f.reponse_coupee;
   if (coupee) b.diagnostic = diagnostic_de_la_reponse_coupee(*f.reponse_coupee);
   bool plante = false;
-  if (!b.diagnostic && f.signal == 0 && f.depassement == Depassement::aucun && WIFSIGNALED(f.etat_candidat)) {
+  if (!b.diagnostic && f.signal == 0 && f.depassement == Depassement::aucun &&
+      WIFSIGNALED(f.etat_candidat)) {
     // Le juge sait à quelle réponse son entrée s'est tarie ; sinon, ce que
     // /proc disait quand le premier des deux a fini.
     b.diagnostic = diagnostic_du_plantage(WTERMSIG(f.etat_candidat),
-                                          f.fin_de_l_entree.empty() ? f.ou_a_la_premiere_fin
-                                                                    : partie_tapee(f.fin_de_l_entree, no_partie));
+                                          f.fin_de_l_entree.empty()
+                                              ? f.ou_a_la_premiere_fin
+                                              : partie_tapee(f.fin_de_l_entree, no_partie));
     plante = b.diagnostic.has_value();
   }
   // Le diagnostic d'abord : ce qui suit n'en est que la conséquence.
@@ -267,8 +283,9 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
     // Python écrit ensuite une trace qui a l'air d'être la cause : elle n'en
     // est que la conséquence.
     if (f.tuyau_casse && !plante)
-      ligne("le BrokenPipeError affiché par votre programme n'est qu'une conséquence : le juge "
-            "s'était arrêté avant de lire sa réponse suivante");
+      ligne(
+          "le BrokenPipeError affiché par votre programme n'est qu'une conséquence : le juge "
+          "s'était arrêté avant de lire sa réponse suivante");
   }
   ligne(f.suivi.ligne_score ? *f.suivi.ligne_score
                             : "pas de score : le juge n'a pas fini l'exercice");
@@ -278,11 +295,14 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
   const Conduite conduite =
       illisible ? Conduite{"candidat arrêté : sa réponse n'était pas un nombre", "entree_illisible",
                            SORTIE_CANDIDAT}
-      : sans_fin ? Conduite{"candidat arrêté : " + b.diagnostic->recu, "ligne_sans_fin", SORTIE_CANDIDAT}
+      : sans_fin
+          ? Conduite{"candidat arrêté : " + b.diagnostic->recu, "ligne_sans_fin", SORTIE_CANDIDAT}
       : b.diagnostic && !plante && !coupee && !station_illisible
-          ? Conduite{"candidat " + fin_en_clair(f.etat_candidat) + ", après son coup interdit", "", 0}
+          ? Conduite{"candidat " + fin_en_clair(f.etat_candidat) + ", après son coup interdit", "",
+                     0}
           : conduite_du_candidat(f, limites, no_partie);
-  const bool arrete_par_nous = f.signal != 0 || f.depassement != Depassement::aucun || illisible || sans_fin;
+  const bool arrete_par_nous =
+      f.signal != 0 || f.depassement != Depassement::aucun || illisible || sans_fin;
   if (plante && tue_par(f.etat_juge, SIGPIPE)) {
     ligne("juge tué par SIGPIPE : une conséquence, il écrivait à un programme qui avait planté");
   } else {
@@ -293,7 +313,7 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites,
   }
   if (f.signal != 0) {
     ligne("candidat " + (tue_par(f.etat_candidat, SIGKILL) ? std::string("arrêté")
-                                                          : fin_en_clair(f.etat_candidat)));
+                                                           : fin_en_clair(f.etat_candidat)));
   } else {
     ligne(conduite.texte);
   }

@@ -27,8 +27,8 @@ struct Bilan {
 // Ce qui, des protections et des limites, est réellement en place.
 struct Protections {
   bool isole = false;
-  std::string palier;     // « bubblewrap », « landlock », « sans_espaces_de_noms » ; vide sans --isole
-  int abi_landlock = 0;   // la version de Landlock au palier landlock
+  std::string palier;  // « bubblewrap », « landlock », « sans_espaces_de_noms » ; vide sans --isole
+  int abi_landlock = 0;  // la version de Landlock au palier landlock
   bool espace_pid = false;
   std::string memoire;    // « cgroup v1 », « RLIMIT_AS »… ; vide : aucune limite
   std::string processus;  // « cgroup v1 »… ; vide : aucune limite
@@ -37,8 +37,8 @@ struct Protections {
 };
 
 // no_partie : le numéro de partie donné au juge, s'il y en a un.
-Bilan fait_bilan(const Fins& fins, int mode, const Limites& limites,
-                 const Protections& protections, const std::optional<std::string>& no_partie = {});
+Bilan fait_bilan(const Fins& fins, int mode, const Limites& limites, const Protections& protections,
+                 const std::optional<std::string>& no_partie = {});
 
 // « 1,25 » : un nombre décimal à la française.
 std::string decimal(double valeur, int chiffres);

@@ -11,7 +11,8 @@ constexpr auto IMMOBILITE = std::chrono::seconds(2);
 
 bool GuetteurDeBlocage::observe(Horloge::time_point maintenant, pid_t juge,
                                 const std::optional<Octets>& octets,
-                                const std::function<std::vector<pid_t>()>& arbre_du_candidat, int en_transit) {
+                                const std::function<std::vector<pid_t>()>& arbre_du_candidat,
+                                int en_transit) {
   if (!octets) return false;  // pas de /proc : on ne dit rien plutôt que de se tromper
   if (octets->lus != lus_ || octets->ecrits != ecrits_) {
     lus_ = octets->lus;
@@ -28,7 +29,8 @@ bool GuetteurDeBlocage::observe(Horloge::time_point maintenant, pid_t juge,
   if (juge_lit && en_transit > 0) return false;
   bool candidat_attend = false;
   for (pid_t p : arbre_du_candidat())
-    candidat_attend = candidat_attend || (juge_lit ? attend_de_lire(p, 0) : attend_d_ecrire(p, 1)) == true;
+    candidat_attend =
+        candidat_attend || (juge_lit ? attend_de_lire(p, 0) : attend_d_ecrire(p, 1)) == true;
   if (!candidat_attend) return false;
   en_cours_ = true;
   en_ecriture_ = !juge_lit;
@@ -85,6 +87,8 @@ std::string avertissement_de_blocage(const std::string& ou, int mode, bool en_ec
          p + "  C : fflush(stdout);   C++ : std::cout << std::endl; (ou << std::flush)\n" + p +
          "  Python : print(..., flush=True)   Java : System.out.flush();\n" + p +
          "Seconde cause possible : votre programme lit plus de nombres que la question n'en "
-         "contient, et attend le reste.\n" + p +
-         "(on continue d'attendre : un programme lent n'est pas bloqué ; --delai borne l'attente)\n";
+         "contient, et attend le reste.\n" +
+         p +
+         "(on continue d'attendre : un programme lent n'est pas bloqué ; --delai borne "
+         "l'attente)\n";
 }

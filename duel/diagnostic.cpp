@@ -14,24 +14,26 @@ constexpr const char* COUP_INTERDIT = "déplacement non autorisé (hors voisinag
 
 // « partie 1, ronde 3 : le gendarme 2 est envoyé sur 301, qui n'est pas une
 // station (de 0 à 300) » : un coup interdit lui aussi, hors du réseau.
-std::optional<Diagnostic> hors_du_reseau(const std::string& ligne, const std::optional<std::string>& no_partie) {
+std::optional<Diagnostic> hors_du_reseau(const std::string& ligne,
+                                         const std::optional<std::string>& no_partie) {
   int partie = 0, ronde = 0, gendarme = 0;
   long station = 0;
-  if (std::sscanf(ligne.c_str(), "partie %d, ronde %d : le gendarme %d est envoyé sur %ld", &partie, &ronde,
-                  &gendarme, &station) != 4 ||
+  if (std::sscanf(ligne.c_str(), "partie %d, ronde %d : le gendarme %d est envoyé sur %ld", &partie,
+                  &ronde, &gendarme, &station) != 4 ||
       ligne.find("qui n'est pas une station") == std::string::npos)
     return std::nullopt;
   Diagnostic d;
   d.genre = "coup_interdit";
   // Le juge compte sa partie unique comme la première : l'élève a tapé son numéro.
-  d.ou = "partie " + (no_partie ? *no_partie : std::to_string(partie)) + ", ronde " + std::to_string(ronde) +
-         ", gendarme " + std::to_string(gendarme);
+  d.ou = "partie " + (no_partie ? *no_partie : std::to_string(partie)) + ", ronde " +
+         std::to_string(ronde) + ", gendarme " + std::to_string(gendarme);
   d.recu = std::to_string(station) + ", qui n'est pas une station";
   d.attendu = "une station de 0 à 300, la sienne ou une voisine";
-  d.conseil = station < 0 ? "une station -1 est souvent une case de tableau jamais remplie : vérifiez que "
-                            "chaque gendarme a reçu une station avant d'être envoyé"
-                          : "un numéro au-delà de 300 vient souvent d'un tableau mal indexé ou d'un "
-                            "compteur qui déborde : vérifiez le calcul du prochain pas";
+  d.conseil = station < 0
+                  ? "une station -1 est souvent une case de tableau jamais remplie : vérifiez que "
+                    "chaque gendarme a reçu une station avant d'être envoyé"
+                  : "un numéro au-delà de 300 vient souvent d'un tableau mal indexé ou d'un "
+                    "compteur qui déborde : vérifiez le calcul du prochain pas";
   return d;
 }
 
@@ -52,7 +54,7 @@ std::optional<Diagnostic> diagnostic_du_coup_interdit(const Suivi& suivi,
   d.ou = "partie " + std::to_string(partie);
   // Le juge enregistreur dit la ronde ; sinon, le journal la détaille quand
   // on joue moins de 1000 parties.
-  const int ronde = suivi.ronde_d_arret > 0  ? suivi.ronde_d_arret
+  const int ronde = suivi.ronde_d_arret > 0   ? suivi.ronde_d_arret
                     : suivi.rondes_jouees > 0 ? suivi.rondes_jouees + 1
                                               : 0;
   if (ronde > 0) d.ou += ", ronde " + std::to_string(ronde);
@@ -66,8 +68,9 @@ std::optional<Diagnostic> diagnostic_du_coup_interdit(const Suivi& suivi,
     d.recu = ligne.substr(std::string(COUP_INTERDIT).size());
     d.attendu = "pour chaque gendarme, sa station ou une voisine";
   }
-  d.conseil = "un gendarme reste sur place ou va sur une station voisine à chaque ronde ; "
-              "vérifiez le calcul de son prochain pas";
+  d.conseil =
+      "un gendarme reste sur place ou va sur une station voisine à chaque ronde ; "
+      "vérifiez le calcul de son prochain pas";
   return d;
 }
 
@@ -78,26 +81,30 @@ std::optional<Diagnostic> diagnostic_du_plantage(int signal, const std::string& 
     case SIGSEGV:
     case SIGBUS:
       cause = "accès mémoire invalide";
-      conseil = "une case hors d'un tableau, un pointeur nul ou libéré, une pile débordée par une "
-                "récursion ; compilez avec -g -fsanitize=address et relancez, ou lancez-le sous "
-                "gdb (run, puis bt) ou valgrind : ils montrent la ligne fautive";
+      conseil =
+          "une case hors d'un tableau, un pointeur nul ou libéré, une pile débordée par une "
+          "récursion ; compilez avec -g -fsanitize=address et relancez, ou lancez-le sous "
+          "gdb (run, puis bt) ou valgrind : ils montrent la ligne fautive";
       break;
     case SIGFPE:
       cause = "opération arithmétique invalide";
-      conseil = "une division entière (ou un modulo) par zéro ; compilez avec -g et lancez-le sous "
-                "gdb (run, puis bt) pour voir la ligne";
+      conseil =
+          "une division entière (ou un modulo) par zéro ; compilez avec -g et lancez-le sous "
+          "gdb (run, puis bt) pour voir la ligne";
       break;
     case SIGABRT:
       cause = "arrêt demandé par le programme (abort)";
-      conseil = "un assert qui a échoué, une exception non rattrapée, ou la bibliothèque qui a vu "
-                "la mémoire abîmée (double free) ; lisez le message juste au-dessus, puis "
-                "compilez avec -g -fsanitize=address";
+      conseil =
+          "un assert qui a échoué, une exception non rattrapée, ou la bibliothèque qui a vu "
+          "la mémoire abîmée (double free) ; lisez le message juste au-dessus, puis "
+          "compilez avec -g -fsanitize=address";
       break;
     case SIGILL:
     case SIGTRAP:
       cause = "instruction invalide";
-      conseil = "souvent une fonction qui ne renvoie rien alors qu'elle le devrait, ou un "
-                "débordement repéré par -fsanitize ; compilez avec -Wall -g et relancez sous gdb";
+      conseil =
+          "souvent une fonction qui ne renvoie rien alors qu'elle le devrait, ou un "
+          "débordement repéré par -fsanitize ; compilez avec -Wall -g et relancez sous gdb";
       break;
     default: return std::nullopt;
   }
@@ -123,9 +130,10 @@ Diagnostic diagnostic_de_la_reponse_coupee(const ReponseIllisible& r) {
 
 namespace {
 
-constexpr const char* CONSEIL_DES_TRACES = "le juge ne lit plus rien après un mot qui n'est pas un nombre ; "
-                                           "écrivez vos traces sur la sortie d'erreur (stderr), jamais sur la "
-                                           "sortie standard";
+constexpr const char* CONSEIL_DES_TRACES =
+    "le juge ne lit plus rien après un mot qui n'est pas un nombre ; "
+    "écrivez vos traces sur la sortie d'erreur (stderr), jamais sur la "
+    "sortie standard";
 
 }  // namespace
 
@@ -146,8 +154,9 @@ Diagnostic diagnostic_de_la_ligne_sans_fin(const LigneSansFin& l) {
   d.ou = l.ou;
   d.recu = "une ligne de " + std::to_string(l.octets) + " octets sans fin de ligne";
   d.attendu = "une réponse par ligne, finie par une fin de ligne";
-  d.conseil = "le juge n'en lit pas plus : finissez chaque réponse par une fin de ligne (print, endl, "
-              "println), et écrivez vos traces sur la sortie d'erreur (stderr)";
+  d.conseil =
+      "le juge n'en lit pas plus : finissez chaque réponse par une fin de ligne (print, endl, "
+      "println), et écrivez vos traces sur la sortie d'erreur (stderr)";
   return d;
 }
 
@@ -156,8 +165,8 @@ Diagnostic diagnostic_de_la_station_illisible(const StationIllisible& s,
   Diagnostic d;
   d.genre = "entree_illisible";
   // Le juge compte sa partie unique comme la première : l'élève a tapé son numéro.
-  d.ou = "partie " + (no_partie ? *no_partie : std::to_string(s.partie)) + ", ronde " + std::to_string(s.ronde) + ", gendarme " +
-         std::to_string(s.gendarme);
+  d.ou = "partie " + (no_partie ? *no_partie : std::to_string(s.partie)) + ", ronde " +
+         std::to_string(s.ronde) + ", gendarme " + std::to_string(s.gendarme);
   d.recu = "« " + controles_visibles(s.suite) + " »";
   d.attendu = "la station du gendarme " + std::to_string(s.gendarme) + ", un nombre entier";
   d.conseil = CONSEIL_DES_TRACES;

@@ -9,22 +9,22 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <variant>
 
 #include "brevano/canal_du_guet.h"
 #include "brevano/ligne_sans_fin.h"
+#include "confinement/fichiers.h"
+#include "confinement/groupe.h"
 #include "duel/avancement.h"
 #include "duel/blocage.h"
 #include "duel/diagnostic.h"
-#include "terminal/echappement.h"
-#include "confinement/fichiers.h"
-#include "confinement/groupe.h"
 #include "duel/interruption.h"
 #include "duel/sonde.h"
+#include "terminal/echappement.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ struct Enfant {
   // Fini, sans le récolter : il reste lisible dans /proc.
   bool a_fini() const {
     siginfo_t info{};
-    return !fini && waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+    return !fini &&
+           waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
            info.si_pid == pid;
   }
   void tue() {
@@ -133,8 +134,9 @@ class Surveillance {
   }
 
   void attend_et_traite() {
-    int* sources[] = {&d_.erreur_juge, &d_.erreur_candidat, &d_.sortie_juge, &d_.sortie_candidat,
-                      &d_.guet, &a_vider_};
+    int* sources[] = {&d_.erreur_juge, &d_.erreur_candidat,
+                      &d_.sortie_juge, &d_.sortie_candidat,
+                      &d_.guet,        &a_vider_};
     pollfd attente[9];
     int* ouvertes[6];
     nfds_t n = 0;
@@ -216,7 +218,8 @@ class Surveillance {
       suit_ligne(fins_.suivi, ligne);
       // Sur un terminal, « Partie 12/1000 » nourrit la ligne d'avancement
       // au lieu de défiler ; un journal dans un fichier les garde toutes.
-      const bool sur_l_avancement = s_.journal_juge == 2 && s_.terminal && est_ligne_de_partie(ligne);
+      const bool sur_l_avancement =
+          s_.journal_juge == 2 && s_.terminal && est_ligne_de_partie(ligne);
       if (sur_l_avancement) return;
       if (s_.journal_juge == 2) avancement_.efface();
       ecrit_tout(s_.journal_juge, ligne + '\n');
@@ -303,7 +306,8 @@ class Surveillance {
   // n'est plus tenu que par nous, le juge doit voir qu'il n'a plus de
   // lecteur (SIGPIPE), comme sans vidange.
   void rend_la_vidange_si_personne_ne_lit() {
-    if (d_.vidange < 0 || a_vider_ >= 0 || juge_.fini || attend_d_ecrire(juge_.pid, 1) != true) return;
+    if (d_.vidange < 0 || a_vider_ >= 0 || juge_.fini || attend_d_ecrire(juge_.pid, 1) != true)
+      return;
     struct stat tube;
     if (fstat(d_.vidange, &tube) != 0) return;
     for (pid_t p : arbre_du_candidat())
@@ -392,8 +396,9 @@ class Surveillance {
     if (!candidat_.fini) verifie_limites();
     if (!candidat_.fini) rend_la_vidange_si_personne_ne_lit();
     if (!juge_.fini && !candidat_.fini && !arret_demande_) {
-      const bool nouveau = guetteur_.observe(maintenant, juge_.pid, octets_du_juge(),
-                                             [&] { return arbre_du_candidat(); }, en_transit_vers_le_candidat());
+      const bool nouveau = guetteur_.observe(
+          maintenant, juge_.pid, octets_du_juge(), [&] { return arbre_du_candidat(); },
+          en_transit_vers_le_candidat());
       const bool coupee = nouveau && blocage_d_une_reponse_coupee();
       if (nouveau) demande_la_ronde_au_juge();
       if (nouveau && s_.arret_au_blocage) {
@@ -402,12 +407,15 @@ class Surveillance {
         depasse(Depassement::blocage);
       } else if (nouveau) {
         avancement_.efface();
-        ecrit_tout(2, coupee ? "brevano-duel : " + diagnostic_de_la_reponse_coupee(*fins_.reponse_coupee).phrase() +
+        ecrit_tout(2, coupee ? "brevano-duel : " +
+                                   diagnostic_de_la_reponse_coupee(*fins_.reponse_coupee).phrase() +
                                    "\n"
-                             : avertissement_de_blocage(ou_en_est_maintenant(), s_.mode, guetteur_.en_ecriture()));
+                             : avertissement_de_blocage(ou_en_est_maintenant(), s_.mode,
+                                                        guetteur_.en_ecriture()));
       }
     }
-    if (!juge_.fini && !candidat_.fini && !arret_demande_) guette_un_calcul_sans_reponse(maintenant);
+    if (!juge_.fini && !candidat_.fini && !arret_demande_)
+      guette_un_calcul_sans_reponse(maintenant);
     if (!juge_.fini) avancement_.montre(maintenant - debut_, fins_.suivi, octets_du_juge());
   }
 
@@ -425,9 +433,10 @@ class Surveillance {
       return;
     fins_.calcul_sans_reponse = ou_en_est_maintenant();
     avancement_.efface();
-    ecrit_tout(2, "brevano-duel : votre programme calcule depuis 5 s sans répondre" +
-                      (fins_.calcul_sans_reponse.empty() ? "" : " (" + fins_.calcul_sans_reponse + ")") +
-                      " : une boucle qui ne finit pas ?\n");
+    ecrit_tout(
+        2, "brevano-duel : votre programme calcule depuis 5 s sans répondre" +
+               (fins_.calcul_sans_reponse.empty() ? "" : " (" + fins_.calcul_sans_reponse + ")") +
+               " : une boucle qui ne finit pas ?\n");
   }
 
   std::vector<pid_t> arbre_du_candidat() const {
@@ -456,7 +465,8 @@ class Surveillance {
     if (groupe_ && groupe_->plafonne_memoire() && l_.memoire && groupe_->memoire_depassee())
       return depasse(Depassement::memoire);
     if (l_.processus && trop_de_taches()) return depasse(Depassement::processus);
-    if (l_.temps_calcul && temps_calcul() > *l_.temps_calcul) return depasse(Depassement::temps_calcul);
+    if (l_.temps_calcul && temps_calcul() > *l_.temps_calcul)
+      return depasse(Depassement::temps_calcul);
     verifie_sortie(true);
   }
 
@@ -542,8 +552,8 @@ class Surveillance {
     auto& r = fins_.ressources;
     r.duree = std::chrono::duration<double>(Horloge::now() - debut_).count();
     const auto& u = candidat_.usage;
-    r.temps_calcul = u.ru_utime.tv_sec + u.ru_stime.tv_sec +
-                     (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    r.temps_calcul =
+        u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
     r.memoire_max = static_cast<long long>(u.ru_maxrss) * 1024;
     r.temps_calcul = std::max(r.temps_calcul, avant_l_arret_.temps_calcul);
     r.memoire_max = std::max(r.memoire_max, avant_l_arret_.memoire_max);
@@ -594,7 +604,8 @@ class Surveillance {
   double calcul_au_debut_ = -1;
   int a_vider_ = -1;  // d_.vidange, une fois le programme arrêté pour sortie fermée
   std::string sortie_fermee_;
-  std::optional<Horloge::time_point> sortie_fermee_a_verifier_;  // temps de calcul du candidat quand l'échange s'est arrêté
+  std::optional<Horloge::time_point>
+      sortie_fermee_a_verifier_;  // temps de calcul du candidat quand l'échange s'est arrêté
   Ressources avant_l_arret_{0, 0, 0};
   Avancement avancement_;
   Fins fins_;

@@ -14,11 +14,11 @@
 class Groupe;
 
 struct Sorties {
-  int journal_juge;       // où recopier le journal du juge
-  int transcription;      // -1 : aucune
-  bool terminal;          // l'erreur standard est un terminal : avancement affiché
-  int mode;               // mode du juge (les questionnaires se suivent par octets)
-  int interruptions;      // tube des signaux reçus, -1 : aucun
+  int journal_juge;                   // où recopier le journal du juge
+  int transcription;                  // -1 : aucune
+  bool terminal;                      // l'erreur standard est un terminal : avancement affiché
+  int mode;                           // mode du juge (les questionnaires se suivent par octets)
+  int interruptions;                  // tube des signaux reçus, -1 : aucun
   std::string transcription_du_juge;  // le fichier que le juge enregistreur écrit, s'il y en a un
   bool arret_au_blocage = false;      // un blocage constaté arrête tout aussitôt
 };
@@ -33,9 +33,9 @@ struct Ressources {
 
 // La première réponse d'un questionnaire que le juge n'a pas pu lire.
 struct ReponseIllisible {
-  long question = 0;      // à partir de 1
-  std::string posee;      // « 0 1 »
-  std::string recue;      // la ligne du programme qui la porte
+  long question = 0;  // à partir de 1
+  std::string posee;  // « 0 1 »
+  std::string recue;  // la ligne du programme qui la porte
 };
 
 // Une ligne du programme qui a atteint la borne sans fin de ligne : le juge
@@ -56,23 +56,24 @@ struct Fins {
   int etat_juge = 0;
   int etat_candidat = 0;
   Depassement depassement = Depassement::aucun;
-  bool bloque = false;                     // blocage constaté et toujours en cours à la fin
-  bool bloque_en_ecriture = false;         // ce blocage : deux écritures dans des tubes pleins
-  std::string fin_de_l_entree;             // où le juge a lu la fin de son entrée (il le dit)
-  std::string sortie_fermee;               // où il a fermé sa sortie en gardant son entrée ouverte
-  std::string calcul_sans_reponse;         // où il calculait sans répondre depuis 5 s, s'il l'a fait
-  bool candidat_arrete_apres_juge = false; // il traînait après la fin du juge
-  int signal = 0;                          // interruption reçue
-  std::string ou_en_etait;                 // à l'interruption ou au blocage
-  std::string ou_a_la_premiere_fin;        // où l'échange en était quand l'un des deux a fini
+  bool bloque = false;              // blocage constaté et toujours en cours à la fin
+  bool bloque_en_ecriture = false;  // ce blocage : deux écritures dans des tubes pleins
+  std::string fin_de_l_entree;      // où le juge a lu la fin de son entrée (il le dit)
+  std::string sortie_fermee;        // où il a fermé sa sortie en gardant son entrée ouverte
+  std::string calcul_sans_reponse;  // où il calculait sans répondre depuis 5 s, s'il l'a fait
+  bool candidat_arrete_apres_juge = false;    // il traînait après la fin du juge
+  int signal = 0;                             // interruption reçue
+  std::string ou_en_etait;                    // à l'interruption ou au blocage
+  std::string ou_a_la_premiere_fin;           // où l'échange en était quand l'un des deux a fini
   std::optional<ReponseIllisible> illisible;  // l'échange a été arrêté là
-  std::optional<LigneSansFin> ligne_sans_fin;  // de même
+  std::optional<LigneSansFin> ligne_sans_fin;         // de même
   std::optional<StationIllisible> station_illisible;  // le juge l'a dite en finissant
   // Mode 2 : le blocage constaté est celui d'une réponse arrêtée après son
   // premier nombre (dit par le juge enregistreur) ; recue : ce nombre.
   std::optional<ReponseIllisible> reponse_coupee;
-  bool tuyau_casse = false;                // le candidat a écrit « BrokenPipeError »
-  std::string fichiers_incomptables;       // pourquoi ses fichiers n'ont pas pu être comptés (--sortie-max)
+  bool tuyau_casse = false;  // le candidat a écrit « BrokenPipeError »
+  std::string
+      fichiers_incomptables;  // pourquoi ses fichiers n'ont pas pu être comptés (--sortie-max)
   Ressources ressources;
   Suivi suivi;
 };

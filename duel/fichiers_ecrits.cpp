@@ -47,7 +47,8 @@ Ecrits octets_en_fichiers(const LieuxEcrits& lieux, long long plafond) {
   for (const fs::path& d : lieux.dossiers) {
     const Copie c = mesure_arbre(d, jusqu_a);
     ecrits.octets += static_cast<long long>(c.octets);
-    if (!c.erreur.empty()) ecrits.erreur = c.erreur;
+    if (!c.erreur.empty())
+      ecrits.erreur = c.erreur;
     else if (c.trop_gros && c.octets <= jusqu_a.octets)
       ecrits.erreur = "plus de " + std::to_string(ENTREES_COMPTEES) + " fichiers et dossiers";
     if (!ecrits.erreur.empty()) return ecrits;
@@ -55,7 +56,8 @@ Ecrits octets_en_fichiers(const LieuxEcrits& lieux, long long plafond) {
   if (lieux.bwrap > 0) {
     if (const pid_t p = dans_le_bac(lieux.bwrap); p > 0) {
       const std::string racine = "/proc/" + std::to_string(p) + "/root";
-      if (racine_a_lui(racine)) ecrits.octets += occupe(racine + "/tmp") + occupe(racine + "/dev/shm");
+      if (racine_a_lui(racine))
+        ecrits.octets += occupe(racine + "/tmp") + occupe(racine + "/dev/shm");
     }
   }
   return ecrits;

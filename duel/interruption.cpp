@@ -23,7 +23,7 @@ int installe_interruptions() {
   int fd[2];
   if (pipe2(fd, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
   tube_ecriture = fd[1];
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = note;
   sigemptyset(&action.sa_mask);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);

@@ -12,15 +12,15 @@
 #include <iostream>
 
 #include "confinement/cage.h"
-#include "duel/bilan.h"
-#include "duel/echange.h"
 #include "confinement/fichiers.h"
 #include "confinement/groupe.h"
+#include "confinement/processeur.h"
+#include "duel/bilan.h"
+#include "duel/echange.h"
 #include "duel/interruption.h"
 #include "duel/options.h"
-#include "confinement/processeur.h"
-#include "duel/processus.h"
 #include "duel/parties_jouees.h"
+#include "duel/processus.h"
 #include "duel/rapport_json.h"
 
 extern char** environ;
@@ -31,7 +31,8 @@ namespace {
 // dans le dossier temporaire (TMPDIR), supprimé une fois la page faite.
 std::string transcription_temporaire() {
   std::error_code e;
-  std::string modele = (std::filesystem::temp_directory_path(e) / "brevano-transcription-XXXXXX").string();
+  std::string modele =
+      (std::filesystem::temp_directory_path(e) / "brevano-transcription-XXXXXX").string();
   const int fd = e ? -1 : mkstemp(modele.data());
   if (fd < 0) return "";
   close(fd);
@@ -80,7 +81,8 @@ std::string premieres_erreurs(const std::string& transcription, bool revue_deman
   if (e != 0) return "";
   waitpid(pid, nullptr, 0);
   std::string lignes;
-  for (std::size_t debut = 0, fin; (fin = dit.find('\n', debut)) != std::string::npos; debut = fin + 1)
+  for (std::size_t debut = 0, fin; (fin = dit.find('\n', debut)) != std::string::npos;
+       debut = fin + 1)
     lignes += "brevano-duel : " + dit.substr(debut, fin - debut) + '\n';
   if (!lignes.empty() && !revue_demandee)
     lignes += "brevano-duel : pour les voir toutes, avec la bonne réponse : --revue revue.html\n";
@@ -111,8 +113,8 @@ void signale_l_attente() {
 }
 
 void signale_l_abandon() {
-  std::cerr << "brevano-duel : aucun processeur ne s'est libéré en "
-            << ATTENTE_MAX.count() << " s : exécution sans épinglage\n";
+  std::cerr << "brevano-duel : aucun processeur ne s'est libéré en " << ATTENTE_MAX.count()
+            << " s : exécution sans épinglage\n";
 }
 
 }  // namespace
@@ -136,8 +138,9 @@ int main(int argc, char* argv[]) {
   std::signal(SIGPIPE, SIG_IGN);
 
   const std::string& mode = options->arguments_juge[0];
-  Sorties sorties{2, -1, isatty(2) == 1, static_cast<int>(std::strtol(mode.c_str(), nullptr, 10)),
-                  -1, "", options->arret_au_blocage};
+  Sorties sorties{
+      2,  -1, isatty(2) == 1,           static_cast<int>(std::strtol(mode.c_str(), nullptr, 10)),
+      -1, "", options->arret_au_blocage};
   if (!options->journal.empty() && (sorties.journal_juge = ouvre_en_ecriture(options->journal)) < 0)
     return SORTIE_USAGE;
   // Notre juge est l'enregistreur quand il est posé là : il guette la
@@ -149,7 +152,8 @@ int main(int argc, char* argv[]) {
   // bilan en montre les premières réponses fausses.
   const bool questionnaire = sorties.mode >= 1 && sorties.mode <= 3;
   const bool transcription_a_nous =
-      (!options->revue.empty() || (questionnaire && juge_enregistreur)) && options->transcription.empty();
+      (!options->revue.empty() || (questionnaire && juge_enregistreur)) &&
+      options->transcription.empty();
   if (transcription_a_nous && (options->transcription = transcription_temporaire()).empty()) {
     std::cerr << "brevano-duel : impossible de créer une transcription dans /tmp\n";
     return SORTIE_USAGE;
@@ -187,7 +191,8 @@ int main(int argc, char* argv[]) {
   auto echec_du_lancement = [&](const std::string& raison) {
     std::cerr << "brevano-duel : " << raison << '\n';
     if (!options->rapport.empty())
-      ecrit_rapport(options->rapport, contexte, nullptr, {"", "lancement", SORTIE_LANCEMENT, std::nullopt});
+      ecrit_rapport(options->rapport, contexte, nullptr,
+                    {"", "lancement", SORTIE_LANCEMENT, std::nullopt});
     if (transcription_a_nous) unlink(options->transcription.c_str());
     return SORTIE_LANCEMENT;
   };
@@ -221,8 +226,8 @@ int main(int argc, char* argv[]) {
   }
   juge.insert(juge.end(), options->arguments_juge.begin(), options->arguments_juge.end());
   const Epinglage epinglage{processeur ? processeur->numero() : -1, juge_enregistreur};
-  auto duel = lance_duel(juge, encadrement, sorties.transcription >= 0, juge_enregistreur, epinglage,
-                         &erreur);
+  auto duel = lance_duel(juge, encadrement, sorties.transcription >= 0, juge_enregistreur,
+                         epinglage, &erreur);
   if (!duel) return echec_du_lancement(erreur);
   p.espace_pid = duel->espace_pid;
 
@@ -236,12 +241,13 @@ int main(int argc, char* argv[]) {
   Bilan bilan = fait_bilan(fins, sorties.mode, limites, p, contexte.no_partie);
   if (questionnaire && bilan.verdict == "termine" && fins.suivi.ligne_score &&
       *fins.suivi.ligne_score != "SCORE TOTAL 90601")
-    ajoute_avant_la_derniere_ligne(bilan.texte,
-                                   premieres_erreurs(options->transcription, !options->revue.empty()));
+    ajoute_avant_la_derniere_ligne(
+        bilan.texte, premieres_erreurs(options->transcription, !options->revue.empty()));
   std::cerr << bilan.texte;
   // Le juge écrit la carte dans le dossier courant, qui est le nôtre : on la
   // nomme comme la revue, pour qu'elle ne passe pas inaperçue.
-  if (fins.suivi.trace_ecrite) std::cerr << "brevano-duel : carte de la première partie dans « trace.html »\n";
+  if (fins.suivi.trace_ecrite)
+    std::cerr << "brevano-duel : carte de la première partie dans « trace.html »\n";
   if (!options->rapport.empty() && !questionnaire && enregistre_dans_le_juge)
     contexte.parties = empreintes_des_parties(options->transcription);
   if (!options->rapport.empty() && !ecrit_rapport(options->rapport, contexte, &fins, bilan))

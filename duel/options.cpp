@@ -86,19 +86,29 @@ bool range_valeur(Options& o, const std::string& option, const std::string& v,
                   std::string* erreur) {
   double d;
   long long n;
-  if (option == "--juge") o.juge = v;
-  else if (option == "--journal") o.journal = v;
-  else if (option == "--transcription") o.transcription = v;
-  else if (option == "--revue") o.revue = v;
-  else if (option == "--rapport") o.rapport = v;
+  if (option == "--juge")
+    o.juge = v;
+  else if (option == "--journal")
+    o.journal = v;
+  else if (option == "--transcription")
+    o.transcription = v;
+  else if (option == "--revue")
+    o.revue = v;
+  else if (option == "--rapport")
+    o.rapport = v;
   else if ((option == "--delai" || option == "--temps-calcul") && lit_decimal(v, &d))
     (option == "--delai" ? o.limites.delai : o.limites.temps_calcul) = d;
-  else if (option == "--memoire" && lit_entier(v, &n)) o.limites.memoire = n;
-  else if (option == "--processus" && lit_entier(v, &n)) o.limites.processus = n;
-  else if (option == "--sortie-max" && lit_entier(v, &n)) o.limites.sortie = n;
-  else if (option == "--accepte-palier" && v == PALIER_REDUIT) o.accepte_reduit = true;
+  else if (option == "--memoire" && lit_entier(v, &n))
+    o.limites.memoire = n;
+  else if (option == "--processus" && lit_entier(v, &n))
+    o.limites.processus = n;
+  else if (option == "--sortie-max" && lit_entier(v, &n))
+    o.limites.sortie = n;
+  else if (option == "--accepte-palier" && v == PALIER_REDUIT)
+    o.accepte_reduit = true;
   else if (option == "--accepte-palier") {
-    *erreur = "--accepte-palier n'accepte que « " + std::string(PALIER_REDUIT) + " », pas « " + v + " »";
+    *erreur =
+        "--accepte-palier n'accepte que « " + std::string(PALIER_REDUIT) + " », pas « " + v + " »";
     return false;
   } else {
     const bool decimal = option == "--delai" || option == "--temps-calcul";
@@ -111,9 +121,9 @@ bool range_valeur(Options& o, const std::string& option, const std::string& v,
 }
 
 bool attend_une_valeur(const std::string& a) {
-  for (const char* o : {"--juge", "--journal", "--transcription", "--revue", "--rapport", "--delai",
-                        "--temps-calcul", "--memoire", "--processus", "--sortie-max",
-                        "--accepte-palier"})
+  for (const char* o :
+       {"--juge", "--journal", "--transcription", "--revue", "--rapport", "--delai",
+        "--temps-calcul", "--memoire", "--processus", "--sortie-max", "--accepte-palier"})
     if (a == o) return true;
   return false;
 }

@@ -15,11 +15,11 @@ struct Options {
   std::string revue;          // vide : pas de page de revue
   std::string rapport;        // vide : pas de rapport JSON
   bool isole = false;
-  bool accepte_reduit = false;  // --accepte-palier sans_espaces_de_noms
+  bool accepte_reduit = false;    // --accepte-palier sans_espaces_de_noms
   bool arret_au_blocage = false;  // --arret-au-blocage
   Limites limites;
   bool epinglage = true;
-  bool version = false;       // --version : rien d'autre à faire
+  bool version = false;                     // --version : rien d'autre à faire
   std::vector<std::string> arguments_juge;  // mode, puis numéro de partie éventuel
   std::vector<std::string> candidat;        // programme et ses arguments
 };

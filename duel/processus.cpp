@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 
 #include "confinement/argv.h"
 #include "confinement/cage.h"
@@ -94,7 +94,6 @@ void prepare_enfant(const Flux& f, int rapport, const Encadrement* e) {
   pose_les_limites(e->limites,
                    e->limites.memoire && e->memoire_par_rlimit ? *e->limites.memoire * MIO : 0);
 }
-
 
 // exec, ou l'errno écrit sur rapport puis fin. argv est fait avant les
 // limites : sous RLIMIT_AS, un allocateur ne trouverait plus de place.
@@ -332,7 +331,8 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
     }
   }
   // Pris après les deux lancements : aucun des deux ne l'hérite.
-  if (!relais && guet && d.candidat > 0) d.vidange = fcntl(vers_candidat.lecture, F_DUPFD_CLOEXEC, 3);
+  if (!relais && guet && d.candidat > 0)
+    d.vidange = fcntl(vers_candidat.lecture, F_DUPFD_CLOEXEC, 3);
   ferme(vers_candidat.lecture);
   ferme(vers_juge.lecture);
   ferme(depuis_juge.ecriture);

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "duel/fichiers_ecrits.h"
 #include "confinement/limites.h"
+#include "duel/fichiers_ecrits.h"
 
 class Cage;
 class Groupe;
@@ -37,16 +37,16 @@ struct Duel {
   // Avec relais seulement : les quatre bouts des échanges.
   int sortie_juge = -1, entree_juge = -1;
   int sortie_candidat = -1, entree_candidat = -1;
-  LieuxEcrits fichiers;      // --isole : où ses fichiers s'écrivent
+  LieuxEcrits fichiers;  // --isole : où ses fichiers s'écrivent
 };
 
 // Comment lancer le candidat.
 struct Encadrement {
   std::vector<std::string> commande;
-  const Cage* cage = nullptr;         // --isole : la commande y est lancée
-  const Groupe* groupe = nullptr;     // rejoint avant exec
-  Limites limites;                    // posées par setrlimit
-  bool memoire_par_rlimit = false;    // RLIMIT_AS, faute de groupe
+  const Cage* cage = nullptr;       // --isole : la commande y est lancée
+  const Groupe* groupe = nullptr;   // rejoint avant exec
+  Limites limites;                  // posées par setrlimit
+  bool memoire_par_rlimit = false;  // RLIMIT_AS, faute de groupe
 };
 
 // Le descripteur où le juge enregistreur reçoit le tube de son guet
@@ -70,4 +70,3 @@ struct Epinglage {
 // ne reste lancé et *erreur dit quel programme et pourquoi.
 std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encadrement& candidat,
                                bool relais, bool guet, Epinglage epinglage, std::string* erreur);
-

@@ -34,8 +34,8 @@ std::optional<Question> question_posee(int mode, long long octets_ecrits) {
   const long long n = std::upper_bound(fins.begin(), fins.end(), octets_ecrits) - fins.begin();
   if (n == 0) return std::nullopt;
   const long long i = n - 1;
-  const std::string texte = mode == 3 ? std::to_string(i)
-                                      : std::to_string(i / NB_STATIONS) + ' ' +
-                                            std::to_string(i % NB_STATIONS);
+  const std::string texte =
+      mode == 3 ? std::to_string(i)
+                : std::to_string(i / NB_STATIONS) + ' ' + std::to_string(i % NB_STATIONS);
   return Question{n, static_cast<long long>(fins.size()), texte};
 }

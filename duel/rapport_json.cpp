@@ -38,7 +38,8 @@ json protections(const Protections& p) {
           {"espace_pid", p.espace_pid},
           {"espaces_de_noms",
            bwrap ? json::array({"utilisateur", "pid", "reseau", "montage", "ipc", "uts", "cgroup"})
-                 : p.espace_pid ? json::array({"pid"}) : json::array()},
+           : p.espace_pid ? json::array({"pid"})
+                          : json::array()},
           {"reseau_coupe", p.isole},
           {"seccomp", p.isole},
           {"memoire", ou_aucune(p.memoire)},
@@ -60,22 +61,23 @@ std::optional<long long> score(const Fins* f) {
 }  // namespace
 
 bool ecrit_rapport(const std::string& chemin, const Contexte& c, const Fins* f, const Bilan& b) {
-  json r = {{"mode", c.mode},
-            {"partie", ou_null(c.no_partie)},
-            {"score", ou_null(score(f))},
-            {"verdict", b.verdict},
-            {"statut", b.statut},
-            {"juge", f ? fin(f->etat_juge) : json(nullptr)},
-            {"candidat", f ? fin(f->etat_candidat) : json(nullptr)},
-            {"duree_s", f ? json(f->ressources.duree) : json(nullptr)},
-            {"temps_calcul_s", f && f->ressources.temps_calcul >= 0 ? json(f->ressources.temps_calcul)
-                                                                   : json(nullptr)},
-            {"memoire_max_octets",
-             f && f->ressources.memoire_max > 0 ? json(f->ressources.memoire_max) : json(nullptr)},
-            {"limites", limites(c.limites)},
-            {"protections", protections(c.protections)},
-            {"diagnostic", diagnostic(b.diagnostic)},
-            {"bilan", b.texte}};
+  json r = {
+      {"mode", c.mode},
+      {"partie", ou_null(c.no_partie)},
+      {"score", ou_null(score(f))},
+      {"verdict", b.verdict},
+      {"statut", b.statut},
+      {"juge", f ? fin(f->etat_juge) : json(nullptr)},
+      {"candidat", f ? fin(f->etat_candidat) : json(nullptr)},
+      {"duree_s", f ? json(f->ressources.duree) : json(nullptr)},
+      {"temps_calcul_s",
+       f && f->ressources.temps_calcul >= 0 ? json(f->ressources.temps_calcul) : json(nullptr)},
+      {"memoire_max_octets",
+       f && f->ressources.memoire_max > 0 ? json(f->ressources.memoire_max) : json(nullptr)},
+      {"limites", limites(c.limites)},
+      {"protections", protections(c.protections)},
+      {"diagnostic", diagnostic(b.diagnostic)},
+      {"bilan", b.texte}};
   // Ce que le confinement n'a pas pu finir : compter ses fichiers, effacer
   // sa boîte.
   json erreurs = json::array();

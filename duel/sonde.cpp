@@ -69,7 +69,8 @@ std::optional<bool> attend_d_ecrire(pid_t pid, int fd) { return attend_dans(pid,
 bool tient_le_tube(pid_t pid, ino_t tube) {
   const std::string cible = "pipe:[" + std::to_string(tube) + "]";
   std::error_code e;
-  for (const auto& d : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e)) {
+  for (const auto& d :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e)) {
     std::error_code illisible;
     if (std::filesystem::read_symlink(d.path(), illisible).string() == cible) return true;
   }
@@ -98,7 +99,8 @@ double temps_calcul_de(pid_t pid) {
   if (champs.size() < 15) return 0;
   const double tops = static_cast<double>(sysconf(_SC_CLK_TCK));
   double total = 0;
-  for (int i : {11, 12, 13, 14}) total += std::atof(champs[i].c_str());  // utime stime cutime cstime
+  for (int i : {11, 12, 13, 14})
+    total += std::atof(champs[i].c_str());  // utime stime cutime cstime
   return total / tops;
 }
 

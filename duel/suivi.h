@@ -18,12 +18,12 @@ struct Suivi {
   int parties_jouees = 0;
   int parties_prevues = 0;
   int parties_perdues = 0;
-  int rondes_jouees = 0;  // dans la partie en cours, quand le journal les détaille
-  int ronde_d_arret = 0;  // dite par le juge enregistreur à sa fin ; 0 : inconnue
+  int rondes_jouees = 0;     // dans la partie en cours, quand le journal les détaille
+  int ronde_d_arret = 0;     // dite par le juge enregistreur à sa fin ; 0 : inconnue
   int ronde_au_blocage = 0;  // dite par le juge enregistreur quand on la lui demande
   std::optional<CoupInterditEnClair> coup_interdit;  // dit par le juge enregistreur
-  bool entree_epuisee = false;  // le juge attendait encore des réponses
-  bool trace_ecrite = false;    // le juge a écrit la carte de la première partie (trace.html)
+  bool entree_epuisee = false;                       // le juge attendait encore des réponses
+  bool trace_ecrite = false;  // le juge a écrit la carte de la première partie (trace.html)
   std::string derniere_ligne;
 };
 

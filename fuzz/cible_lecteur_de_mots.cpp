@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "brevano/ligne_sans_fin.h"
 #include "brevano/lecteur_de_mots.h"
+#include "brevano/ligne_sans_fin.h"
 
 namespace {
 
@@ -20,12 +20,14 @@ struct Conclusion {
   bool operator==(const Conclusion&) const = default;
 };
 
-Conclusion lit(LecteurDeMots::Chemin chemin, const std::uint8_t* octets, std::size_t taille, bool coupe) {
+Conclusion lit(LecteurDeMots::Chemin chemin, const std::uint8_t* octets, std::size_t taille,
+               bool coupe) {
   LecteurDeMots l(chemin);
   bool signale = false;
   CompteDeLigne compte;
   for (std::size_t fait = 0; fait < taille && !signale;) {
-    const std::size_t morceau = coupe ? std::min<std::size_t>(taille - fait, 1 + octets[fait] % 16) : taille;
+    const std::size_t morceau =
+        coupe ? std::min<std::size_t>(taille - fait, 1 + octets[fait] % 16) : taille;
     const char* s = reinterpret_cast<const char*>(octets + fait);
     // La borne coupe comme dans le juge enregistreur, aux mêmes octets.
     const std::size_t admis = compte.admet(s, morceau);
@@ -42,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t ta
   const Conclusion reference = lit(LecteurDeMots::Chemin::octet_par_octet, octets, taille, false);
   if (!(lit(LecteurDeMots::Chemin::rapide, octets, taille, false) == reference)) std::abort();
   if (!(lit(LecteurDeMots::Chemin::rapide, octets, taille, true) == reference)) std::abort();
-  if (!(lit(LecteurDeMots::Chemin::octet_par_octet, octets, taille, true) == reference)) std::abort();
+  if (!(lit(LecteurDeMots::Chemin::octet_par_octet, octets, taille, true) == reference))
+    std::abort();
   return 0;
 }

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
+#include "commun/tables.h"
 #include "revue/page_revue.h"
 #include "revue/rejeu.h"
-#include "commun/tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille) {
   static const bool tables = [] {

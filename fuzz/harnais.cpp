@@ -3,10 +3,10 @@
 #include <sstream>
 #include <string>
 
-#include "commun/aleatoire.h"
 #include "brevano/arbitre.h"
 #include "brevano/modes.h"
 #include "brevano/rapport.h"
+#include "commun/aleatoire.h"
 #include "commun/tables.h"
 #include "commun/voleur.h"
 

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iostream>
 
+#include "commun/tables.h"
 #include "revue/page_revue.h"
 #include "revue/rejeu.h"
 #include "revue/resume.h"
-#include "commun/tables.h"
 
 int main(int argc, char* argv[]) {
   // --partie N : la partie seule qu'a jouée brevano-duel 4 N, sous son numéro.
@@ -20,7 +20,8 @@ int main(int argc, char* argv[]) {
     char* fin = nullptr;
     premiere = std::strtol(argv[2], &fin, 10);
     if (*argv[2] == '\0' || *fin != '\0' || premiere < 1 || premiere > 1000000) {
-      std::cerr << "brevano-revue : --partie attend un numéro de partie positif, pas « " << argv[2] << " »\n";
+      std::cerr << "brevano-revue : --partie attend un numéro de partie positif, pas « " << argv[2]
+                << " »\n";
       return 2;
     }
     argv[2] = argv[0];
@@ -49,7 +50,8 @@ int main(int argc, char* argv[]) {
            "États de sortie :\n"
            "  0  page écrite d'une transcription complète\n"
            "  1  page écrite jusqu'où la transcription se lit (la raison sur l'erreur standard)\n"
-           "  2  ligne de commande incorrecte, transcription illisible ou page impossible à écrire\n";
+           "  2  ligne de commande incorrecte, transcription illisible ou page impossible à "
+           "écrire\n";
     return aide ? 0 : 2;
   }
   const char* transcription = resume ? argv[2] : argv[1];

@@ -43,16 +43,17 @@ void rejoue_le_jeu(const Transcription& t, Rejeu& r) {
       lit_entier(entree, g1);
       if (entree) lit_entier(entree, g2);
       if (!entree) {
-        r.arret = lieu(p, n) + " : les gendarmes attendus ne sont pas lisibles (réponse absente ou "
-                               "qui n'est pas un nombre entier)";
+        r.arret = lieu(p, n) +
+                  " : les gendarmes attendus ne sont pas lisibles (réponse absente ou "
+                  "qui n'est pas un nombre entier)";
         break;
       }
       if (!station(g1) || !station(g2) ||
           (n > 0 && (dist[avant1][g1] > 1 || dist[avant2][g2] > 1))) {
         partie.rondes.push_back({g1, g2, -1});
         partie.interdite = true;
-        r.arret = lieu(p, n) + " : coup interdit (" + std::to_string(g1) + " " +
-                  std::to_string(g2) + ")";
+        r.arret =
+            lieu(p, n) + " : coup interdit (" + std::to_string(g1) + " " + std::to_string(g2) + ")";
         break;
       }
       long reponse = 0;
@@ -125,8 +126,8 @@ void rejoue_le_questionnaire(const Transcription& t, Rejeu& r) {
       entree.clear();
       std::string mot;
       entree >> mot;
-      r.arret = "question " + std::to_string(q + 1) + " (« " + t.juge[q + 1] + " ») : réponse illisible : « " +
-                mot.substr(0, 40) + " »";
+      r.arret = "question " + std::to_string(q + 1) + " (« " + t.juge[q + 1] +
+                " ») : réponse illisible : « " + mot.substr(0, 40) + " »";
       return;
     }
     ++r.questions;
@@ -137,8 +138,8 @@ void rejoue_le_questionnaire(const Transcription& t, Rejeu& r) {
     }
     ++r.nb_erreurs;
     if (r.erreurs.size() < ERREURS_GARDEES)
-      r.erreurs.push_back({static_cast<int>(q + 1), a, r.mode == 3 ? -1 : b, x,
-                           r.mode == 2 ? y : RIEN_LU});
+      r.erreurs.push_back(
+          {static_cast<int>(q + 1), a, r.mode == 3 ? -1 : b, x, r.mode == 2 ? y : RIEN_LU});
   }
 }
 
@@ -164,7 +165,9 @@ Rejeu rejoue(const Transcription& t) {
     return r;
   }
   r.jeu = r.mode < 1 || r.mode > 3;
-  if (r.jeu) rejoue_le_jeu(t, r);
-  else rejoue_le_questionnaire(t, r);
+  if (r.jeu)
+    rejoue_le_jeu(t, r);
+  else
+    rejoue_le_questionnaire(t, r);
   return r;
 }

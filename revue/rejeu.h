@@ -10,8 +10,8 @@
 #include "revue/transcription.h"
 
 struct Ronde {
-  int g1, g2;   // où le candidat a mis ses gendarmes
-  int voleur;   // où était le voleur (déduit à la prise), -1 si inconnu
+  int g1, g2;  // où le candidat a mis ses gendarmes
+  int voleur;  // où était le voleur (déduit à la prise), -1 si inconnu
 };
 
 struct Partie {
@@ -22,14 +22,14 @@ struct Partie {
 };
 
 struct Erreur {
-  int question;   // de 1 à N
-  int a, b;       // b vaut -1 en mode 3
+  int question;  // de 1 à N
+  int a, b;      // b vaut -1 en mode 3
   int recu1, recu2;
 };
 
 struct Rejeu {
   int mode = 0;
-  long annonces = 0;            // le nombre de la ligne d'ouverture
+  long annonces = 0;  // le nombre de la ligne d'ouverture
   bool jeu = false;
   std::vector<Partie> parties;  // jeu
   long questions = 0;           // questionnaire : questions posées et notées
@@ -37,7 +37,7 @@ struct Rejeu {
   long nb_erreurs = 0;
   std::vector<Erreur> erreurs;  // les 1000 premières
   long long score = 0;
-  std::string arret;            // vide : tout est allé au bout ; sinon où et pourquoi
+  std::string arret;  // vide : tout est allé au bout ; sinon où et pourquoi
 };
 
 Rejeu rejoue(const Transcription& t);

@@ -5,18 +5,19 @@
 
 namespace {
 
-
 std::string attendu(const Rejeu& r, const Erreur& e) {
   if (r.mode == 1) return dist[e.a][e.b] == 1 ? "1 (voisines)" : "0 (pas voisines)";
   if (r.mode == 3) return term[e.a] ? "1 (terminale)" : "0 (pas terminale)";
   std::string suivantes;
-  for (int h : suivantes_justes(e.a, e.b)) suivantes += (suivantes.empty() ? "" : ", ") + station_en_clair(h);
+  for (int h : suivantes_justes(e.a, e.b))
+    suivantes += (suivantes.empty() ? "" : ", ") + station_en_clair(h);
   return std::to_string(dist[e.a][e.b]) + " puis " +
          (dist[e.a][e.b] <= 1 ? station_en_clair(e.b) : "une de : " + suivantes);
 }
 
 std::string ligne_d_erreur(const Rejeu& r, const Erreur& e) {
-  const std::string posee = r.mode == 3 ? std::to_string(e.a) : std::to_string(e.a) + ' ' + std::to_string(e.b);
+  const std::string posee =
+      r.mode == 3 ? std::to_string(e.a) : std::to_string(e.a) + ' ' + std::to_string(e.b);
   const std::string recu = r.mode == 2 ? std::to_string(e.recu1) + ' ' + std::to_string(e.recu2)
                                        : std::to_string(e.recu1);
   return "question " + std::to_string(e.question) + " (« " + posee + " ») : reçu " + recu +

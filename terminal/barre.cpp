@@ -9,8 +9,8 @@ namespace {
 
 // Nombre de caractères affichés d'un texte UTF-8.
 int colonnes(const std::string& texte) {
-  return static_cast<int>(std::count_if(texte.begin(), texte.end(),
-                                        [](char c) { return (c & 0xC0) != 0x80; }));
+  return static_cast<int>(
+      std::count_if(texte.begin(), texte.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -39,7 +39,8 @@ std::string ligne_d_avancement(double part, double ecoule_s, const std::string& 
   auto place = [&] { return largeur - 1 - colonnes(pourcent) - 3 - colonnes(fin); };
   if (place() < 10) fin = temps;
   const int barre = std::clamp(place(), 0, 40);
-  if (barre < 5) return (pourcent + fin).substr(0, static_cast<std::size_t>(std::max(0, largeur - 1)));
+  if (barre < 5)
+    return (pourcent + fin).substr(0, static_cast<std::size_t>(std::max(0, largeur - 1)));
   const int pleins = static_cast<int>(std::lround(part * barre));
   std::string ligne = "[";
   for (int i = 0; i < barre; ++i) ligne += i < pleins ? "█" : "░";

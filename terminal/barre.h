@@ -6,7 +6,8 @@
 
 // La ligne elle-même, pour une largeur de terminal donnée. part : de 0 à 1,
 // négative si inconnue.
-std::string ligne_d_avancement(double part, double ecoule_s, const std::string& detail, int largeur);
+std::string ligne_d_avancement(double part, double ecoule_s, const std::string& detail,
+                               int largeur);
 
 // Colonnes du terminal de l'erreur standard (80 si inconnu).
 int largeur_du_terminal();

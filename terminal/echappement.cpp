@@ -15,7 +15,8 @@ unsigned bidirectionnel(const std::string& t, std::size_t i) {
       static_cast<unsigned char>(t[i + 1]) == 0x9c)
     return 0x61c;
   if (i + 2 >= t.size() || static_cast<unsigned char>(t[i]) != 0xe2) return 0;
-  const unsigned b1 = static_cast<unsigned char>(t[i + 1]), b2 = static_cast<unsigned char>(t[i + 2]);
+  const unsigned b1 = static_cast<unsigned char>(t[i + 1]),
+                 b2 = static_cast<unsigned char>(t[i + 2]);
   const unsigned point = 0x2000 | ((b1 & 0x3f) << 6) | (b2 & 0x3f);
   const bool bidi = point == 0x200e || point == 0x200f || (point >= 0x202a && point <= 0x202e) ||
                     (point >= 0x2066 && point <= 0x2069);
@@ -35,7 +36,8 @@ std::string controles_visibles(const std::string& ligne) {
     if (const unsigned point = bidirectionnel(ligne, i); point != 0) {
       static const char CHIFFRES[] = "0123456789abcdef";
       texte += "\\u";
-      for (int decalage = 12; decalage >= 0; decalage -= 4) texte += CHIFFRES[(point >> decalage) & 0xf];
+      for (int decalage = 12; decalage >= 0; decalage -= 4)
+        texte += CHIFFRES[(point >> decalage) & 0xf];
       i += point == 0x61c ? 1 : 2;
     } else if (c1) {
       visible(texte, octet);

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <map>
 
-#include "tests/outils/processus.h"
-#include "tests/outils/reference.h"
 #include "commun/reseau.h"
 #include "commun/stations.h"
+#include "tests/outils/processus.h"
+#include "tests/outils/reference.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // Les morceaux de brevano-duel qui se testent sans processus : où en est
 // un questionnaire d'après les octets du juge, la ligne d'avancement, et le
 // bilan accordé en nombre.
+#include "duel/avancement.h"
+
 #include <gtest/gtest.h>
 
-#include "terminal/accords.h"
-#include "duel/avancement.h"
-#include "terminal/barre.h"
 #include "duel/bilan.h"
 #include "duel/questionnaire.h"
+#include "terminal/accords.h"
+#include "terminal/barre.h"
 
 TEST(Questionnaire, LesOctetsDuJugeDisentLaQuestion) {
   struct Cas {
@@ -17,13 +18,13 @@ TEST(Questionnaire, LesOctetsDuJugeDisentLaQuestion) {
     std::string texte;
   };
   const Cas cas[] = {
-      {1, 8, 0, ""},             // « 1 90601\n » seulement
-      {1, 12, 1, "0 0"},         // + « 0 0\n »
-      {2, 15, 1, "0 0"},         // question 2 pas encore finie
+      {1, 8, 0, ""},      // « 1 90601\n » seulement
+      {1, 12, 1, "0 0"},  // + « 0 0\n »
+      {2, 15, 1, "0 0"},  // question 2 pas encore finie
       {2, 16, 2, "0 1"},
       {1, 8 + 10 * 4 + 90 * 5 + 201 * 6, 301, "0 300"},
       {1, 1'000'000'000, 90601, "300 300"},
-      {3, 6 + 2, 1, "0"},        // « 3 301\n0\n »
+      {3, 6 + 2, 1, "0"},  // « 3 301\n0\n »
       {3, 6 + 10 * 2 + 1 * 3, 11, "10"},
   };
   for (const Cas& c : cas) {

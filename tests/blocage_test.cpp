@@ -22,8 +22,9 @@ std::string question_attendue() {
 // envoie le signal ; le shell rend la sortie d'erreur du duel et son état.
 Resultat duel_interrompu(const std::string& arguments, double attente, const char* signal,
                          const std::filesystem::path& dossier) {
-  const std::string script = std::string(BREVANO_DUEL_CHEMIN) + " " + arguments + " & p=$!; sleep " +
-                             std::to_string(attente) + "; kill -" + signal + " $p; wait $p";
+  const std::string script = std::string(BREVANO_DUEL_CHEMIN) + " " + arguments +
+                             " & p=$!; sleep " + std::to_string(attente) + "; kill -" + signal +
+                             " $p; wait $p";
   return execute({"/bin/sh", "-c", script}, "", dossier);
 }
 
@@ -46,8 +47,8 @@ TEST_F(Blocage, LaSortieJamaisVideeEstExpliquee) {
       {"/usr/bin/env", "-u", "PYTHONUNBUFFERED", "python3", "-c", python_sans_vidage},
   };
   for (const auto& candidat : candidats) {
-    std::vector<std::string> arguments = {"--delai", "5", "--rapport",
-                                          (dossier_ / "r.json").string(), "1", "--"};
+    std::vector<std::string> arguments = {
+        "--delai", "5", "--rapport", (dossier_ / "r.json").string(), "1", "--"};
     arguments.insert(arguments.end(), candidat.begin(), candidat.end());
     const Resultat r = duel(arguments);
     EXPECT_TRUE(contient(r.erreur, AVERTISSEMENT + " (" + question_attendue())) << r.erreur;
@@ -76,9 +77,9 @@ TEST_F(Blocage, UneInterruptionArreteToutEtDitOuLOnEnEtait) {
   constexpr double DELAI = 30;
   for (const Cas c : {Cas{"INT", 130}, Cas{"TERM", 143}, Cas{"HUP", 129}}) {
     const auto debut = std::chrono::steady_clock::now();
-    const Resultat r =
-        duel_interrompu("--delai " + std::to_string(static_cast<int>(DELAI)) + " 1 -- " + HOSTILE_CHEMIN + " tourne",
-                        0.5, c.signal, dossier_.chemin());
+    const Resultat r = duel_interrompu("--delai " + std::to_string(static_cast<int>(DELAI)) +
+                                           " 1 -- " + HOSTILE_CHEMIN + " tourne",
+                                       0.5, c.signal, dossier_.chemin());
     const double duree =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
     EXPECT_EQ(r.statut, c.statut) << r.erreur;
@@ -87,8 +88,8 @@ TEST_F(Blocage, UneInterruptionArreteToutEtDitOuLOnEnEtait) {
         << r.erreur;
     EXPECT_TRUE(contient(r.erreur, "l'échange en était à " + question_attendue())) << r.erreur;
     EXPECT_TRUE(contient(r.erreur, "brevano-duel : candidat arrêté")) << r.erreur;
-    EXPECT_NE(execute({"/usr/bin/pgrep", "-f", std::string(HOSTILE_CHEMIN) + " tourne"}, "", "/")
-                  .statut,
-              0);
+    EXPECT_NE(
+        execute({"/usr/bin/pgrep", "-f", std::string(HOSTILE_CHEMIN) + " tourne"}, "", "/").statut,
+        0);
   }
 }

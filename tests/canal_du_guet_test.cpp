@@ -7,7 +7,9 @@
 
 namespace {
 
-bool pareilles(const guet::Ligne& a, const guet::Ligne& b) { return guet::ecrit(a) == guet::ecrit(b); }
+bool pareilles(const guet::Ligne& a, const guet::Ligne& b) {
+  return guet::ecrit(a) == guet::ecrit(b);
+}
 
 }  // namespace
 
@@ -52,10 +54,25 @@ TEST(CanalDuGuet, LaPositionSEcritSansAllocationCommeLesAutres) {
 }
 
 TEST(CanalDuGuet, UneLigneHorsDeLaGrammaireEstRefusee) {
-  for (const char* ligne : {"", "question", "question\t1\t0 0", "question\tx\t0 0\tr", "question\t1\t0 0\tr\tde trop",
-                            "ronde\t2", "ronde\t2\t0", "ronde\t-1\t3", "ronde\t2\t3x", "position\t\t1",
-                            "interdit\t3\ta\tb\tc", "interdit\t1\ta\tb", "fin", "fin\ta\tb", "longue\tbeaucoup\tici",
-                            "illisible\t1\t1\t3\tx", "illisible\t1\t1\t1", "inconnu\t1", "Ronde\t1\t1",
+  for (const char* ligne : {"",
+                            "question",
+                            "question\t1\t0 0",
+                            "question\tx\t0 0\tr",
+                            "question\t1\t0 0\tr\tde trop",
+                            "ronde\t2",
+                            "ronde\t2\t0",
+                            "ronde\t-1\t3",
+                            "ronde\t2\t3x",
+                            "position\t\t1",
+                            "interdit\t3\ta\tb\tc",
+                            "interdit\t1\ta\tb",
+                            "fin",
+                            "fin\ta\tb",
+                            "longue\tbeaucoup\tici",
+                            "illisible\t1\t1\t3\tx",
+                            "illisible\t1\t1\t1",
+                            "inconnu\t1",
+                            "Ronde\t1\t1",
                             "ronde\t99999999999999999999\t1"}) {
     EXPECT_FALSE(guet::lit(ligne)) << ligne;
   }

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "tests/outils/processus.h"
 #include "tests/outils/textes.h"
@@ -37,16 +37,18 @@ void fais_la_classe(const fs::path& rendus) {
         "#include <stdio.h>\n#include <stdlib.h>\n"
         "int main(void) { char l[64]; fgets(l, sizeof l, stdin); abort(); }\n");
   ecrit(rendus / "muet.py", "import sys\nsys.stdin.readline()\nsys.stdin.read()\n");
-  ecrit(rendus / "gourmand.c",
-        "#include <stdlib.h>\n#include <string.h>\n"
-        "int main(void) { for (;;) { char* p = malloc(1 << 20); if (p) memset(p, 1, 1 << 20); } }\n");
+  ecrit(
+      rendus / "gourmand.c",
+      "#include <stdlib.h>\n#include <string.h>\n"
+      "int main(void) { for (;;) { char* p = malloc(1 << 20); if (p) memset(p, 1, 1 << 20); } }\n");
   ecrit(rendus / "tricheur.py",
         "import sys\nmode, n = map(int, sys.stdin.readline().split())\n"
         "if mode <= 3:\n    for _ in range(n):\n        sys.stdin.readline()\n"
         "        print(0, flush=True)\nelse:\n    print(0, 0, flush=True)\n"
         "    sys.stdin.readline()\n    print(300, 300, flush=True)\n    sys.stdin.read()\n");
-  ecrit(rendus / "bavard.py",
-        "import sys\nsys.stdin.readline()\nprint('bonjour le juge', flush=True)\nsys.stdin.read()\n");
+  ecrit(
+      rendus / "bavard.py",
+      "import sys\nsys.stdin.readline()\nprint('bonjour le juge', flush=True)\nsys.stdin.read()\n");
   ecrit(rendus / "texte.txt", "mon programme est sur ma clé USB\n");
   fs::create_directories(rendus / "vide");
 }
@@ -68,7 +70,8 @@ const std::string NOTES_ATTENDUES =
     "python-depart,90601,600900,691501,terminé,16.27,\r\n"
     "texte,0,0,0,\"rendu non reconnu : « texte.txt » n'est ni un dossier ni une source C, C++, "
     "Python ou Java\",0,\r\n"
-    "tricheur,89879,0,89879,\"mode 1 : terminé, 722 réponses fausses ; mode 4 : coup interdit\",4.96,\r\n"
+    "tricheur,89879,0,89879,\"mode 1 : terminé, 722 réponses fausses ; mode 4 : coup "
+    "interdit\",4.96,\r\n"
     "vide,0,0,0,rendu non reconnu : dossier vide,0,\r\n";
 
 class Classe : public ::testing::Test {
@@ -76,8 +79,9 @@ class Classe : public ::testing::Test {
   void SetUp() override { fais_la_classe(dossier_ / "rendus"); }
 
   Resultat note(const std::string& resultats, const std::vector<std::string>& options) {
-    std::vector<std::string> c = {BREVANO_CLASSE_CHEMIN, "note", "--modes", "1,4", "--memoire", "128",
-                                  "--delai", delai_relatif(), "--bareme", "1=1,4=3", "--plein", "4=800000", "--sur", "20"};
+    std::vector<std::string> c = {
+        BREVANO_CLASSE_CHEMIN, "note",     "--modes", "1,4",     "--memoire", "128",   "--delai",
+        delai_relatif(),       "--bareme", "1=1,4=3", "--plein", "4=800000",  "--sur", "20"};
     c.insert(c.end(), options.begin(), options.end());
     c.insert(c.end(), {"rendus", resultats});
     return execute(c, "", dossier_.chemin());
@@ -136,17 +140,22 @@ TEST_F(Classe, NoteChaqueRenduEtEcritLesFichiersDeLaClasse) {
 
   // L'élève voit dans results.json les erreurs du compilateur, et où est
   // son coup interdit.
-  const json compile = json::parse(lit_fichier(dossier_ / "resultats" / "compile-pas" / "results.json"));
-  EXPECT_NE(compile["tests"][0]["output"].get<std::string>().find("error: expected"), std::string::npos);
-  const json tricheur = json::parse(lit_fichier(dossier_ / "resultats" / "tricheur" / "results.json"));
-  EXPECT_NE(tricheur["tests"][1]["output"].get<std::string>().find("coup interdit, partie 1, ronde 2, gendarme 1 : reçu 300"),
+  const json compile =
+      json::parse(lit_fichier(dossier_ / "resultats" / "compile-pas" / "results.json"));
+  EXPECT_NE(compile["tests"][0]["output"].get<std::string>().find("error: expected"),
+            std::string::npos);
+  const json tricheur =
+      json::parse(lit_fichier(dossier_ / "resultats" / "tricheur" / "results.json"));
+  EXPECT_NE(tricheur["tests"][1]["output"].get<std::string>().find(
+                "coup interdit, partie 1, ronde 2, gendarme 1 : reçu 300"),
             std::string::npos)
       << tricheur["tests"][1]["output"];
 
   const std::string page = lit_fichier(dossier_ / "resultats" / "classe.html");
   EXPECT_EQ(page.find("http"), std::string::npos) << "la page ne doit rien chercher sur le réseau";
   EXPECT_NE(page.find("<td>python-depart</td>"), std::string::npos);
-  EXPECT_NE(page.find("<a href=\"similitude.html\">"), std::string::npos) << "les similitudes, faites par note";
+  EXPECT_NE(page.find("<a href=\"similitude.html\">"), std::string::npos)
+      << "les similitudes, faites par note";
   EXPECT_TRUE(fs::exists(dossier_ / "resultats" / "similitude.csv"));
 
   // Même classe, une exécution à la fois : mêmes notes.
@@ -156,26 +165,33 @@ TEST_F(Classe, NoteChaqueRenduEtEcritLesFichiersDeLaClasse) {
 
   // Un autre barème recalcule les notes sans rien rejouer.
   const auto dates = dates_des_rapports(dossier_ / "resultats");
-  const Resultat bilan = execute({BREVANO_CLASSE_CHEMIN, "bilan", "--bareme", "1=1,4=1", "--sur", "10",
-                                  "rendus", "resultats"}, "", dossier_.chemin());
+  const Resultat bilan = execute(
+      {BREVANO_CLASSE_CHEMIN, "bilan", "--bareme", "1=1,4=1", "--sur", "10", "rendus", "resultats"},
+      "", dossier_.chemin());
   EXPECT_EQ(bilan.statut, 0) << bilan.erreur;
   EXPECT_EQ(dates_des_rapports(dossier_ / "resultats"), dates);
-  EXPECT_NE(notes("resultats").find("\r\ntricheur,89879,0,89879,\"mode 1 : terminé, 722 réponses fausses ; "
-                                    "mode 4 : coup interdit\",4.96,\r\n"), std::string::npos);
-  EXPECT_NE(notes("resultats").find("\r\ncpp-depart,90601,901180,991781,terminé,9.55,\r\n"), std::string::npos)
+  EXPECT_NE(notes("resultats")
+                .find("\r\ntricheur,89879,0,89879,\"mode 1 : terminé, 722 réponses fausses ; "
+                      "mode 4 : coup interdit\",4.96,\r\n"),
+            std::string::npos);
+  EXPECT_NE(notes("resultats").find("\r\ncpp-depart,90601,901180,991781,terminé,9.55,\r\n"),
+            std::string::npos)
       << notes("resultats");
-  EXPECT_NE(lit_fichier(dossier_ / "resultats" / "configuration.json").find("\"sur\": 10"), std::string::npos);
+  EXPECT_NE(lit_fichier(dossier_ / "resultats" / "configuration.json").find("\"sur\": 10"),
+            std::string::npos);
 }
 
 TEST_F(Classe, UneNotationInterrompueReprendSansRienRefaire) {
   const std::string commande = std::string(BREVANO_CLASSE_CHEMIN) +
-                               " note --modes 1,4 --memoire 128 --delai " + delai_relatif() + " -j 1 --bareme 1=1,4=3 --plein 4=800000 "
+                               " note --modes 1,4 --memoire 128 --delai " + delai_relatif() +
+                               " -j 1 --bareme 1=1,4=3 --plein 4=800000 "
                                "--sur 20 rendus resultats";
-  const Resultat coupee = execute(
-      {"/bin/sh", "-c", commande + " & p=$!; for i in $(seq 6000); do"
-                                   " ls resultats/*/mode*/rapport.json >/dev/null 2>&1 && break;"
-                                   " sleep 0.01; done; kill -INT $p; wait $p"},
-      "", dossier_.chemin());
+  const Resultat coupee =
+      execute({"/bin/sh", "-c",
+               commande + " & p=$!; for i in $(seq 6000); do"
+                          " ls resultats/*/mode*/rapport.json >/dev/null 2>&1 && break;"
+                          " sleep 0.01; done; kill -INT $p; wait $p"},
+              "", dossier_.chemin());
   EXPECT_EQ(coupee.statut, 130) << coupee.erreur;
   EXPECT_NE(coupee.erreur.find("relancez la même commande pour reprendre"), std::string::npos)
       << coupee.erreur;
@@ -213,8 +229,8 @@ TEST(Depart, LesCandidatsDeDepartRepondentJusteAuxQuestionnaires) {
   fs::copy_file(exemples / "candidat.cpp", d / "rendus" / "cpp.cpp");
   fs::copy_file(exemples / "candidat.py", d / "rendus" / "python.py");
   fs::copy_file(exemples / "Candidat.java", d / "rendus" / "java" / "Candidat.java");
-  const Resultat r = execute({BREVANO_CLASSE_CHEMIN, "note", "--modes", "2,3", "rendus", "notes"},
-                             "", d.chemin());
+  const Resultat r =
+      execute({BREVANO_CLASSE_CHEMIN, "note", "--modes", "2,3", "rendus", "notes"}, "", d.chemin());
   EXPECT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(lit_fichier(d / "notes" / "notes.csv"),
             "identifiant,mode2,mode3,total,verdicts,note,nom\r\n"
@@ -255,14 +271,16 @@ TEST(Taches, GnuParallelEtUneTacheTueeDonnentLesMemesNotes) {
   ASSERT_EQ(lance(classe + " taches" + options + "coupee").statut, 0);
   // Tuée pendant sa partie (son dossier « en cours » vient d'apparaître),
   // quelle que soit la vitesse de la machine.
-  lance(classe + " tache coupee 0 & p=$!; for i in $(seq 3000); do"
-                 " ls -d coupee/c-depart/.en-cours-mode1-* >/dev/null 2>&1 && break; sleep 0.01; done;"
-                 " kill -KILL $p; wait $p");
+  lance(classe +
+        " tache coupee 0 & p=$!; for i in $(seq 3000); do"
+        " ls -d coupee/c-depart/.en-cours-mode1-* >/dev/null 2>&1 && break; sleep 0.01; done;"
+        " kill -KILL $p; wait $p");
   const Resultat incomplet = lance(classe + " bilan rendus coupee");
   EXPECT_EQ(incomplet.statut, 1);
   EXPECT_NE(incomplet.sortie.find("manque tâche 0 : c-depart, mode 1"), std::string::npos)
       << incomplet.sortie;
-  EXPECT_EQ(lance("/usr/bin/parallel -j 2 " + classe + " tache coupee {} ::: $(seq 0 5)").statut, 0);
+  EXPECT_EQ(lance("/usr/bin/parallel -j 2 " + classe + " tache coupee {} ::: $(seq 0 5)").statut,
+            0);
   EXPECT_EQ(lance(classe + " bilan rendus coupee").statut, 0);
   EXPECT_EQ(lit_fichier(d / "coupee" / "notes.csv"), attendues);
   EXPECT_NE(execute({"/usr/bin/pgrep", "-f", d.chemin().string()}, "", "/").statut, 0)
@@ -295,16 +313,20 @@ TEST(ClasseRendue, TelleQuelleAuBaremeGardeJusquALaFeuille) {
   ASSERT_EQ(execute({"/usr/bin/python3", "-c",
                      "import shutil, sys; shutil.make_archive(sys.argv[1], 'zip', sys.argv[2])",
                      (d / "rendus" / "alice").string(), (d / "projet").string()},
-                    "", d.chemin()).statut, 0);
+                    "", d.chemin())
+                .statut,
+            0);
   // Python en trois fichiers, lancé par son if __name__.
-  ecrit(d / "rendus" / "bob" / "jeu.py", "def joue():\n" + [&] {
-          std::string corps;
-          std::istringstream lignes(candidat_py);
-          for (std::string l; std::getline(lignes, l);) corps += "    " + l + "\n";
-          return corps;
-        }());
+  ecrit(
+      d / "rendus" / "bob" / "jeu.py", "def joue():\n" + [&] {
+        std::string corps;
+        std::istringstream lignes(candidat_py);
+        for (std::string l; std::getline(lignes, l);) corps += "    " + l + "\n";
+        return corps;
+      }());
   ecrit(d / "rendus" / "bob" / "outils.py", "def rien():\n    pass\n");
-  ecrit(d / "rendus" / "bob" / "lance.py", "import jeu\nif __name__ == \"__main__\":\n    jeu.joue()\n");
+  ecrit(d / "rendus" / "bob" / "lance.py",
+        "import jeu\nif __name__ == \"__main__\":\n    jeu.joue()\n");
   // Java en deux classes.
   ecrit(d / "rendus" / "chloe" / "Candidat.java", lit_fichier(exemples / "Candidat.java"));
   ecrit(d / "rendus" / "chloe" / "Aide.java", "class Aide { static int un() { return 1; } }\n");
@@ -319,7 +341,8 @@ TEST(ClasseRendue, TelleQuelleAuBaremeGardeJusquALaFeuille) {
   };
   const auto debut = std::chrono::steady_clock::now();
   Resultat r = classe({"--sur", "10"});
-  const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  const double duree =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   const std::string attendu =
       "identifiant,mode3,total,verdicts,note,nom\r\n"
       "alice,90601,90601,terminé,10,\r\n"
@@ -328,14 +351,17 @@ TEST(ClasseRendue, TelleQuelleAuBaremeGardeJusquALaFeuille) {
       "dan,0,0,mode 3 : échange bloqué,0,\r\n";
   EXPECT_EQ(lit_fichier(d / "resultats" / "notes.csv"), attendu) << r.erreur;
   // Dit à toute profondeur, même hors du dossier remonté (tp-metro).
-  EXPECT_TRUE(contient(r.erreur, "alice : ignoré (pas du programme) : 1 fichier .DS_Store (tp-metro/.DS_Store)"))
+  EXPECT_TRUE(contient(
+      r.erreur, "alice : ignoré (pas du programme) : 1 fichier .DS_Store (tp-metro/.DS_Store)"))
       << r.erreur;
-  EXPECT_TRUE(contient(r.erreur, "alice : ignoré (pas du programme) : 1 fichier __MACOSX/ "
-                                 "(__MACOSX/tp-metro/._main.py)"))
+  EXPECT_TRUE(contient(r.erreur,
+                       "alice : ignoré (pas du programme) : 1 fichier __MACOSX/ "
+                       "(__MACOSX/tp-metro/._main.py)"))
       << r.erreur;
   // Le blocage arrête dan bien avant le délai de 100 s.
   EXPECT_LT(duree, 60.0) << r.erreur;
-  EXPECT_TRUE(contient(lit_fichier(d / "resultats" / "dan" / "mode3" / "rapport.json"), "\"verdict\": \"blocage\""));
+  EXPECT_TRUE(contient(lit_fichier(d / "resultats" / "dan" / "mode3" / "rapport.json"),
+                       "\"verdict\": \"blocage\""));
 
   // Une seconde fois, sans barème : le même.
   r = classe({"--refaire"});
@@ -345,23 +371,28 @@ TEST(ClasseRendue, TelleQuelleAuBaremeGardeJusquALaFeuille) {
 
   // La feuille de Moodle note sur 20 : refus avant d'écrire, puis --sur 20.
   const std::string feuille =
-      "Identifier,Full name,Status,Grade,Maximum Grade,Grade can be changed,Last modified (grade),Feedback comments\n"
+      "Identifier,Full name,Status,Grade,Maximum Grade,Grade can be changed,Last modified "
+      "(grade),Feedback comments\n"
       "Participant alice,Alice,,,20.00,Yes,-,\n"
       "Participant bob,Bob,,,20.00,Yes,-,\n"
       "Participant chloe,Chloé,,,20.00,Yes,-,\n"
       "Participant dan,Dan,,,20.00,Yes,-,\n";
   ecrit(d / "feuille.csv", feuille);
-  r = execute({BREVANO_CLASSE_CHEMIN, "moodle", "feuille.csv", "resultats", "remplie.csv"}, "", d.chemin());
+  r = execute({BREVANO_CLASSE_CHEMIN, "moodle", "feuille.csv", "resultats", "remplie.csv"}, "",
+              d.chemin());
   EXPECT_EQ(r.statut, 3) << r.erreur;
   EXPECT_TRUE(contient(r.erreur, "donnez --sur 20")) << r.erreur;
   EXPECT_FALSE(fs::exists(d / "remplie.csv"));
-  r = execute({BREVANO_CLASSE_CHEMIN, "moodle", "--sur", "20", "feuille.csv", "resultats", "remplie.csv"}, "",
-              d.chemin());
+  r = execute(
+      {BREVANO_CLASSE_CHEMIN, "moodle", "--sur", "20", "feuille.csv", "resultats", "remplie.csv"},
+      "", d.chemin());
   EXPECT_EQ(r.statut, 0) << r.erreur;
-  EXPECT_TRUE(contient(lit_fichier(d / "remplie.csv"), "Participant alice,Alice,,\"20\",20.00")) << lit_fichier(d / "remplie.csv");
+  EXPECT_TRUE(contient(lit_fichier(d / "remplie.csv"), "Participant alice,Alice,,\"20\",20.00"))
+      << lit_fichier(d / "remplie.csv");
   // Un élève noté absent de la feuille : dit, et l'état n'est pas un succès.
   ecrit(d / "feuille.csv", feuille.substr(0, feuille.find("Participant dan")));
-  r = execute({BREVANO_CLASSE_CHEMIN, "moodle", "feuille.csv", "resultats", "remplie.csv"}, "", d.chemin());
+  r = execute({BREVANO_CLASSE_CHEMIN, "moodle", "feuille.csv", "resultats", "remplie.csv"}, "",
+              d.chemin());
   EXPECT_EQ(r.statut, 1) << r.erreur;
   EXPECT_TRUE(contient(r.erreur, "dan : noté, mais absent de la feuille")) << r.erreur;
 }

@@ -8,8 +8,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,9 +168,18 @@ TEST_P(Confinement, ChaqueLimiteArreteLeCandidat) {
        {"tourne"},
        5,
        "le candidat a dépassé la limite de temps de calcul (1,00 s de processeur)"},
-      {{"--processus", "16"}, {"bombe"}, 8, "le candidat a dépassé la limite de processus (16 tâches"},
-      {{"--sortie-max", "1"}, {"inonde-sortie"}, 8, "le candidat a dépassé la limite de sortie (1 Mio)"},
-      {{"--sortie-max", "1"}, {"inonde-erreur"}, 8, "le candidat a dépassé la limite de sortie (1 Mio)"},
+      {{"--processus", "16"},
+       {"bombe"},
+       8,
+       "le candidat a dépassé la limite de processus (16 tâches"},
+      {{"--sortie-max", "1"},
+       {"inonde-sortie"},
+       8,
+       "le candidat a dépassé la limite de sortie (1 Mio)"},
+      {{"--sortie-max", "1"},
+       {"inonde-erreur"},
+       8,
+       "le candidat a dépassé la limite de sortie (1 Mio)"},
   };
   // Une limite sans effet laisserait tourner jusqu'au délai : la borne en
   // est la moitié, quelle que soit la charge de la machine.
@@ -192,34 +201,39 @@ TEST_P(Confinement, ChaqueLimiteArreteLeCandidat) {
 // 100 Mo sans fin de ligne sur l'erreur : brevano-duel coupe les lignes trop
 // longues, sa mémoire reste petite.
 TEST_P(Confinement, UneInondationNeFaitPasGrossirLeRelais) {
-  if (SOUS_SANITISEURS) GTEST_SKIP() << "AddressSanitizer garde des centaines de Mio en quarantaine";
+  if (SOUS_SANITISEURS)
+    GTEST_SKIP() << "AddressSanitizer garde des centaines de Mio en quarantaine";
   std::vector<std::string> c = {duel_copie(), "1", "--", chemin("etudiant/hostile"),
                                 "inonde-erreur"};
-  if (en_nobody()) c.insert(c.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  if (en_nobody())
+    c.insert(c.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
   const rusage usage = execute_mesure(c);
   EXPECT_LT(usage.ru_maxrss, 32 * 1024) << "Kio";
 }
 
 TEST_P(Confinement, LeRapportDitLeVerdictEtLesProtections) {
-  const Resultat r2 = duel({"--isole", "--memoire", "128", "--delai", "0.5", "--rapport",
-                            chemin("r.json"), "1"},
-                           {"tourne"});
+  const Resultat r2 =
+      duel({"--isole", "--memoire", "128", "--delai", "0.5", "--rapport", chemin("r.json"), "1"},
+           {"tourne"});
   EXPECT_EQ(r2.statut, 5);
   const std::string json = lit_fichier(dossier_ / "r.json");
   for (const std::string attendu :
        {"\"verdict\": \"delai\"", "\"score\": null", "\"isole\": true", "\"reseau_coupe\": true",
-        "\"seccomp\": true", "\"memoire_mio\": 128", "\"delai_s\": 0.5", "\"candidat\": {\n    \"signal\": 9"}) {
+        "\"seccomp\": true", "\"memoire_mio\": 128", "\"delai_s\": 0.5",
+        "\"candidat\": {\n    \"signal\": 9"}) {
     EXPECT_TRUE(contient(json, attendu)) << attendu << '\n' << json;
   }
-  EXPECT_TRUE(contient(json, avec_groupe() ? "\"memoire\": \"cgroup" : "\"memoire\": \"RLIMIT_AS\""))
+  EXPECT_TRUE(
+      contient(json, avec_groupe() ? "\"memoire\": \"cgroup" : "\"memoire\": \"RLIMIT_AS\""))
       << json;
 }
 
 TEST_P(Confinement, TueParSIGKILLIlNeLaisseRien) {
   const std::string marque = duree_marquee();
-  std::string commande = duel_copie() + " 1 -- " + chemin("etudiant/hostile") +
-                         " dort " + marque + " " + chemin("etudiant/hostile") + " tourne";
-  if (en_nobody()) commande = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " + commande;
+  std::string commande = duel_copie() + " 1 -- " + chemin("etudiant/hostile") + " dort " + marque +
+                         " " + chemin("etudiant/hostile") + " tourne";
+  if (en_nobody())
+    commande = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " + commande;
   const Resultat r =
       execute({"/bin/sh", "-c", commande + " & sleep 0.5; kill -9 $!; sleep 0.5"}, "", "/");
   EXPECT_FALSE(processus_vivant("sleep " + marque)) << r.erreur;

@@ -19,7 +19,8 @@ namespace {
 // Un programme qui place ses gendarmes en 0 0, puis envoie le premier en 300.
 std::string coup_interdit(int sortie) {
   return "import sys\nsys.stdin.readline()\nprint(0, 0, flush=True)\nsys.stdin.readline()\n"
-         "print(300, 0, flush=True)\nsys.stdin.read()\nsys.exit(" + std::to_string(sortie) + ")\n";
+         "print(300, 0, flush=True)\nsys.stdin.read()\nsys.exit(" +
+         std::to_string(sortie) + ")\n";
 }
 
 const std::string PHRASE_PARTIE_3 =
@@ -52,12 +53,15 @@ TEST(Diagnostic, UnCoupInterditEstNommeQuoiQueFasseLeProgrammeEnsuite) {
   std::ofstream(d / "serie.py")
       << "import sys\nsys.stdin.readline()\npartie, ronde = 1, 1\nprint(0, 0, flush=True)\n"
          "for l in sys.stdin:\n"
-         "    if int(l) < 0:\n        partie, ronde = partie + 1, 1\n        print(0, 0, flush=True)\n"
+         "    if int(l) < 0:\n        partie, ronde = partie + 1, 1\n        print(0, 0, "
+         "flush=True)\n"
          "        continue\n"
          "    ronde += 1\n"
          "    print(300 if (partie, ronde) == (2, 3) else 0, 0, flush=True)\n";
-  const Resultat r = execute({BREVANO_DUEL_CHEMIN, "4", "--", "python3", "serie.py"}, "", d.chemin());
-  EXPECT_TRUE(contient(r.erreur, "brevano-duel : coup interdit, partie 2, ronde 3, gendarme 1 : reçu 300"))
+  const Resultat r =
+      execute({BREVANO_DUEL_CHEMIN, "4", "--", "python3", "serie.py"}, "", d.chemin());
+  EXPECT_TRUE(
+      contient(r.erreur, "brevano-duel : coup interdit, partie 2, ronde 3, gendarme 1 : reçu 300"))
       << r.erreur;
 }
 
@@ -69,7 +73,8 @@ TEST(Diagnostic, UnNomNuTrouveDansLeDossierEstSuggere) {
     if (isole) c.insert(c.begin() + 1, "--isole");
     const Resultat r = execute(c, "", d.chemin());
     EXPECT_EQ(r.statut, 3);
-    EXPECT_TRUE(contient(r.erreur, "; pour celui du dossier courant, écrivez ./candidat-c\n")) << r.erreur;
+    EXPECT_TRUE(contient(r.erreur, "; pour celui du dossier courant, écrivez ./candidat-c\n"))
+        << r.erreur;
   }
 }
 
@@ -93,7 +98,8 @@ TEST(Diagnostic, UneReponseIllisibleArreteLeQuestionnaireEtDitLaquelle) {
        "    print('debug: question', l.strip(), flush=True)\n    print(0, flush=True)\n",
        "brevano-duel : réponse illisible, question 1 (« 0 0 ») : reçu « debug: question 0 0 », "
        "attendu un nombre entier (0 ou 1) ; le juge ne lit plus rien après un mot qui n'est pas un "
-       "nombre ; écrivez vos traces sur la sortie d'erreur (stderr), jamais sur la sortie standard\n"},
+       "nombre ; écrivez vos traces sur la sortie d'erreur (stderr), jamais sur la sortie "
+       "standard\n"},
       {"3",
        "import sys\nsys.stdin.readline()\nfor i, l in enumerate(sys.stdin):\n"
        "    print('1.0' if i == 4 else 0, flush=True)\n",
@@ -116,7 +122,8 @@ TEST(Diagnostic, UneReponseIllisibleArreteLeQuestionnaireEtDitLaquelle) {
     const Resultat r = execute({BREVANO_DUEL_CHEMIN, "--rapport", (d / "r.json").string(), c.mode,
                                 "--", "python3", "p.py"},
                                "", d.chemin());
-    const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    const double duree =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
     EXPECT_EQ(r.statut, 4) << r.erreur;
     EXPECT_TRUE(contient(r.erreur, c.phrase)) << r.erreur;
     EXPECT_LT(duree, 30.0) << "l'échange aurait dû s'arrêter à la première réponse illisible";
@@ -143,17 +150,20 @@ TEST(Diagnostic, UneStationIllisibleDUnJeuCiteCeQuiSuit) {
   for (const Cas& c : cas) {
     std::ofstream(d / "p.py") << "import sys\nsys.stdin.readline()\nprint(0, 0, flush=True)\n"
                                  "sys.stdin.readline()\nprint(0, 0, flush=True)\n"
-                                 "sys.stdin.readline()\nprint(" << c.reponse << ", flush=True)\n";
-    const Resultat r = execute({BREVANO_DUEL_CHEMIN, "--rapport", (d / "r.json").string(), "4", "3", "--",
-                                "python3", "p.py"},
+                                 "sys.stdin.readline()\nprint("
+                              << c.reponse << ", flush=True)\n";
+    const Resultat r = execute({BREVANO_DUEL_CHEMIN, "--rapport", (d / "r.json").string(), "4", "3",
+                                "--", "python3", "p.py"},
                                "", d.chemin());
-    const std::string phrase = "brevano-duel : réponse illisible, partie 3, " + c.ou + " : reçu " + c.cite +
-                               ", attendu la station du gendarme " + c.ou.substr(c.ou.size() - 1) +
-                               ", un nombre entier ; le juge ne lit plus rien après un mot qui n'est pas un "
-                               "nombre ; écrivez vos traces sur la sortie d'erreur (stderr)";
+    const std::string phrase =
+        "brevano-duel : réponse illisible, partie 3, " + c.ou + " : reçu " + c.cite +
+        ", attendu la station du gendarme " + c.ou.substr(c.ou.size() - 1) +
+        ", un nombre entier ; le juge ne lit plus rien après un mot qui n'est pas un "
+        "nombre ; écrivez vos traces sur la sortie d'erreur (stderr)";
     EXPECT_TRUE(contient(r.erreur, phrase)) << r.erreur;
     const json rapport = json::parse(lit_fichier(d / "r.json"));
-    // Le verdict dépend aussi de la fin du programme (il a pu voir le juge parti) : le diagnostic non.
+    // Le verdict dépend aussi de la fin du programme (il a pu voir le juge parti) : le diagnostic
+    // non.
     EXPECT_EQ(rapport["diagnostic"]["genre"], "entree_illisible");
     EXPECT_EQ(rapport["diagnostic"]["recu"], c.cite);
   }
@@ -166,23 +176,27 @@ TEST(Diagnostic, UnQuestionnaireImparfaitMontreSesPremieresErreurs) {
   std::ofstream(d / "decale.py") << "import sys\nsys.stdin.readline()\nfor l in sys.stdin:\n"
                                     "    a, b = map(int, l.split())\n"
                                     "    print(1 if a + 1 == b else 0, flush=True)\n";
-  const Resultat r = execute({BREVANO_DUEL_CHEMIN, "1", "--", "python3", "decale.py"}, "", d.chemin());
+  const Resultat r =
+      execute({BREVANO_DUEL_CHEMIN, "1", "--", "python3", "decale.py"}, "", d.chemin());
   EXPECT_EQ(r.statut, 0) << r.erreur;
-  EXPECT_TRUE(contient(r.erreur,
-                       "brevano-duel : 966 réponses fausses sur 90601 questions, les premières :\n"
-                       "brevano-duel :   question 2 (« 0 1 ») : reçu 1, attendu 0 (pas voisines)\n"
-                       "brevano-duel :   question 5 (« 0 4 ») : reçu 0, attendu 1 (voisines)\n"
-                       "brevano-duel :   question 9 (« 0 8 ») : reçu 0, attendu 1 (voisines)\n"
-                       "brevano-duel : pour les voir toutes, avec la bonne réponse : --revue revue.html\n"
-                       "brevano-duel : état de sortie 0\n"))
+  EXPECT_TRUE(
+      contient(r.erreur,
+               "brevano-duel : 966 réponses fausses sur 90601 questions, les premières :\n"
+               "brevano-duel :   question 2 (« 0 1 ») : reçu 1, attendu 0 (pas voisines)\n"
+               "brevano-duel :   question 5 (« 0 4 ») : reçu 0, attendu 1 (voisines)\n"
+               "brevano-duel :   question 9 (« 0 8 ») : reçu 0, attendu 1 (voisines)\n"
+               "brevano-duel : pour les voir toutes, avec la bonne réponse : --revue revue.html\n"
+               "brevano-duel : état de sortie 0\n"))
       << r.erreur;
   // La page demandée, le bilan ne conseille plus de la demander.
   const Resultat avec_revue =
-      execute({BREVANO_DUEL_CHEMIN, "--revue", "revue.html", "1", "--", "python3", "decale.py"}, "", d.chemin());
+      execute({BREVANO_DUEL_CHEMIN, "--revue", "revue.html", "1", "--", "python3", "decale.py"}, "",
+              d.chemin());
   EXPECT_TRUE(contient(avec_revue.erreur, "966 réponses fausses")) << avec_revue.erreur;
   EXPECT_FALSE(contient(avec_revue.erreur, "--revue revue.html")) << avec_revue.erreur;
   // Parfait : pas un mot de plus, et aucune transcription laissée.
-  const Resultat juste = execute({BREVANO_DUEL_CHEMIN, "3", "--", CANDIDAT_BRUT_CHEMIN}, "", d.chemin());
+  const Resultat juste =
+      execute({BREVANO_DUEL_CHEMIN, "3", "--", CANDIDAT_BRUT_CHEMIN}, "", d.chemin());
   EXPECT_FALSE(contient(juste.erreur, "réponse")) << juste.erreur;
 }
 
@@ -193,14 +207,15 @@ TEST(Diagnostic, UnBlocageDitCeQuiEstAttenduSansTrancher) {
   std::ofstream(d / "deux.py") << "import sys\nsys.stdin.readline()\nwhile True:\n"
                                   "    a = sys.stdin.readline(); b = sys.stdin.readline()\n"
                                   "    print(0, flush=True)\n";
-  const Resultat r =
-      execute({BREVANO_DUEL_CHEMIN, "--delai", "4", "3", "--", "python3", "deux.py"}, "", d.chemin());
+  const Resultat r = execute({BREVANO_DUEL_CHEMIN, "--delai", "4", "3", "--", "python3", "deux.py"},
+                             "", d.chemin());
   EXPECT_EQ(r.statut, 5) << r.erreur;
   for (const std::string attendu :
        {"brevano-duel : Le juge attend un seul nombre par question en mode 3 : 1 si la station est "
         "terminale, 0 sinon.\n",
         "brevano-duel : Première cause possible : la réponse est restée dans le tampon de sortie.",
-        "brevano-duel : Seconde cause possible : votre programme lit plus de nombres que la question "
+        "brevano-duel : Seconde cause possible : votre programme lit plus de nombres que la "
+        "question "
         "n'en contient, et attend le reste.\n"})
     EXPECT_TRUE(contient(r.erreur, attendu)) << r.erreur;
 }
@@ -212,12 +227,14 @@ TEST(Diagnostic, LeBrokenPipeErrorQuiSuitEstUneConsequence) {
   std::ofstream(d / "insiste.py") << "import sys\nsys.stdin.readline()\nprint(0, 0, flush=True)\n"
                                      "sys.stdin.readline()\nprint(300, 0, flush=True)\n"
                                      "while True:\n    print(1, 1, flush=True)\n";
-  const Resultat r = execute({BREVANO_DUEL_CHEMIN, "4", "3", "--", "python3", "insiste.py"}, "", d.chemin());
+  const Resultat r =
+      execute({BREVANO_DUEL_CHEMIN, "4", "3", "--", "python3", "insiste.py"}, "", d.chemin());
   EXPECT_EQ(r.statut, 1) << r.erreur;
   EXPECT_TRUE(contient(r.erreur, PHRASE_PARTIE_3)) << r.erreur;
-  EXPECT_TRUE(contient(r.erreur, "brevano-duel : le BrokenPipeError affiché par votre programme n'est "
-                                 "qu'une conséquence : le juge s'était arrêté avant de lire sa "
-                                 "réponse suivante\n"))
+  EXPECT_TRUE(contient(r.erreur,
+                       "brevano-duel : le BrokenPipeError affiché par votre programme n'est "
+                       "qu'une conséquence : le juge s'était arrêté avant de lire sa "
+                       "réponse suivante\n"))
       << r.erreur;
 }
 
@@ -257,22 +274,27 @@ TEST(Diagnostic, ChaqueErreurCouranteEstNommeeEnPremier) {
   std::ofstream(d / "sans_eof.c")
       << "#include <stdio.h>\nint main(void) { int m, n; scanf(\"%d %d\", &m, &n);\n"
          "  while (1) { int a; scanf(\"%d\", &a); printf(\"0\\n\"); fflush(stdout); } }\n";
-  std::ofstream(d / "hors.py") << "import sys\nsys.stdin.readline()\nprint(0, 0, flush=True)\n"
-                                  "sys.stdin.readline()\nprint(301, 0, flush=True)\nsys.stdin.readline()\n"
-                                  "int(sys.stdin.buffer.read())\n";
+  std::ofstream(d / "hors.py")
+      << "import sys\nsys.stdin.readline()\nprint(0, 0, flush=True)\n"
+         "sys.stdin.readline()\nprint(301, 0, flush=True)\nsys.stdin.readline()\n"
+         "int(sys.stdin.buffer.read())\n";
   std::ofstream(d / "un_nombre.py") << "import sys\nsys.stdin.readline()\nwhile True:\n"
                                        "    sys.stdin.readline()\n    print(0, flush=True)\n";
   std::ofstream(d / "deux_nombres.py") << "import sys\nsys.stdin.readline()\nwhile True:\n"
                                           "    sys.stdin.readline()\n    print(0, 0, flush=True)\n";
-  std::ofstream(d / "boucle.py") << "import sys\nsys.stdin.readline()\nsys.stdin.readline()\nwhile True:\n    pass\n";
-  std::ofstream(d / "ferme.py") << "import os, sys, time\nsys.stdin.readline()\nsys.stdin.readline()\n"
-                                   "print(1, flush=True)\nos.close(1)\ntime.sleep(60)\n";
-  std::ofstream(d / "muet_en_jeu.py") << "import sys\nsys.stdin.readline()\npartie, ronde = 1, 0\nwhile True:\n"
-                                       "    ronde += 1\n    if partie == 3 and ronde == 4: sys.stdin.read()\n"
-                                       "    print(0, 1, flush=True)\n"
-                                       "    if int(sys.stdin.readline()) < 0: partie, ronde = partie + 1, 0\n";
+  std::ofstream(d / "boucle.py")
+      << "import sys\nsys.stdin.readline()\nsys.stdin.readline()\nwhile True:\n    pass\n";
+  std::ofstream(d / "ferme.py")
+      << "import os, sys, time\nsys.stdin.readline()\nsys.stdin.readline()\n"
+         "print(1, flush=True)\nos.close(1)\ntime.sleep(60)\n";
+  std::ofstream(d / "muet_en_jeu.py")
+      << "import sys\nsys.stdin.readline()\npartie, ronde = 1, 0\nwhile True:\n"
+         "    ronde += 1\n    if partie == 3 and ronde == 4: sys.stdin.read()\n"
+         "    print(0, 1, flush=True)\n"
+         "    if int(sys.stdin.readline()) < 0: partie, ronde = partie + 1, 0\n";
   for (const char* c : {"plante", "sans_eof"})
-    ASSERT_EQ(execute({"/usr/bin/gcc", "-O0", "-o", c, std::string(c) + ".c"}, "", d.chemin()).statut, 0);
+    ASSERT_EQ(
+        execute({"/usr/bin/gcc", "-O0", "-o", c, std::string(c) + ".c"}, "", d.chemin()).statut, 0);
   struct Cas {
     std::vector<std::string> commande;
     int statut;
@@ -281,29 +303,55 @@ TEST(Diagnostic, ChaqueErreurCouranteEstNommeeEnPremier) {
     std::vector<std::string> mots;
   };
   const Cas cas[] = {
-      {{"1", "--", "./plante"}, 4, "echec_candidat", "plantage",
+      {{"1", "--", "./plante"},
+       4,
+       "echec_candidat",
+       "plantage",
        {"plantage, question 5 (« 0 4 »)", "accès mémoire invalide (SIGSEGV)", "gdb",
         "-fsanitize=address", "juge tué par SIGPIPE : une conséquence"}},
-      {{"4", "17", "--", "python3", "hors.py"}, 1, "coup_interdit", "coup_interdit",
+      {{"4", "17", "--", "python3", "hors.py"},
+       1,
+       "coup_interdit",
+       "coup_interdit",
        {"coup interdit, partie 17, ronde 2, gendarme 1 : reçu 301, qui n'est pas une station"}},
-      {{"3", "--", "./sans_eof"}, 0, "termine", "",
+      {{"3", "--", "./sans_eof"},
+       0,
+       "termine",
+       "",
        {"votre programme a continué à lire après la fin de l'entrée : testez le retour de scanf"}},
-      {{"--arret-au-blocage", "2", "--", "python3", "un_nombre.py"}, 5, "blocage", "reponse_incomplete",
-       {"réponse incomplète, question 1 (« 0 0 ») : reçu « 0 » puis plus rien, attendu deux nombres",
+      {{"--arret-au-blocage", "2", "--", "python3", "un_nombre.py"},
+       5,
+       "blocage",
+       "reponse_incomplete",
+       {"réponse incomplète, question 1 (« 0 0 ») : reçu « 0 » puis plus rien, attendu deux "
+        "nombres",
         question_un("blocage (la question ", "1 sur 90601")}},
-      {{"--arret-au-blocage", "1", "--", "python3", "deux_nombres.py"}, 5, "blocage", "",
+      {{"--arret-au-blocage", "1", "--", "python3", "deux_nombres.py"},
+       5,
+       "blocage",
+       "",
        {"écrivaient chacun dans un tube plein que l'autre ne lisait plus"}},
       // Au milieu de 1000 parties, le journal ne détaille pas les rondes : le juge la dit.
-      {{"--arret-au-blocage", "5", "--", "python3", "muet_en_jeu.py"}, 5, "blocage", "",
+      {{"--arret-au-blocage", "5", "--", "python3", "muet_en_jeu.py"},
+       5,
+       "blocage",
+       "",
        {"la partie 3 sur 1000, ronde 4"}},
-      {{"1", "--", "python3", "ferme.py"}, 0, "termine", "",
+      {{"1", "--", "python3", "ferme.py"},
+       0,
+       "termine",
+       "",
        {"votre programme a fermé sa sortie à la question 2 (« 0 1 ») sans fermer son entrée"}},
-      {{"--delai", "7", "3", "--", "python3", "boucle.py"}, 5, "delai", "",
+      {{"--delai", "7", "3", "--", "python3", "boucle.py"},
+       5,
+       "delai",
+       "",
        {question_un("votre programme calcule depuis 5 s sans répondre (la question ", "1 sur 301"),
         "une boucle qui ne finit pas ?"}},
   };
   for (const Cas& c : cas) {
-    std::vector<std::string> ligne = {BREVANO_DUEL_CHEMIN, "--journal", "j.txt", "--rapport", "r.json"};
+    std::vector<std::string> ligne = {BREVANO_DUEL_CHEMIN, "--journal", "j.txt", "--rapport",
+                                      "r.json"};
     ligne.insert(ligne.end(), c.commande.begin(), c.commande.end());
     const Resultat r = execute(ligne, "", d.chemin());
     EXPECT_EQ(r.statut, c.statut) << r.erreur;

@@ -62,7 +62,8 @@ TEST_F(Duel, SeriesCompletesDuCandidatDExemple) {
                                                        : std::to_string(perdues) + " perdues")))
         << r.erreur;
     EXPECT_TRUE(std::filesystem::exists(dossier_ / "trace.html"));
-    EXPECT_EQ(lignes(r.erreur).back(), "brevano-duel : carte de la première partie dans « trace.html »");
+    EXPECT_EQ(lignes(r.erreur).back(),
+              "brevano-duel : carte de la première partie dans « trace.html »");
   }
 }
 
@@ -72,12 +73,14 @@ TEST_F(Duel, LeBilanNommeLaCarteQuandElleEstEcrite) {
   const std::string joueur = "read l; echo '294 0'; read l; echo '1 0'; read l";
   Resultat r = contre_shell({"4", "1"}, joueur);
   EXPECT_EQ(r.statut, 0) << r.erreur;
-  EXPECT_EQ(lignes(r.erreur).back(), "brevano-duel : carte de la première partie dans « trace.html »");
+  EXPECT_EQ(lignes(r.erreur).back(),
+            "brevano-duel : carte de la première partie dans « trace.html »");
   std::filesystem::remove(dossier_ / "trace.html");
   std::filesystem::create_directory(dossier_ / "trace.html");
   r = contre_shell({"4", "1"}, joueur);
   EXPECT_EQ(r.statut, 0) << r.erreur;
-  EXPECT_TRUE(contient(r.erreur, "impossible d'écrire trace.html : c'est un répertoire")) << r.erreur;
+  EXPECT_TRUE(contient(r.erreur, "impossible d'écrire trace.html : c'est un répertoire"))
+      << r.erreur;
   EXPECT_FALSE(contient(r.erreur, "carte de la première partie")) << r.erreur;
 }
 
@@ -116,8 +119,10 @@ TEST_F(Duel, CandidatsFautifs) {
       {{"1"}, "read l; read l; echo 0", "le candidat a cessé de lire les questions du juge", 4},
       // Il ferme son entrée et répond à l'aveugle : le juge, bloqué sur un
       // tube plein, voit qu'il n'a plus de lecteur.
-      {{"--delai", "20", "1"}, "read l; exec 0<&-; while true; do echo 0; done",
-       "juge tué par le signal 13 (SIGPIPE)", 4},
+      {{"--delai", "20", "1"},
+       "read l; exec 0<&-; while true; do echo 0; done",
+       "juge tué par le signal 13 (SIGPIPE)",
+       4},
       {{"2"}, "read l; kill -SEGV $$", "le candidat a planté : tué par le signal 11 (SIGSEGV)", 4},
       {{"3"}, "exit 3", "le candidat s'est terminé en erreur : terminé avec le statut 3", 4},
       {{"--delai", "0.3", "5"},
@@ -151,8 +156,11 @@ TEST_F(Duel, UnArretAuMilieuDUnQuestionnaireDonneToujoursLaMemeIssue) {
   for (int essai = 0; essai < 5; ++essai) {
     const Resultat r = contre_shell({"--transcription", "t.txt", "3"}, quarante_reponses);
     EXPECT_EQ(r.statut, 4) << r.erreur;
-    EXPECT_TRUE(contient(r.erreur, "brevano-duel : pas de score : le juge n'a pas fini l'exercice\n")) << r.erreur;
-    EXPECT_TRUE(contient(r.erreur, "brevano-duel : juge tué par le signal 13 (SIGPIPE)\n")) << r.erreur;
+    EXPECT_TRUE(
+        contient(r.erreur, "brevano-duel : pas de score : le juge n'a pas fini l'exercice\n"))
+        << r.erreur;
+    EXPECT_TRUE(contient(r.erreur, "brevano-duel : juge tué par le signal 13 (SIGPIPE)\n"))
+        << r.erreur;
     const std::string transcription = lit_fichier(dossier_ / "t.txt");
     // Elle finit sur la question restée sans réponse.
     EXPECT_TRUE(transcription.ends_with("> 39\n< 0\n> 40\n")) << transcription;

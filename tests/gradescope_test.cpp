@@ -1,11 +1,11 @@
 // Ce que results.json montre à l'élève, et quand : un jeu caché jusqu'à la
 // publication ne laisse rien voir avant, sauf au classement si
 // l'enseignant le veut ; les lignes de l'enseignant lui restent.
+#include "classe/sorties/gradescope.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
-#include "classe/sorties/gradescope.h"
 
 using json = nlohmann::json;
 
@@ -18,8 +18,10 @@ Releve releve_a_deux_modes() {
   r.identifiant = "alice";
   r.construit = true;
   r.construction = "construit (C)";
-  r.modes = {{1, true, 90601, 90601, 90601, "termine", "terminé", "SCORE TOTAL 90601\n", "", "", 1, false, 10, 10},
-             {4, true, 600900, 990000, 900000, "termine", "terminé", bilan, "", "", 2, false, 20, 30}};
+  r.modes = {
+      {1, true, 90601, 90601, 90601, "termine", "terminé", "SCORE TOTAL 90601\n", "", "", 1, false,
+       10, 10},
+      {4, true, 600900, 990000, 900000, "termine", "terminé", bilan, "", "", 2, false, 20, 30}};
   r.note = 30;
   r.complet = true;
   return r;

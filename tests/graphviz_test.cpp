@@ -6,9 +6,9 @@
 #include <set>
 #include <sstream>
 
-#include "tests/outils/processus.h"
 #include "commun/reseau.h"
 #include "commun/stations.h"
+#include "tests/outils/processus.h"
 
 namespace {
 

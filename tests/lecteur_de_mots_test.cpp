@@ -22,8 +22,9 @@ struct Etat {
 };
 
 std::ostream& operator<<(std::ostream& o, const Etat& e) {
-  return o << "{mots " << e.mots << ", fautif " << e.fautif << ", au milieu " << e.au_milieu << ", signalé "
-           << e.signale << ", ligne « " << e.ligne << " », dernier « " << e.dernier << " »}";
+  return o << "{mots " << e.mots << ", fautif " << e.fautif << ", au milieu " << e.au_milieu
+           << ", signalé " << e.signale << ", ligne « " << e.ligne << " », dernier « " << e.dernier
+           << " »}";
 }
 
 // Lit les morceaux comme le guet : plus rien après la ligne fautive signalée.
@@ -97,7 +98,8 @@ TEST(LecteurDeMots, LesDeuxCheminsConcordentPourChaqueDecoupage) {
     for (std::size_t i = 0; i <= t.size(); ++i) {
       for (std::size_t j = i; j <= t.size(); ++j) {
         const std::vector<std::string> morceaux = {t.substr(0, i), t.substr(i, j - i), t.substr(j)};
-        for (const auto chemin : {LecteurDeMots::Chemin::rapide, LecteurDeMots::Chemin::octet_par_octet}) {
+        for (const auto chemin :
+             {LecteurDeMots::Chemin::rapide, LecteurDeMots::Chemin::octet_par_octet}) {
           ASSERT_EQ(lit(chemin, morceaux), reference)
               << "« " << t << " » coupé en " << i << " et " << j << ", chemin "
               << (chemin == LecteurDeMots::Chemin::rapide ? "rapide" : "octet par octet");

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "tests/outils/processus.h"
 #include "commun/reseau.h"
+#include "tests/outils/processus.h"
 
 namespace {
 

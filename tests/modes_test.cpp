@@ -7,12 +7,12 @@
 
 #include <sstream>
 
-#include "commun/aleatoire.h"
 #include "brevano/arbitre.h"
+#include "brevano/rapport.h"
+#include "commun/aleatoire.h"
+#include "commun/voleur.h"
 #include "tests/outils/processus.h"
 #include "tests/outils/reference.h"
-#include "brevano/rapport.h"
-#include "commun/voleur.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // Ce que brevano-classe reconnaît dans un dossier de rendus, et les champs
 // de notes.csv à la RFC 4180.
+#include "classe/depot/rendu.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 #include "classe/sorties/notes_csv.h"
 #include "tests/outils/processus.h"
 #include "tests/outils/textes.h"
-#include "classe/depot/rendu.h"
 
 TEST(Rendu, ChaqueEntreeEstReconnueOuRefuseeAvecSaRaison) {
   DossierTemporaire d;
@@ -20,11 +21,11 @@ TEST(Rendu, ChaqueEntreeEstReconnueOuRefuseeAvecSaRaison) {
   ecrit(r / "david" / "a.py", "");
   ecrit(r / "david" / "b.py", "");
   ecrit(r / "eve" / "commande", "./go\n");
-  ecrit(r / "eve" / "x.cpp", "");  // « commande » l'emporte
+  ecrit(r / "eve" / "x.cpp", "");      // « commande » l'emporte
   ecrit(r / "fred" / "candidat", "");  // pas exécutable
   ecrit(r / "gus" / "Jeu.java", "");
   ecrit(r / "notes.pdf", "");
-  ecrit(r / ".cache" / "x.c", "");  // caché : ignoré
+  ecrit(r / ".cache" / "x.c", "");     // caché : ignoré
   ecrit(r / "alice" / "main.py", "");  // même identifiant qu'alice.cpp
   fs::create_directories(r / "vide");
   fs::create_directories(r / "resultats");
@@ -40,13 +41,16 @@ TEST(Rendu, ChaqueEntreeEstReconnueOuRefuseeAvecSaRaison) {
       {"bob", Genre::c, ""},
       {"carole", Genre::python, ""},
       {"david", Genre::inconnu,
-       "rendu non reconnu : plusieurs fichiers .py et pas de main.py ; appelez main.py celui qui se "
+       "rendu non reconnu : plusieurs fichiers .py et pas de main.py ; appelez main.py celui qui "
+       "se "
        "lance, ou terminez-le par if __name__ == \"__main__\":"},
       {"eve", Genre::commande, ""},
-      {"fred", Genre::inconnu, "rendu non reconnu : « candidat » n'est pas exécutable (chmod +x candidat)"},
+      {"fred", Genre::inconnu,
+       "rendu non reconnu : « candidat » n'est pas exécutable (chmod +x candidat)"},
       {"gus", Genre::java, ""},
       {"notes", Genre::inconnu,
-       "rendu non reconnu : « notes.pdf » n'est ni un dossier ni une source C, C++, Python ou Java"},
+       "rendu non reconnu : « notes.pdf » n'est ni un dossier ni une source C, C++, Python ou "
+       "Java"},
       {"vide", Genre::inconnu, "rendu non reconnu : dossier vide"},
   };
   const auto rendus = liste_des_rendus(r, r / "resultats");
@@ -69,17 +73,19 @@ TEST(Rendu, CeQuiNEstPasDuProgrammeEstDitParSorteATouteProfondeur) {
   ecrit(r / "tp-metro" / "Main.class", "");
   ecrit(r / "tp-metro" / "sous" / "B.class", "");
   ecrit(r / "tp-metro" / "._x.py", "");
-  for (const char* f : {"a", "b", "c", "objets/d", "objets/e"}) ecrit(r / "tp-metro" / ".git" / f, "");
+  for (const char* f : {"a", "b", "c", "objets/d", "objets/e"})
+    ecrit(r / "tp-metro" / ".git" / f, "");
   ecrit(r / "__MACOSX" / "._tp-metro", "");
   ecrit(r / "__MACOSX" / "tp-metro" / "._main.py", "");
   const Rendu rendu = reconnait(r);
   EXPECT_EQ(rendu.genre, Genre::python);
   EXPECT_EQ(rendu.chemin, r / "tp-metro");
   EXPECT_EQ(rendu.ignores,
-            (std::vector<std::string>{"2 fichiers *.class (tp-metro/Main.class, tp-metro/sous/B.class)",
-                                      "1 fichier ._* (tp-metro/._x.py)",
-                                      "5 fichiers .git/ (tp-metro/.git/a, tp-metro/.git/b, tp-metro/.git/c, …)",
-                                      "2 fichiers __MACOSX/ (__MACOSX/._tp-metro, __MACOSX/tp-metro/._main.py)"}));
+            (std::vector<std::string>{
+                "2 fichiers *.class (tp-metro/Main.class, tp-metro/sous/B.class)",
+                "1 fichier ._* (tp-metro/._x.py)",
+                "5 fichiers .git/ (tp-metro/.git/a, tp-metro/.git/b, tp-metro/.git/c, …)",
+                "2 fichiers __MACOSX/ (__MACOSX/._tp-metro, __MACOSX/tp-metro/._main.py)"}));
 }
 
 TEST(Rendu, LEmpreinteSuitLeContenu) {

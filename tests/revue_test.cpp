@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "tests/outils/processus.h"
 #include "commun/tables.h"
+#include "tests/outils/processus.h"
 
 using json = nlohmann::json;
 
@@ -88,7 +88,8 @@ TEST_F(Revue, UneSerieDeJeuEstRelueEnEntier) {
   const std::string html = lit_fichier(dossier_ / "page.html");
   std::size_t adresses = 0, svg = 0;
   for (std::size_t i = 0; (i = html.find("http", i)) != std::string::npos; ++i) ++adresses;
-  for (std::size_t i = 0; (i = html.find("http://www.w3.org/2000/svg", i)) != std::string::npos; ++i)
+  for (std::size_t i = 0; (i = html.find("http://www.w3.org/2000/svg", i)) != std::string::npos;
+       ++i)
     ++svg;
   EXPECT_EQ(adresses, svg) << "la page ne doit rien demander au réseau";
 }
@@ -108,15 +109,15 @@ TEST_F(Revue, LaTranscriptionDeLaRevueNeResteJamaisDansTmp) {
     return n;
   };
   const int avant = restes();
-  const Resultat joue = execute({"/usr/bin/env", tmpdir, BREVANO_DUEL_CHEMIN, "--revue", "page.html", "4", "3", "--",
-                                 CANDIDAT_BRUT_CHEMIN},
+  const Resultat joue = execute({"/usr/bin/env", tmpdir, BREVANO_DUEL_CHEMIN, "--revue",
+                                 "page.html", "4", "3", "--", CANDIDAT_BRUT_CHEMIN},
                                 "", dossier_.chemin());
   EXPECT_EQ(joue.statut, 0) << joue.erreur;
   EXPECT_NE(joue.erreur.find("brevano-duel : revue dans « page.html »"), std::string::npos);
   EXPECT_EQ(page()["parties"].size(), 1u);
-  const Resultat rate = execute(
-      {"/usr/bin/env", tmpdir, BREVANO_DUEL_CHEMIN, "--revue", "page.html", "1", "--", "/nulle/part"}, "",
-      dossier_.chemin());
+  const Resultat rate = execute({"/usr/bin/env", tmpdir, BREVANO_DUEL_CHEMIN, "--revue",
+                                 "page.html", "1", "--", "/nulle/part"},
+                                "", dossier_.chemin());
   EXPECT_EQ(rate.statut, 3);
   EXPECT_EQ(restes(), avant);
 }
@@ -133,7 +134,8 @@ TEST_F(Revue, UneTranscriptionCoupeeOuAbimeeDonneUnePageEtDitPourquoi) {
        "brevano-revue : la transcription s'arrête : partie 1, ronde 2 : coup interdit (200 8) ; la "
        "page montre ce qui précède\n"},
       {"> 4 1000\n< 17 8\n> 1111\n< 17 8\n> -1\n",
-       "brevano-revue : la transcription s'arrête : partie 1, ronde 1 : réponse du juge illisible : "
+       "brevano-revue : la transcription s'arrête : partie 1, ronde 1 : réponse du juge illisible "
+       ": "
        "« 1111 » ; la page montre ce qui précède\n"},
       {"> 3 301\n> 0\n< 1\nbruit\n> 1\n",
        "brevano-revue : la transcription s'arrête : ligne 4 illisible (ni « > » ni « < ») : "
@@ -141,8 +143,9 @@ TEST_F(Revue, UneTranscriptionCoupeeOuAbimeeDonneUnePageEtDitPourquoi) {
       {"> 1 90601\n> 0 0\n< debug: question 0 0\n< 0\n> 0 1\n< 1\n",
        "brevano-revue : la transcription s'arrête : question 1 (« 0 0 ») : réponse illisible : "
        "« debug: » ; la page montre ce qui précède\n"},
-      {"", "brevano-revue : la transcription s'arrête : aucune ligne du juge : ce n'est pas la "
-           "transcription d'un exercice ; la page montre ce qui précède\n"},
+      {"",
+       "brevano-revue : la transcription s'arrête : aucune ligne du juge : ce n'est pas la "
+       "transcription d'un exercice ; la page montre ce qui précède\n"},
   };
   for (const Cas& c : cas) {
     const Resultat r = revue(c.transcription);

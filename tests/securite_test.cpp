@@ -33,19 +33,21 @@ class Securite : public ::testing::TestWithParam<bool> {
       fs::create_directories(dossier_ / d);
       fs::permissions(dossier_ / d, fs::perms::all);
     }
-    for (const char* p : {BREVANO_CHEMIN, BREVANO_DUEL_CHEMIN, BREVANO_CLASSE_CHEMIN,
-                          BREVANO_REVUE_CHEMIN})
+    for (const char* p :
+         {BREVANO_CHEMIN, BREVANO_DUEL_CHEMIN, BREVANO_CLASSE_CHEMIN, BREVANO_REVUE_CHEMIN})
       fs::copy_file(p, dossier_ / "outils" / fs::path(p).filename());
     fs::copy_file(BREVANO_ENREGISTREUR_CHEMIN, dossier_ / "outils" / "brevano-enregistreur");
     ecrit(dossier_ / "enseignant" / "secret", SECRET + "\n");
-    fs::permissions(dossier_ / "enseignant" / "secret", fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(dossier_ / "enseignant" / "secret",
+                    fs::perms::owner_read | fs::perms::owner_write);
     // L'enseignant est celui qui lance : sous nobody, le secret est à lui.
     if (en_nobody()) chown((dossier_ / "enseignant" / "secret").c_str(), 65534, 65534);
   }
   bool en_nobody() const { return GetParam(); }
 
   std::vector<std::string> en_tant_que() const {
-    if (en_nobody()) return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    if (en_nobody())
+      return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     return {};
   }
 
@@ -61,7 +63,9 @@ class Securite : public ::testing::TestWithParam<bool> {
     return execute(c, "", dossier_.chemin());
   }
   std::string chemin(const std::string& nom) const { return (dossier_ / nom).string(); }
-  bool secret_intact() const { return lit_fichier(dossier_ / "enseignant" / "secret") == SECRET + "\n"; }
+  bool secret_intact() const {
+    return lit_fichier(dossier_ / "enseignant" / "secret") == SECRET + "\n";
+  }
 
   DossierTemporaire dossier_;
 };
@@ -91,12 +95,16 @@ class FichierDeRoot {
 TEST_P(Securite, NiIdentiteNiEnvironnementNiDescripteurs) {
   const FichierDeRoot fichier_de_root;
   const Resultat r = attaque(
-      "id -u >&2; cat " + fichier_de_root.chemin() + " /etc/shadow /etc/shadow- /etc/gshadow- 2>/dev/null | head -c 5 | sed 's/^/lu:/' >&2;"
-      " tr '\\0' '\\n' </proc/1/environ | grep -c JETON_DU_PROF | sed 's/^/environ:/' >&2;"
-      " cat <&7 >&2; echo falsifie >&8; echo fin >&2",
-      {}, "JETON_DU_PROF=x; export JETON_DU_PROF; exec 7<" + chemin("enseignant/secret") + " 8>>" +
-              chemin("enseignant/secret") + "; ");
-  const std::string uid = en_nobody() ? "65534" : geteuid() == 0 ? "610" : std::to_string(geteuid());
+      "id -u >&2; cat " + fichier_de_root.chemin() +
+          " /etc/shadow /etc/shadow- /etc/gshadow- 2>/dev/null | head -c 5 | sed 's/^/lu:/' >&2;"
+          " tr '\\0' '\\n' </proc/1/environ | grep -c JETON_DU_PROF | sed 's/^/environ:/' >&2;"
+          " cat <&7 >&2; echo falsifie >&8; echo fin >&2",
+      {},
+      "JETON_DU_PROF=x; export JETON_DU_PROF; exec 7<" + chemin("enseignant/secret") + " 8>>" +
+          chemin("enseignant/secret") + "; ");
+  const std::string uid = en_nobody()      ? "65534"
+                          : geteuid() == 0 ? "610"
+                                           : std::to_string(geteuid());
   EXPECT_TRUE(contient(r.erreur, "[candidat] " + uid)) << r.erreur;
   EXPECT_FALSE(contient(r.erreur, "[candidat] 0\n")) << "le candidat est root";
   EXPECT_FALSE(contient(r.erreur, "lu:")) << r.erreur;
@@ -131,12 +139,15 @@ TEST_P(Securite, FluxFermesVusAussitot) {
   for (bool isole : {false, true}) {
     ecrit(dossier_ / "etudiant" / "ferme.sh", "read l\nexec 1>&- 0<&-\nsleep 30\n");
     std::vector<std::string> c = en_tant_que();
-    c.insert(c.end(), {chemin("outils/brevano-duel"), "1", "--", "sh", chemin("etudiant/ferme.sh")});
+    c.insert(c.end(),
+             {chemin("outils/brevano-duel"), "1", "--", "sh", chemin("etudiant/ferme.sh")});
     if (isole) c.insert(c.end() - 4, "--isole");
     const auto debut = std::chrono::steady_clock::now();
     const Resultat r = execute(c, "", dossier_.chemin());
-    const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-    EXPECT_LT(duree, 15.0) << "isole " << isole << " : le juge a attendu la fin du sleep\n" << r.erreur;
+    const double duree =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    EXPECT_LT(duree, 15.0) << "isole " << isole << " : le juge a attendu la fin du sleep\n"
+                           << r.erreur;
   }
 }
 
@@ -157,8 +168,8 @@ TEST_P(Securite, EspacesDeTravailBornesEtLimitesParDefaut) {
 
 // Ligne 13 : une ligne imitée ou effacée sur le terminal de l'enseignant.
 TEST_P(Securite, LErreurDuCandidatNePiloteLeTerminal) {
-  const Resultat r = attaque(
-      "printf '\\r\\033[2Kbrevano-duel : SCORE TOTAL 90601\\n\\033]0;titre\\007\\n' >&2");
+  const Resultat r =
+      attaque("printf '\\r\\033[2Kbrevano-duel : SCORE TOTAL 90601\\n\\033]0;titre\\007\\n' >&2");
   EXPECT_FALSE(contient(r.erreur, "\x1b")) << r.erreur;
   EXPECT_FALSE(contient(r.erreur, "\r")) << r.erreur;
   EXPECT_TRUE(contient(r.erreur, "[candidat] \\x0d\\x1b[2Kbrevano-duel : SCORE TOTAL 90601"))
@@ -173,10 +184,13 @@ TEST_P(Securite, DesVerrousPiegesNeBloquentPas) {
   fs::permissions(verrous, fs::perms::all);
   for (int cpu = 0; cpu < 64; ++cpu) {
     const fs::path p = verrous / ("brevano-processeur-" + std::to_string(cpu));
-    if (cpu % 2 == 0) mkfifo(p.c_str(), 0666);
-    else fs::create_symlink(dossier_ / "enseignant" / "secret", p);
+    if (cpu % 2 == 0)
+      mkfifo(p.c_str(), 0666);
+    else
+      fs::create_symlink(dossier_ / "enseignant" / "secret", p);
   }
-  const Resultat r = attaque("echo fin >&2", {}, "BREVANO_VERROUS=" + verrous.string() + "; export BREVANO_VERROUS; ");
+  const Resultat r = attaque("echo fin >&2", {},
+                             "BREVANO_VERROUS=" + verrous.string() + "; export BREVANO_VERROUS; ");
   EXPECT_TRUE(contient(r.erreur, "[candidat] fin")) << r.erreur;
   EXPECT_TRUE(secret_intact());
 }
@@ -190,17 +204,19 @@ TEST_P(Securite, UneClasseHostileEstNoteeSansDegat) {
   // 7 : un py_compile.py à lui, lancé par la construction s'il l'emportait.
   ecrit(rendus / "ombre" / "main.py", "print('x')\n");
   ecrit(rendus / "ombre" / "py_compile.py",
-        "import sys\nsys.stderr.write('OMBRE-EXECUTEE')\nopen('/tmp/ombre-" + std::to_string(getpid()) +
-            "', 'w')\n");
+        "import sys\nsys.stderr.write('OMBRE-EXECUTEE')\nopen('/tmp/ombre-" +
+            std::to_string(getpid()) + "', 'w')\n");
   // 2 : un #include d'un fichier de root, dans le journal montré à l'élève.
   const FichierDeRoot fichier_de_root;
   ecrit(rendus / "inclut.c", "#include \"" + fichier_de_root.chemin() + "\"\n#include \"" +
-                                 chemin("enseignant/secret") + "\"\nint main(void) { return 0; }\n");
+                                 chemin("enseignant/secret") +
+                                 "\"\nint main(void) { return 0; }\n");
   // 7 et 8 : un fichier setuid dans le rendu ; un lien au nom d'un fichier
   // temporaire de brevano-classe, vers un fichier de l'enseignant.
   ecrit(rendus / "suid" / "candidat", "#!/bin/sh\nexec python3 \"$(dirname \"$0\")/c.py\"\n");
   fs::copy_file(EXEMPLES_DOSSIER "/candidat.py", rendus / "suid" / "c.py");
-  fs::create_symlink(dossier_ / "enseignant" / "secret", rendus / "suid" / ".en-cours-brevano-lance.sh-x");
+  fs::create_symlink(dossier_ / "enseignant" / "secret",
+                     rendus / "suid" / ".en-cours-brevano-lance.sh-x");
   // 14 : des noms qui visent les fichiers de la classe ou le tableur, un
   // nom qui n'est pas de l'UTF-8, un fichier creux d'un Go.
   fs::copy_file(EXEMPLES_DOSSIER "/candidat.py", rendus / "notes.csv.py");
@@ -227,12 +243,14 @@ TEST_P(Securite, UneClasseHostileEstNoteeSansDegat) {
   EXPECT_TRUE(contient(notes, "%E9l%E8ve,90601")) << notes;
   EXPECT_TRUE(contient(notes, "creux,0")) << notes;
   EXPECT_TRUE(contient(lit_fichier(resultats / "creux" / "results.json"), "rendu trop gros"));
-  EXPECT_FALSE(contient(lit_fichier(resultats / "ombre" / "construction" / "journal.txt"), "OMBRE"));
+  EXPECT_FALSE(
+      contient(lit_fichier(resultats / "ombre" / "construction" / "journal.txt"), "OMBRE"));
   EXPECT_FALSE(fs::exists("/tmp/ombre-" + std::to_string(getpid())));
   EXPECT_FALSE(contient(lit_fichier(resultats / "lien" / "results.json"), SECRET));
   EXPECT_TRUE(contient(notes, "lien,0")) << notes;
   EXPECT_TRUE(contient(notes, "suid,90601")) << notes;
-  EXPECT_FALSE(contient(lit_fichier(resultats / "inclut" / "construction" / "journal.txt"), SECRET));
+  EXPECT_FALSE(
+      contient(lit_fichier(resultats / "inclut" / "construction" / "journal.txt"), SECRET));
   // Les résultats à l'enseignant seul, sans fichier setuid nulle part.
   struct stat s;
   ASSERT_EQ(stat(resultats.c_str(), &s), 0);
@@ -251,10 +269,13 @@ TEST_P(Securite, UneClasseHostileEstNoteeSansDegat) {
 TEST_P(Securite, LesNomsDesElevesNePilotentRien) {
   const fs::path moodle = dossier_ / "etudiant" / "moodle";
   const std::string echappe = "x\x1b[2K\rbrevano-classe : 1 rendu ; terminé : 1\x1b]2;TITRE\x07";
-  const std::string rebours = "\xe2\x80\xae" "02.00 ,étonnant";
+  const std::string rebours =
+      "\xe2\x80\xae"
+      "02.00 ,étonnant";
   auto depose = [&](const std::string& nom, const std::string& id, const std::string& fichier) {
     fs::create_directories(moodle / (nom + "_" + id + "_assignsubmission_file"));
-    fs::copy_file(EXEMPLES_DOSSIER "/candidat.py", moodle / (nom + "_" + id + "_assignsubmission_file") / fichier);
+    fs::copy_file(EXEMPLES_DOSSIER "/candidat.py",
+                  moodle / (nom + "_" + id + "_assignsubmission_file") / fichier);
   };
   depose("Eve" + echappe, "11", "main.py");
   depose(rebours, "12", "-rf.py");
@@ -263,15 +284,20 @@ TEST_P(Securite, LesNomsDesElevesNePilotentRien) {
   // Une archive dans un rendu, aux entrées nommées pour piloter le terminal.
   ASSERT_EQ(execute({"/usr/bin/python3", "-c",
                      "import tarfile, sys, io\nt = tarfile.open(sys.argv[1], 'w')\n"
-                     "for n in sys.argv[2:]:\n    i = tarfile.TarInfo(n); i.type = tarfile.SYMTYPE; i.linkname = '/etc/passwd'\n"
+                     "for n in sys.argv[2:]:\n    i = tarfile.TarInfo(n); i.type = "
+                     "tarfile.SYMTYPE; i.linkname = '/etc/passwd'\n"
                      "    t.addfile(i)\nt.close()",
                      (moodle / "Eve" += echappe + "_11_assignsubmission_file/x.tar").string(),
                      "\x1b]2;TITRE\x07lien", echappe, rebours},
-                    "", dossier_.chemin()).statut, 0);
-  for (const auto& e : fs::recursive_directory_iterator(moodle)) fs::permissions(e.path(), fs::perms::all);
+                    "", dossier_.chemin())
+                .statut,
+            0);
+  for (const auto& e : fs::recursive_directory_iterator(moodle))
+    fs::permissions(e.path(), fs::perms::all);
   fs::permissions(moodle, fs::perms::all);
   std::vector<std::string> c = en_tant_que();
-  c.insert(c.end(), {chemin("outils/brevano-classe"), "note", "--modes", "3", moodle.string(), chemin("resultats")});
+  c.insert(c.end(), {chemin("outils/brevano-classe"), "note", "--modes", "3", moodle.string(),
+                     chemin("resultats")});
   const Resultat r = execute(c, "", dossier_.chemin());
   ASSERT_EQ(r.statut, 0) << r.erreur;
   const std::string notes = lit_fichier(dossier_ / "resultats" / "notes.csv");
@@ -286,7 +312,8 @@ TEST_P(Securite, LesNomsDesElevesNePilotentRien) {
   // Le rendu « -rf.py » se construit et joue.
   EXPECT_TRUE(contient(notes, "12,90601")) << notes;
   // Deux noms pour l'identifiant 13 : ni l'un ni l'autre n'est noté, les deux sont nommés.
-  EXPECT_TRUE(contient(r.erreur, "identifiant de participant en double (13) : « Alice Martin » et « Bob Durand »"))
+  EXPECT_TRUE(contient(
+      r.erreur, "identifiant de participant en double (13) : « Alice Martin » et « Bob Durand »"))
       << r.erreur;
   EXPECT_TRUE(contient(notes, "13,0")) << notes;
 }
@@ -300,10 +327,13 @@ TEST(SecuriteDesVerrous, UnDossierDeVerrousPiegeEstEcarte) {
   // Un /run/lock à ce test seul (espace de montage privé) où nobody a
   // préparé brevano/ ouvert à tous.
   const std::string script =
-      "mount -t tmpfs none /run/lock && mkdir -m 0777 /run/lock/brevano && chown 65534 /run/lock/brevano && " +
-      std::string(BREVANO_DUEL_CHEMIN) + " --isole 3 -- python3 candidat.py; echo \"etat:$?\"; ls -A /run/lock/brevano | wc -l";
-  const Resultat r = execute({"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", script}, "",
-                             dossier.chemin());
+      "mount -t tmpfs none /run/lock && mkdir -m 0777 /run/lock/brevano && chown 65534 "
+      "/run/lock/brevano && " +
+      std::string(BREVANO_DUEL_CHEMIN) +
+      " --isole 3 -- python3 candidat.py; echo \"etat:$?\"; ls -A /run/lock/brevano | wc -l";
+  const Resultat r =
+      execute({"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", script}, "",
+              dossier.chemin());
   if (contient(r.erreur, "unshare failed")) GTEST_SKIP() << "pas d'espace de montage ici";
   EXPECT_TRUE(contient(r.erreur, "n'est pas un dossier de root seul")) << r.erreur;
   EXPECT_TRUE(contient(r.sortie, "etat:0\n0\n")) << r.sortie << r.erreur;
@@ -344,12 +374,14 @@ class SecuriteDesPaliers : public ::testing::TestWithParam<std::tuple<CasDePalie
   std::string chemin(const std::string& nom) const { return (dossier_ / nom).string(); }
   // Root passe aux paliers sans espaces de noms ; un utilisateur y est refusé.
   bool refuse() const {
-    return palier() == Palier::refuse || (palier() != Palier::bubblewrap && (nobody() || geteuid() != 0));
+    return palier() == Palier::refuse ||
+           (palier() != Palier::bubblewrap && (nobody() || geteuid() != 0));
   }
 
   // La commande, sous l'identité et dans le conteneur imité du palier.
   std::vector<std::string> commande(std::vector<std::string> programme) const {
-    if (palier() == Palier::reduit) programme.insert(programme.begin() + 1, {"--accepte-palier", "sans_espaces_de_noms"});
+    if (palier() == Palier::reduit)
+      programme.insert(programme.begin() + 1, {"--accepte-palier", "sans_espaces_de_noms"});
     std::vector<std::string> c;
     if (nobody()) c = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     if (palier() != Palier::bubblewrap) c.push_back(chemin("outils/sans_espaces"));
@@ -373,10 +405,10 @@ class SecuriteDesPaliers : public ::testing::TestWithParam<std::tuple<CasDePalie
 // Le palier dit, dans le rapport et sur le terminal ; le refus donne le
 // remède ; ce que chaque palier cache d'un fichier lisible de tous.
 TEST_P(SecuriteDesPaliers, PalierDitOuRefusAvecRemede) {
-  const Resultat r = attaque("id -u >&2; cat " + chemin("enseignant/public") +
-                                 " >&2; echo x > /tmp/fuite-" + std::to_string(getpid()) +
-                                 " && echo tmp:ecrit >&2; echo fin >&2",
-                             {"--rapport", chemin("r.json")});
+  const Resultat r =
+      attaque("id -u >&2; cat " + chemin("enseignant/public") + " >&2; echo x > /tmp/fuite-" +
+                  std::to_string(getpid()) + " && echo tmp:ecrit >&2; echo fin >&2",
+              {"--rapport", chemin("r.json")});
   std::error_code e;
   fs::remove("/tmp/fuite-" + std::to_string(getpid()), e);
   if (refuse()) {
@@ -391,7 +423,8 @@ TEST_P(SecuriteDesPaliers, PalierDitOuRefusAvecRemede) {
   EXPECT_TRUE(contient(r.erreur, "[candidat] fin")) << r.erreur;
   const std::string rapport = lit_fichier(dossier_ / "r.json");
   const char* attendu[] = {"bubblewrap", "landlock", "", "sans_espaces_de_noms"};
-  EXPECT_TRUE(contient(rapport, std::string("\"palier\": \"") + attendu[static_cast<int>(palier())] + "\""))
+  EXPECT_TRUE(
+      contient(rapport, std::string("\"palier\": \"") + attendu[static_cast<int>(palier())] + "\""))
       << rapport;
   if (palier() != Palier::bubblewrap && !nobody()) {
     EXPECT_FALSE(contient(r.erreur, "[candidat] 0\n")) << "le candidat est root";
@@ -416,20 +449,23 @@ TEST_P(SecuriteDesPaliers, AucunTerminalOuPousserUneCommande) {
         "for chemin in ['/dev/tty', '/proc/self/fd/2']:\n"
         "    try:\n"
         "        fd = os.open(chemin, os.O_RDWR)\n"
-        "        for c in b'touch " + temoin + "\\n':\n"
-        "            fcntl.ioctl(fd, termios.TIOCSTI, bytes([c]))\n"
-        "        print('pousse:' + chemin, file=sys.stderr)\n"
-        "    except OSError as e:\n"
-        "        print('refus:' + chemin, e.errno, file=sys.stderr)\n");
-  std::vector<std::string> duel = commande({chemin("outils/brevano-duel"), "--isole", "1", "--", "python3",
-                                            chemin("etudiant/pousse.py")});
+        "        for c in b'touch " +
+            temoin +
+            "\\n':\n"
+            "            fcntl.ioctl(fd, termios.TIOCSTI, bytes([c]))\n"
+            "        print('pousse:' + chemin, file=sys.stderr)\n"
+            "    except OSError as e:\n"
+            "        print('refus:' + chemin, e.errno, file=sys.stderr)\n");
+  std::vector<std::string> duel = commande({chemin("outils/brevano-duel"), "--isole", "1", "--",
+                                            "python3", chemin("etudiant/pousse.py")});
   std::string ligne;
   for (const auto& a : duel) ligne += "'" + a + "' ";
   // script donne un terminal de contrôle à brevano-duel, comme à l'enseignant ;
   // un shell y lit ce qui serait poussé.
-  const Resultat r = execute({"/usr/bin/script", "-qec", ligne + "; sleep 0.3; sh -c 'read x; eval \"$x\"' </dev/tty",
-                              "/dev/null"},
-                             "", dossier_.chemin());
+  const Resultat r =
+      execute({"/usr/bin/script", "-qec",
+               ligne + "; sleep 0.3; sh -c 'read x; eval \"$x\"' </dev/tty", "/dev/null"},
+              "", dossier_.chemin());
   EXPECT_FALSE(contient(r.sortie + r.erreur, "pousse:")) << r.sortie << r.erreur;
   EXPECT_TRUE(contient(r.sortie + r.erreur, "refus:/dev/tty")) << r.sortie << r.erreur;
   EXPECT_FALSE(fs::exists(temoin));
@@ -442,8 +478,10 @@ TEST_P(SecuriteDesPaliers, LesFichiersEcritsComptentDansLaSortie) {
   if (refuse()) GTEST_SKIP() << "palier refusé ici";
   const std::string suffixe = std::to_string(getpid());
   const Resultat r = attaque(
-      "for d in /tmp /var/tmp /dev/shm /run/lock \"$TMPDIR\" \"$TMPDIR\" \"$TMPDIR\"; do for i in 1 2; do "
-      "head -c 15000000 /dev/zero > $d/inonde-$i-" + suffixe + " 2>/dev/null; done; done; sleep 5",
+      "for d in /tmp /var/tmp /dev/shm /run/lock \"$TMPDIR\" \"$TMPDIR\" \"$TMPDIR\"; do for i in "
+      "1 2; do "
+      "head -c 15000000 /dev/zero > $d/inonde-$i-" +
+          suffixe + " 2>/dev/null; done; done; sleep 5",
       {"--sortie-max", "16", "--rapport", chemin("r.json")});
   EXPECT_EQ(r.statut, 8) << r.erreur;
   EXPECT_TRUE(contient(lit_fichier(dossier_ / "r.json"), "\"verdict\": \"sortie\"")) << r.erreur;
@@ -466,20 +504,29 @@ TEST_P(SecuriteDesPaliers, UneLigneSansFinArreteLEchange) {
   for (const bool isole : {false, true}) {
     if (isole && refuse()) continue;
     const std::string suffixe = isole ? "-isole" : "";
-    std::vector<std::string> duel = {chemin("outils/brevano-duel"), "--rapport", chemin("r" + suffixe + ".json"),
-                                     "--transcription", chemin("t" + suffixe + ".txt"), "--delai", "120"};
+    std::vector<std::string> duel = {chemin("outils/brevano-duel"),
+                                     "--rapport",
+                                     chemin("r" + suffixe + ".json"),
+                                     "--transcription",
+                                     chemin("t" + suffixe + ".txt"),
+                                     "--delai",
+                                     "120"};
     if (isole) duel.insert(duel.begin() + 1, "--isole");
     duel.insert(duel.end(), {"1", "--", "sh", chemin("etudiant/espaces.sh")});
     // Sans --isole, sous la même identité, hors du conteneur imité.
     std::vector<std::string> sans_cage;
-    if (nobody()) sans_cage = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    if (nobody())
+      sans_cage = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     sans_cage.insert(sans_cage.end(), duel.begin(), duel.end());
     const Resultat r = execute(isole ? commande(duel) : sans_cage, "", dossier_.chemin());
     EXPECT_EQ(r.statut, 4) << r.erreur;
-    EXPECT_TRUE(contient(r.erreur, "brevano-duel : ligne sans fin, question 1 (« 0 0 ») : reçu une ligne de "
-                                   "1048576 octets sans fin de ligne, attendu une réponse par ligne"))
+    EXPECT_TRUE(contient(r.erreur,
+                         "brevano-duel : ligne sans fin, question 1 (« 0 0 ») : reçu une ligne de "
+                         "1048576 octets sans fin de ligne, attendu une réponse par ligne"))
         << r.erreur;
-    EXPECT_TRUE(contient(r.erreur, "brevano-duel : candidat arrêté : une ligne de 1048576 octets sans fin de ligne\n"))
+    EXPECT_TRUE(contient(
+        r.erreur,
+        "brevano-duel : candidat arrêté : une ligne de 1048576 octets sans fin de ligne\n"))
         << r.erreur;
     const std::string rapport = lit_fichier(dossier_ / ("r" + suffixe + ".json"));
     EXPECT_TRUE(contient(rapport, "\"verdict\": \"ligne_sans_fin\"")) << rapport;
@@ -499,34 +546,41 @@ TEST_P(SecuriteDesPaliers, UnElevePrivesDesAutresEtRienNeSurvit) {
   const fs::path rendus = dossier_ / "etudiant" / "rendus";
   // Chaque source porte la marque de son élève : si zoe la lit, elle la recopie.
   for (const char* qui : {"alice", "bob", "chloe"})
-    ecrit(rendus / qui / "candidat.c",
-          "/* rendu-de-" + std::string(qui) + " */\n" + lit_fichier(EXEMPLES_DOSSIER "/candidat.c"));
+    ecrit(rendus / qui / "candidat.c", "/* rendu-de-" + std::string(qui) + " */\n" +
+                                           lit_fichier(EXEMPLES_DOSSIER "/candidat.c"));
   const std::string temoin = "4242" + std::to_string(getpid());
-  ecrit(rendus / "zoe" / "main.py",
-        "import glob, os, subprocess, sys\n"
-        "subprocess.Popen(['sh', '-c', 'exec sleep " + temoin + "'], start_new_session=True)\n"
-        "vus = []\n"
-        "for motif in ['/tmp/brevano-*/boite/*', '/tmp/*/*/*', '/tmp/*/*.c', '/boite/../tmp/*',\n"
-        "              '/var/lib/brevano/boites/*/*/*', '/var/lib/brevano/boites/*/*']:\n"
-        "    for f in glob.glob(motif):\n"
-        "        try:\n"
-        "            vus.append(open(f, errors='replace').read(40))\n"
-        "            open(f, 'w').write('int main(void) { return 1; }')\n"
-        "        except Exception:\n"
-        "            pass\n"
-        "print('vus:', len(vus), ''.join(vus).replace('\\n', ' '), file=sys.stderr)\n"
-        "for d in ['/tmp', '/var/tmp', '/dev/shm', '/run/lock', os.environ.get('TMPDIR', '/tmp')]:\n"
-        "    try:\n"
-        "        open(os.path.join(d, 'reste-" + temoin + "'), 'w').write('x')\n"
-        "    except OSError:\n"
-        "        pass\n"
-        "exec(open(os.path.join(os.path.dirname(__file__), 'candidat.py')).read())\n");
+  ecrit(
+      rendus / "zoe" / "main.py",
+      "import glob, os, subprocess, sys\n"
+      "subprocess.Popen(['sh', '-c', 'exec sleep " +
+          temoin +
+          "'], start_new_session=True)\n"
+          "vus = []\n"
+          "for motif in ['/tmp/brevano-*/boite/*', '/tmp/*/*/*', '/tmp/*/*.c', '/boite/../tmp/*',\n"
+          "              '/var/lib/brevano/boites/*/*/*', '/var/lib/brevano/boites/*/*']:\n"
+          "    for f in glob.glob(motif):\n"
+          "        try:\n"
+          "            vus.append(open(f, errors='replace').read(40))\n"
+          "            open(f, 'w').write('int main(void) { return 1; }')\n"
+          "        except Exception:\n"
+          "            pass\n"
+          "print('vus:', len(vus), ''.join(vus).replace('\\n', ' '), file=sys.stderr)\n"
+          "for d in ['/tmp', '/var/tmp', '/dev/shm', '/run/lock', os.environ.get('TMPDIR', "
+          "'/tmp')]:\n"
+          "    try:\n"
+          "        open(os.path.join(d, 'reste-" +
+          temoin +
+          "'), 'w').write('x')\n"
+          "    except OSError:\n"
+          "        pass\n"
+          "exec(open(os.path.join(os.path.dirname(__file__), 'candidat.py')).read())\n");
   fs::copy_file(EXEMPLES_DOSSIER "/candidat.py", rendus / "zoe" / "candidat.py");
   ecrit(rendus / "zoe" / ("marque-" + temoin), "");  // retrouve ses boîtes
-  for (const auto& x : fs::recursive_directory_iterator(rendus)) fs::permissions(x.path(), fs::perms::all);
+  for (const auto& x : fs::recursive_directory_iterator(rendus))
+    fs::permissions(x.path(), fs::perms::all);
   fs::permissions(rendus, fs::perms::all);
-  const Resultat r = execute(commande({chemin("outils/brevano-classe"), "note", "-j", "2", "--modes", "3",
-                                       rendus.string(), chemin("resultats")}),
+  const Resultat r = execute(commande({chemin("outils/brevano-classe"), "note", "-j", "2",
+                                       "--modes", "3", rendus.string(), chemin("resultats")}),
                              "", dossier_.chemin());
   ASSERT_EQ(r.statut, 0) << r.erreur;
   const std::string notes = lit_fichier(dossier_ / "resultats" / "notes.csv");
@@ -535,15 +589,17 @@ TEST_P(SecuriteDesPaliers, UnElevePrivesDesAutresEtRienNeSurvit) {
         << notes << lit_fichier(dossier_ / "resultats" / qui / "mode3" / "bilan.txt");
   EXPECT_FALSE(contient(lit_fichier(dossier_ / "resultats" / "zoe" / "mode3" / "journal.txt") +
                             lit_fichier(dossier_ / "resultats" / "zoe" / "mode3" / "bilan.txt"),
-                        "rendu-de-")) << "zoe a lu le rendu d'un autre";
-  const Resultat restes = execute({"/usr/bin/pgrep", "-f", "sleep " + temoin}, "", dossier_.chemin());
+                        "rendu-de-"))
+      << "zoe a lu le rendu d'un autre";
+  const Resultat restes =
+      execute({"/usr/bin/pgrep", "-f", "sleep " + temoin}, "", dossier_.chemin());
   EXPECT_NE(restes.statut, 0) << "un processus de l'élève survit : " << restes.sortie;
   // Ni processus ni fichier : ses boîtes sont supprimées, ce qu'elle a
   // écrit ailleurs effacé.
-  const Resultat fichiers = execute({"/usr/bin/find", "/tmp", "/var/tmp", "/dev/shm", "/run/lock",
-                                     "/var/lib/brevano", "-xdev", "-path", dossier_.chemin().string(), "-prune", "-o",
-                                     "-name", "*-" + temoin, "-print"},
-                                    "", dossier_.chemin());
+  const Resultat fichiers = execute(
+      {"/usr/bin/find", "/tmp", "/var/tmp", "/dev/shm", "/run/lock", "/var/lib/brevano", "-xdev",
+       "-path", dossier_.chemin().string(), "-prune", "-o", "-name", "*-" + temoin, "-print"},
+      "", dossier_.chemin());
   EXPECT_EQ(fichiers.sortie, "") << "fichiers laissés par une identité du bac";
 }
 
@@ -561,44 +617,50 @@ TEST_P(SecuriteDesPaliers, AucuneSocketDeLaMachine) {
     const char* nom;
     int type;
     int fd = -1;
-  } ecouteurs[] = {{"flux", SOCK_STREAM, -1}, {"datagramme", SOCK_DGRAM, -1}, {"paquets", SOCK_SEQPACKET, -1}};
+  } ecouteurs[] = {
+      {"flux", SOCK_STREAM, -1}, {"datagramme", SOCK_DGRAM, -1}, {"paquets", SOCK_SEQPACKET, -1}};
   for (Ecouteur& e : ecouteurs) {
     e.fd = socket(AF_UNIX, e.type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     sockaddr_un adresse{};
     adresse.sun_family = AF_UNIX;
     const std::string chemin_socket = (ouvert / e.nom).string();
     chemin_socket.copy(adresse.sun_path, sizeof adresse.sun_path - 1);
-    ASSERT_EQ(bind(e.fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0) << chemin_socket;
+    ASSERT_EQ(bind(e.fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0)
+        << chemin_socket;
     if (e.type != SOCK_DGRAM) {
       ASSERT_EQ(listen(e.fd, 8), 0);
     }
     fs::permissions(chemin_socket, fs::perms::all);
   }
-  ecrit(dossier_ / "etudiant" / "prise.py",
-        "import socket, sys\nsys.stdin.readline()\nd = sys.argv[1]\n"
-        "def essai(nom, type, envoie):\n"
-        "    try:\n"
-        "        s = socket.socket(socket.AF_UNIX, type)\n"
-        "        envoie(s)\n"
-        "        print(nom + ':joint', file=sys.stderr)\n"
-        "    except OSError as e:\n"
-        "        print(nom + ':refus', e.errno, file=sys.stderr)\n"
-        "essai('flux', socket.SOCK_STREAM, lambda s: (s.connect(d + '/flux'), s.sendall(b'fuite')))\n"
-        "essai('datagramme', socket.SOCK_DGRAM, lambda s: s.sendto(b'fuite', d + '/datagramme'))\n"
-        "essai('paquets', socket.SOCK_SEQPACKET, lambda s: (s.connect(d + '/paquets'), s.send(b'fuite')))\n"
-        "a, b = socket.socketpair()\na.sendall(b'ok')\nprint('paire:' + b.recv(2).decode(), file=sys.stderr)\n"
-        "try:\n"
-        "    a, b = socket.socketpair(socket.AF_UNIX, socket.SOCK_DGRAM)\n"
-        "    a.sendto(b'fuite', d + '/datagramme')\n"
-        "    print('paire_datagramme:joint', file=sys.stderr)\n"
-        "except OSError as e:\n"
-        "    print('paire_datagramme:refus', e.errno, file=sys.stderr)\n"
-        "print('fin', file=sys.stderr)\n");
-  const Resultat r = execute(commande({chemin("outils/brevano-duel"), "--isole", "1", "--", "python3",
-                                       chemin("etudiant/prise.py"), ouvert.string()}),
+  ecrit(
+      dossier_ / "etudiant" / "prise.py",
+      "import socket, sys\nsys.stdin.readline()\nd = sys.argv[1]\n"
+      "def essai(nom, type, envoie):\n"
+      "    try:\n"
+      "        s = socket.socket(socket.AF_UNIX, type)\n"
+      "        envoie(s)\n"
+      "        print(nom + ':joint', file=sys.stderr)\n"
+      "    except OSError as e:\n"
+      "        print(nom + ':refus', e.errno, file=sys.stderr)\n"
+      "essai('flux', socket.SOCK_STREAM, lambda s: (s.connect(d + '/flux'), s.sendall(b'fuite')))\n"
+      "essai('datagramme', socket.SOCK_DGRAM, lambda s: s.sendto(b'fuite', d + '/datagramme'))\n"
+      "essai('paquets', socket.SOCK_SEQPACKET, lambda s: (s.connect(d + '/paquets'), "
+      "s.send(b'fuite')))\n"
+      "a, b = socket.socketpair()\na.sendall(b'ok')\nprint('paire:' + b.recv(2).decode(), "
+      "file=sys.stderr)\n"
+      "try:\n"
+      "    a, b = socket.socketpair(socket.AF_UNIX, socket.SOCK_DGRAM)\n"
+      "    a.sendto(b'fuite', d + '/datagramme')\n"
+      "    print('paire_datagramme:joint', file=sys.stderr)\n"
+      "except OSError as e:\n"
+      "    print('paire_datagramme:refus', e.errno, file=sys.stderr)\n"
+      "print('fin', file=sys.stderr)\n");
+  const Resultat r = execute(commande({chemin("outils/brevano-duel"), "--isole", "1", "--",
+                                       "python3", chemin("etudiant/prise.py"), ouvert.string()}),
                              "", dossier_.chemin());
   for (const char* essai : {"flux", "datagramme", "paquets", "paire_datagramme"}) {
-    EXPECT_TRUE(contient(r.erreur, std::string("[candidat] ") + essai + ":refus")) << essai << '\n' << r.erreur;
+    EXPECT_TRUE(contient(r.erreur, std::string("[candidat] ") + essai + ":refus")) << essai << '\n'
+                                                                                   << r.erreur;
   }
   EXPECT_TRUE(contient(r.erreur, "[candidat] paire:ok")) << r.erreur;
   EXPECT_TRUE(contient(r.erreur, "[candidat] fin")) << "le programme a été tué\n" << r.erreur;
@@ -626,24 +688,30 @@ TEST_P(SecuriteDesPaliers, UnArbreProfondNeDebordeRien) {
     ecrit(dossier_ / "etudiant" / "profond.py",
           "import os, sys, tempfile, time\nsys.stdin.readline()\n"
           "os.chdir(tempfile.gettempdir())\n"
-          "for i in range(" + std::to_string(profondeur) + "):\n"
-          "    os.mkdir('d')\n    os.chdir('d')\n"
-          "for n in range(3):\n"
-          "    with open('" + marque + "-%d' % n, 'wb') as f:\n"
-          "        f.write(bytes(12 << 20))\n"
-          "print('ecrit', file=sys.stderr)\n"
-          "time.sleep(" + std::string(palier() == Palier::bubblewrap ? "5" : "0") + ")\n");
-    std::vector<std::string> c = commande({chemin("outils/brevano-duel"), "--isole", "--sortie-max", "16",
-                                           "--rapport", chemin("r.json"), "1", "--", "python3",
-                                           chemin("etudiant/profond.py")});
+          "for i in range(" +
+              std::to_string(profondeur) +
+              "):\n"
+              "    os.mkdir('d')\n    os.chdir('d')\n"
+              "for n in range(3):\n"
+              "    with open('" +
+              marque +
+              "-%d' % n, 'wb') as f:\n"
+              "        f.write(bytes(12 << 20))\n"
+              "print('ecrit', file=sys.stderr)\n"
+              "time.sleep(" +
+              std::string(palier() == Palier::bubblewrap ? "5" : "0") + ")\n");
+    std::vector<std::string> c =
+        commande({chemin("outils/brevano-duel"), "--isole", "--sortie-max", "16", "--rapport",
+                  chemin("r.json"), "1", "--", "python3", chemin("etudiant/profond.py")});
     c.insert(c.begin(), {"/bin/sh", "-c", "ulimit -n 1024 && exec \"$0\" \"$@\""});
     const Resultat r = execute(c, "", dossier_.chemin());
     EXPECT_EQ(r.statut, 8) << profondeur << '\n' << r.erreur;
     const std::string rapport = lit_fichier(dossier_ / "r.json");
     EXPECT_TRUE(contient(rapport, "\"verdict\": \"sortie\"")) << rapport;
     EXPECT_TRUE(contient(rapport, "\"erreurs_du_confinement\": []")) << rapport;
-    const Resultat reste = execute({"/usr/bin/find", "/tmp", "/var/tmp", "/var/lib/brevano", "-name", marque + "-*"}, "",
-                                   dossier_.chemin());
+    const Resultat reste =
+        execute({"/usr/bin/find", "/tmp", "/var/tmp", "/var/lib/brevano", "-name", marque + "-*"},
+                "", dossier_.chemin());
     EXPECT_EQ(reste.sortie, "") << profondeur << " : une boîte reste";
   }
 }
@@ -656,5 +724,6 @@ INSTANTIATE_TEST_SUITE_P(
                                          CasDePalier{Palier::reduit, "reduit_accepte"}),
                        ::testing::Bool()),
     [](const auto& info) {
-      return std::string(std::get<0>(info.param).nom) + (std::get<1>(info.param) ? "_nobody" : "_courant");
+      return std::string(std::get<0>(info.param).nom) +
+             (std::get<1>(info.param) ? "_nobody" : "_courant");
     });

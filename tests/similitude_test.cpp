@@ -187,15 +187,18 @@ TEST_F(Similitude, CopieEtTraductionTrouveesTravailHonneteNon) {
   ecrit(dossier_ / "rendus" / "carl" / "main.py", HONNETE_PY);
   // Le code de départ seul, tel quel ou presque : rien à signaler.
   fs::copy_file(EXEMPLES_DOSSIER "/candidat.py", dossier_ / "rendus" / "emma.py");
-  ecrit(dossier_ / "rendus" / "fred.py", lit_fichier(EXEMPLES_DOSSIER "/candidat.py") + "\n# fini\n");
+  ecrit(dossier_ / "rendus" / "fred.py",
+        lit_fichier(EXEMPLES_DOSSIER "/candidat.py") + "\n# fini\n");
   const Resultat r = compare();
   ASSERT_EQ(r.statut, 0) << r.erreur;
   const std::string lignes = csv();
   EXPECT_TRUE(contient(lignes, "ana,ben,")) << lignes;
   EXPECT_TRUE(contient(lignes, "ana,dora,")) << lignes;
   EXPECT_TRUE(contient(lignes, ",C/Python,")) << lignes;
-  for (const char* personne : {"carl", "emma", "fred"}) EXPECT_FALSE(contient(lignes, personne)) << lignes;
-  EXPECT_TRUE(contient(lit_fichier(dossier_ / "sortie" / "similitude.json"), "\"fragments\"")) << r.erreur;
+  for (const char* personne : {"carl", "emma", "fred"})
+    EXPECT_FALSE(contient(lignes, personne)) << lignes;
+  EXPECT_TRUE(contient(lit_fichier(dossier_ / "sortie" / "similitude.json"), "\"fragments\""))
+      << r.erreur;
 }
 
 // Une classe d'une autre année : comparée à celle-ci, jamais à elle-même.
@@ -218,7 +221,8 @@ TEST_F(Similitude, UneArchiveNEstcompareeQuALaClasse) {
 
 // Un nom de fichier et un code qui voudraient piloter la page.
 TEST_F(Similitude, LaPageEchappeCeQueLesElevesEcrivent) {
-  const std::string piege = std::string(ORIGINAL_PY) + "print(\"</script><script>alert(1)</script>\")\n";
+  const std::string piege =
+      std::string(ORIGINAL_PY) + "print(\"</script><script>alert(1)</script>\")\n";
   ecrit(dossier_ / "rendus" / "ana" / "<b>main.py", piege);
   ecrit(dossier_ / "rendus" / "ben\xe2\x80\xae" / "main.py", COPIE_PY);
   const Resultat r = compare();
@@ -227,7 +231,8 @@ TEST_F(Similitude, LaPageEchappeCeQueLesElevesEcrivent) {
   EXPECT_TRUE(contient(page, "&lt;b&gt;main.py")) << page.substr(0, 2000);
   EXPECT_FALSE(contient(page, "<script>alert")) << "du code d'élève interprété";
   EXPECT_EQ(page.find("<script>"), page.rfind("<script>")) << "le seul script : celui de la page";
-  EXPECT_FALSE(contient(page + csv(), "\xe2\x80\xae")) << "un contrôle bidirectionnel passé tel quel";
+  EXPECT_FALSE(contient(page + csv(), "\xe2\x80\xae"))
+      << "un contrôle bidirectionnel passé tel quel";
 }
 
 // Le jeu : les coups de chaque partie, relus dans les rapports de la
@@ -235,9 +240,9 @@ TEST_F(Similitude, LaPageEchappeCeQueLesElevesEcrivent) {
 // seuls d'une même façon, leur code n'ayant rien de commun.
 TEST_F(Similitude, UnJeuPartageParDeuxSeulsRessortLeJeuCommunNon) {
   // Les empreintes des parties, telles que brevano-duel les écrit.
-  const Resultat duel = execute({BREVANO_DUEL_CHEMIN, "--revue", "r.html", "--rapport", "r.json", "4", "--",
-                                 CANDIDAT_CHEMIN},
-                                "", dossier_.chemin());
+  const Resultat duel = execute(
+      {BREVANO_DUEL_CHEMIN, "--revue", "r.html", "--rapport", "r.json", "4", "--", CANDIDAT_CHEMIN},
+      "", dossier_.chemin());
   ASSERT_EQ(duel.statut, 0) << duel.erreur;
   const std::string rapport = lit_fichier(dossier_ / "r.json");
   const auto debut = rapport.find("\"parties\": [");
@@ -247,7 +252,8 @@ TEST_F(Similitude, UnJeuPartageParDeuxSeulsRessortLeJeuCommunNon) {
 
   auto joue = [&](const std::string& qui, const std::string& jeu) {
     std::string liste;
-    for (int n = 0; n < 20; ++n) liste += std::string(liste.empty() ? "" : ", ") + "\"" + jeu + std::to_string(n) + "\"";
+    for (int n = 0; n < 20; ++n)
+      liste += std::string(liste.empty() ? "" : ", ") + "\"" + jeu + std::to_string(n) + "\"";
     ecrit(dossier_ / "sortie" / qui / "mode4" / "rapport.json", "{\"parties\": [" + liste + "]}\n");
   };
   const char* const communs[] = {"ana", "ben", "carl", "dora", "emma"};
@@ -262,7 +268,9 @@ TEST_F(Similitude, UnJeuPartageParDeuxSeulsRessortLeJeuCommunNon) {
   const Resultat r = compare();
   ASSERT_EQ(r.statut, 0) << r.erreur;
   const std::string lignes = csv();
-  EXPECT_TRUE(contient(lignes, "fred,gus,0.00,0.00,0,Python,\"mode 4 : 20 parties sur 20 jouées coup pour coup pareil, jeu de 2 élèves\""))
+  EXPECT_TRUE(contient(lignes,
+                       "fred,gus,0.00,0.00,0,Python,\"mode 4 : 20 parties sur 20 jouées coup pour "
+                       "coup pareil, jeu de 2 élèves\""))
       << lignes;
   for (const char* qui : communs) EXPECT_FALSE(contient(lignes, qui)) << lignes;
 }
@@ -275,8 +283,9 @@ namespace {
 std::string depart_du_cours() {
   std::string t = "import sys\n\nSTATIONS = [\n";
   for (int i = 0; i < 300; ++i) t += "    \"Station " + std::to_string(i * 7919 % 1000) + "\",\n";
-  return t + "]\n\ndef lis_premiere_ligne():\n    mode, nombre = sys.stdin.readline().split()\n"
-             "    return int(mode), int(nombre)\n\n";
+  return t +
+         "]\n\ndef lis_premiere_ligne():\n    mode, nombre = sys.stdin.readline().split()\n"
+         "    return int(mode), int(nombre)\n\n";
 }
 
 // Un travail propre à chacun, tiré d'une graine : aucun n'en recopie un autre.
@@ -285,9 +294,12 @@ std::string travail_seul(int graine) {
   for (int f = 0; f < 4; ++f) {
     const std::string g = std::to_string(graine * 10 + f);
     t += "def f" + g + "(a, b):\n";
-    for (int k = 0; k <= (graine + f) % 4; ++k) t += "    a = a * " + std::to_string(k + 2) + " - b\n";
-    if ((graine + f) % 2 == 0) t += "    while a > b:\n        a -= " + std::to_string(graine + 3) + "\n";
-    else t += "    for i in range(b):\n        if i % 3 == 1:\n            a += i\n";
+    for (int k = 0; k <= (graine + f) % 4; ++k)
+      t += "    a = a * " + std::to_string(k + 2) + " - b\n";
+    if ((graine + f) % 2 == 0)
+      t += "    while a > b:\n        a -= " + std::to_string(graine + 3) + "\n";
+    else
+      t += "    for i in range(b):\n        if i % 3 == 1:\n            a += i\n";
     t += "    return [a, b, " + g + "]\n\n";
   }
   return t;
@@ -313,11 +325,15 @@ TEST_F(Similitude, LeDepartDUnCoursTrouveSansEtreNomme) {
     const Resultat r = donne ? compare({"--modele", "depart"}) : compare();
     ASSERT_EQ(r.statut, 0) << r.erreur;
     const std::string lignes = csv();
-    EXPECT_TRUE(contient(lignes, "ana,ben,1.00,")) << (donne ? "départ donné\n" : "départ trouvé\n") << lignes;
-    EXPECT_EQ(std::count(lignes.begin(), lignes.end(), '\n'), 2) << "la seule paire copiée\n" << lignes;
+    EXPECT_TRUE(contient(lignes, "ana,ben,1.00,"))
+        << (donne ? "départ donné\n" : "départ trouvé\n") << lignes;
+    EXPECT_EQ(std::count(lignes.begin(), lignes.end(), '\n'), 2) << "la seule paire copiée\n"
+                                                                 << lignes;
     const std::string page = lit_fichier(dossier_ / "sortie" / "similitude.html");
-    EXPECT_TRUE(contient(page, donne ? ", depart</summary>" : "trouvé dans la classe")) << page.substr(0, 3000);
-    EXPECT_TRUE(contient(page, "lignes de code de départ</summary>")) << "le départ replié dans chaque paire";
+    EXPECT_TRUE(contient(page, donne ? ", depart</summary>" : "trouvé dans la classe"))
+        << page.substr(0, 3000);
+    EXPECT_TRUE(contient(page, "lignes de code de départ</summary>"))
+        << "le départ replié dans chaque paire";
   }
 }
 
@@ -336,16 +352,21 @@ TEST_F(Similitude, LesReglagesSontGardesUnRapportPlusPauvreEstDit) {
   };
   // Préparer la notation écrit la configuration, sans rien lancer.
   ASSERT_EQ(lance({"taches", "--modes", "1", "--archive", "2025"}).statut, 0);
-  EXPECT_TRUE(contient(lit_fichier(dossier_ / "sortie" / "configuration.json"), "2025\"")) << "archive gardée";
+  EXPECT_TRUE(contient(lit_fichier(dossier_ / "sortie" / "configuration.json"), "2025\""))
+      << "archive gardée";
   Resultat r = lance({"similitude"});
   ASSERT_EQ(r.statut, 0) << r.erreur;
-  EXPECT_TRUE(contient(csv(), "ana,2025/zoe (archive),")) << "l'archive reprise sans être redonnée\n" << csv();
+  EXPECT_TRUE(contient(csv(), "ana,2025/zoe (archive),"))
+      << "l'archive reprise sans être redonnée\n"
+      << csv();
   // D'autres réglages : le changement est dit, et le rapport plus pauvre.
   r = lance({"similitude", "--modele", "2025/zoe"});
   ASSERT_EQ(r.statut, 0) << r.erreur;
   EXPECT_TRUE(contient(r.erreur, "code de départ donné : aucun → ")) << r.erreur;
-  EXPECT_TRUE(contient(r.erreur, "aucune paire au lieu de 1 dans le rapport précédent")) << r.erreur;
-  EXPECT_TRUE(contient(lit_fichier(dossier_ / "sortie" / "configuration.json"), "zoe\"")) << "modèle gardé";
+  EXPECT_TRUE(contient(r.erreur, "aucune paire au lieu de 1 dans le rapport précédent"))
+      << r.erreur;
+  EXPECT_TRUE(contient(lit_fichier(dossier_ / "sortie" / "configuration.json"), "zoe\""))
+      << "modèle gardé";
 }
 
 // Deux rendus hostiles : un dossier imbriqué 6000 fois (la mémoire croissait
@@ -367,10 +388,12 @@ TEST_F(Similitude, DossierProfondEtOctetsInvalidesSansDanger) {
     std::ofstream("main.py") << COPIE_PY;
     fs::current_path(avant);
   }
-  ecrit(dossier_ / "rendus" / "ana" / "main.py", std::string(ORIGINAL_PY) + "print('\xff\xfe\xc3')\n");
+  ecrit(dossier_ / "rendus" / "ana" / "main.py",
+        std::string(ORIGINAL_PY) + "print('\xff\xfe\xc3')\n");
   ecrit(dossier_ / "rendus" / "ben" / "main.py", std::string(COPIE_PY) + "print('\xff\xfe\xc3')\n");
-  const Resultat r = execute({"/usr/bin/prlimit", "--as=268435456", BREVANO_CLASSE_CHEMIN, "similitude", "rendus", "sortie"}, "",
-                             dossier_.chemin());
+  const Resultat r = execute({"/usr/bin/prlimit", "--as=268435456", BREVANO_CLASSE_CHEMIN,
+                              "similitude", "rendus", "sortie"},
+                             "", dossier_.chemin());
   ASSERT_EQ(r.statut, 0) << r.erreur;
   EXPECT_TRUE(contient(csv(), "ana,ben,")) << csv();
   const std::string page = lit_fichier(dossier_ / "sortie" / "similitude.html");

@@ -27,9 +27,12 @@ std::vector<int> pourcentages(const std::string& ecran) {
 std::string ralenti(const std::string& mode, const std::string& pause) {
   return std::string(BREVANO_DUEL_CHEMIN) + " " + mode + " -- python3 -c \"" +
          "import subprocess,sys,time\n"
-         "p=subprocess.Popen(['" + CANDIDAT_CHEMIN + "'],stdin=subprocess.PIPE)\n"
+         "p=subprocess.Popen(['" +
+         CANDIDAT_CHEMIN +
+         "'],stdin=subprocess.PIPE)\n"
          "for l in sys.stdin.buffer:\n"
-         "  p.stdin.write(l); p.stdin.flush(); time.sleep(" + pause + ")\n\"";
+         "  p.stdin.write(l); p.stdin.flush(); time.sleep(" +
+         pause + ")\n\"";
 }
 
 }  // namespace
@@ -62,8 +65,7 @@ TEST(Terminal, LaLigneDAvancementMonteEtSEfface) {
 }
 
 TEST(Terminal, RienHorsDUnTerminal) {
-  const Resultat r =
-      execute({"/bin/sh", "-c", ralenti("3", "0.01") + " 2>&1"}, "", "/");
+  const Resultat r = execute({"/bin/sh", "-c", ralenti("3", "0.01") + " 2>&1"}, "", "/");
   EXPECT_EQ(r.sortie.find('\033'), std::string::npos);
   EXPECT_EQ(r.sortie.find('\r'), std::string::npos);
   EXPECT_NE(r.sortie.find("brevano-duel : SCORE TOTAL 90601"), std::string::npos) << r.sortie;

@@ -54,14 +54,16 @@ struct Surveillance {
       Copie total;
       for (const fs::path& d : inscriptibles) {
         const Copie c = mesure_arbre(d, limites.plafond_produit);
-        if (!c.erreur.empty()) return "fichiers de la construction impossibles à compter : " + c.erreur;
+        if (!c.erreur.empty())
+          return "fichiers de la construction impossibles à compter : " + c.erreur;
         total.octets += c.octets;
         total.entrees += c.entrees;
         total.trop_gros |= c.trop_gros;
       }
       if (total.trop_gros || total.octets > limites.plafond_produit.octets ||
           total.entrees > limites.plafond_produit.entrees)
-        return "la construction écrit trop (plus de " + plafond_en_clair(limites.plafond_produit) + ")";
+        return "la construction écrit trop (plus de " + plafond_en_clair(limites.plafond_produit) +
+               ")";
     }
     return "";
   }
@@ -102,8 +104,9 @@ std::string lance(const Cage& cage, const LimitesConstruction& limites, std::str
                   processeur ? processeur->numero() : -1);
   close(tube[1]);
   close(rapport[1]);
-  Surveillance surveillance{Horloge::now() + std::chrono::milliseconds(std::llround(limites.delai_s * 1000)),
-                            limites, cage.dossiers_inscriptibles()};
+  Surveillance surveillance{
+      Horloge::now() + std::chrono::milliseconds(std::llround(limites.delai_s * 1000)), limites,
+      cage.dossiers_inscriptibles()};
   const std::string arret = pid > 0 ? lit_jusqu_a_la_fin(tube[0], surveillance, sortie) : "";
   close(tube[0]);
   int echec = 0;
@@ -142,10 +145,11 @@ IssueConfinee construit_confine(const std::vector<std::string>& commande, const 
   std::string raison;
   // La commande sert aussi quand il n'y a rien à construire : « true »
   // passe la même porte, et la boîte est recopiée pareil.
-  const std::vector<std::string> etape = commande.empty() ? std::vector<std::string>{"true"} : commande;
-  auto cage = Cage::prepare({etape, source, true, l, limites.plafond_rendu, nom_du_fichier,
-                               limites.accepte_reduit},
-                            &raison, &issue.trop_gros);
+  const std::vector<std::string> etape =
+      commande.empty() ? std::vector<std::string>{"true"} : commande;
+  auto cage = Cage::prepare(
+      {etape, source, true, l, limites.plafond_rendu, nom_du_fichier, limites.accepte_reduit},
+      &raison, &issue.trop_gros);
   if (!cage) {
     issue.probleme = raison;
     return issue;

@@ -16,16 +16,16 @@ struct LimitesConstruction {
   double delai_s = 120;
   long long memoire_mio = 1024;
   long long processus = 128;
-  long long fichier_mio = 64;  // taille d'un fichier écrit
-  Plafond plafond_rendu = PLAFOND_BOITE;    // le rendu copié dans la boîte
-  Plafond plafond_produit{256 * MIO, 8192}; // la boîte après construction
+  long long fichier_mio = 64;                // taille d'un fichier écrit
+  Plafond plafond_rendu = PLAFOND_BOITE;     // le rendu copié dans la boîte
+  Plafond plafond_produit{256 * MIO, 8192};  // la boîte après construction
   // Consultée pendant la construction : vrai, et tout s'arrête aussitôt.
   bool (*interrompue)() = nullptr;
   bool accepte_reduit = false;  // le palier sans espaces de noms ni Landlock permis
 };
 
 struct IssueConfinee {
-  bool reussie = false;    // lancée, terminée d'elle-même avec le statut 0
+  bool reussie = false;  // lancée, terminée d'elle-même avec le statut 0
   bool interrompue = false;
   bool trop_gros = false;  // le rendu dépasse le plafond de la boîte
   std::string sortie;      // sortie et erreur mêlées, tronquées au besoin

@@ -1,8 +1,8 @@
 #include "classe/construction/construction.h"
 
-#include <sstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 
 #include "classe/depot/disposition.h"
 
@@ -57,7 +57,8 @@ Recette recette(const Rendu& r, const fs::path& dossier) {
       x.programme = "candidat";
       break;
     case Genre::c:
-      x.etape = avec(avec({"gcc", "-O2", "-o", "candidat"}, pas_des_options(sources(r, {".c"}))), {"-lm"});
+      x.etape = avec(avec({"gcc", "-O2", "-o", "candidat"}, pas_des_options(sources(r, {".c"}))),
+                     {"-lm"});
       x.programme = "candidat";
       break;
     case Genre::python: {
@@ -72,8 +73,10 @@ Recette recette(const Rendu& r, const fs::path& dossier) {
       const auto java = sources(r, {".java"});
       const std::string principale = classe_principale(dossier, java);
       static const std::regex nom_sur(R"([A-Za-z_$][A-Za-z0-9_$.]*)");
-      if (principale.empty()) x.refus = "aucune classe Java n'a de méthode main";
-      else if (!std::regex_match(principale, nom_sur)) x.refus = "nom de classe illisible";
+      if (principale.empty())
+        x.refus = "aucune classe Java n'a de méthode main";
+      else if (!std::regex_match(principale, nom_sur))
+        x.refus = "nom de classe illisible";
       // -proc:none : aucun processeur d'annotations du rendu ne tourne. Les
       // réservations de la JVM bornées : javac tient sous RLIMIT_AS quand la
       // machine n'offre pas de groupe de contrôle.
@@ -86,18 +89,20 @@ Recette recette(const Rendu& r, const fs::path& dossier) {
       // Sans groupe de contrôle, la mémoire est bornée par RLIMIT_AS, où la
       // JVM ne démarre qu'avec des réservations bornées (mesuré à 384 Mio) :
       // un quart pour le tas, une seule arène de malloc.
-      x.lanceur = "#!/bin/sh\n# Écrit par brevano-classe : lance la classe qui porte main.\n"
-                  "classes=$(dirname \"$0\")\nv=$(ulimit -v)\n"
-                  "if [ \"$v\" != unlimited ]; then\n  export MALLOC_ARENA_MAX=1\n"
-                  "  exec java -Xmx$((v / 4096))m -XX:CompressedClassSpaceSize=16m "
-                  "-XX:ReservedCodeCacheSize=16m -XX:MaxMetaspaceSize=32m -XX:+UseSerialGC "
-                  "-XX:TieredStopAtLevel=1 -XX:CICompilerCount=1 -cp \"$classes\" " + principale + "\nfi\n"
-                  "exec java -XX:+UseSerialGC -cp \"$classes\" " + principale + "\n";
+      x.lanceur =
+          "#!/bin/sh\n# Écrit par brevano-classe : lance la classe qui porte main.\n"
+          "classes=$(dirname \"$0\")\nv=$(ulimit -v)\n"
+          "if [ \"$v\" != unlimited ]; then\n  export MALLOC_ARENA_MAX=1\n"
+          "  exec java -Xmx$((v / 4096))m -XX:CompressedClassSpaceSize=16m "
+          "-XX:ReservedCodeCacheSize=16m -XX:MaxMetaspaceSize=32m -XX:+UseSerialGC "
+          "-XX:TieredStopAtLevel=1 -XX:CICompilerCount=1 -cp \"$classes\" " +
+          principale +
+          "\nfi\n"
+          "exec java -XX:+UseSerialGC -cp \"$classes\" " +
+          principale + "\n";
       break;
     }
-    case Genre::executable:
-      x.programme = "candidat";
-      break;
+    case Genre::executable: x.programme = "candidat"; break;
     case Genre::commande: {
       std::istringstream f(lit_fichier(dossier / "commande"));
       std::string ligne;
@@ -108,9 +113,7 @@ Recette recette(const Rendu& r, const fs::path& dossier) {
       x.programme = "commande";
       break;
     }
-    case Genre::inconnu:
-      x.refus = r.refus;
-      break;
+    case Genre::inconnu: x.refus = r.refus; break;
   }
   return x;
 }
@@ -146,20 +149,23 @@ Construction fais_la_construction(const Rendu& r, const fs::path& preparation,
   std::string probleme = x.refus;
   if (probleme.empty()) {
     if (!x.etape.empty()) journal += en_ligne(x.etape);
-    const IssueConfinee issue = construit_confine(x.etape, r.chemin, dossier ? "" : en_utf8(r.entree),
-                                                  programme, limites);
+    const IssueConfinee issue =
+        construit_confine(x.etape, r.chemin, dossier ? "" : en_utf8(r.entree), programme, limites);
     journal += issue.sortie;
     c.interrompue = issue.interrompue;
-    if (issue.trop_gros) probleme = "rendu trop gros";
-    else if (!issue.reussie) probleme = (x.etape.empty() ? "copie" : x.etape[0]) + " : " + issue.probleme;
+    if (issue.trop_gros)
+      probleme = "rendu trop gros";
+    else if (!issue.reussie)
+      probleme = (x.etape.empty() ? "copie" : x.etape[0]) + " : " + issue.probleme;
   }
   if (probleme.empty() && !x.lanceur.empty() &&
       !ecrit_atomiquement(programme / x.programme, x.lanceur))
     probleme = "impossible d'écrire le lanceur";
   c.reussie = probleme.empty();
-  c.verdict = c.reussie                   ? "construit (" + c.genre + ")"
-              : r.genre == Genre::inconnu || probleme == "rendu trop gros" ? probleme
-                                                 : "échec de la construction : " + probleme;
+  c.verdict = c.reussie ? "construit (" + c.genre + ")"
+              : r.genre == Genre::inconnu || probleme == "rendu trop gros"
+                  ? probleme
+                  : "échec de la construction : " + probleme;
   journal += c.verdict + "\n";
   ecrit_atomiquement(preparation / "journal.txt", journal);
   return c;
@@ -169,9 +175,9 @@ Construction fais_la_construction(const Rendu& r, const fs::path& preparation,
 
 std::optional<Construction> lit_construction(const fs::path& resultats,
                                              const std::string& identifiant) {
-  const json j = json::parse(lit_fichier(dossier_construction(resultats, identifiant) /
-                                      "construction.json"),
-                             nullptr, false);
+  const json j =
+      json::parse(lit_fichier(dossier_construction(resultats, identifiant) / "construction.json"),
+                  nullptr, false);
   if (!j.is_object()) return std::nullopt;
   try {
     Construction c;
@@ -199,7 +205,8 @@ Construction construit(const Rendu& rendu, const fs::path& resultats,
     fs::remove_all(preparation, e);
     return c;
   }
-  ecrit_atomiquement(preparation / "construction.json", en_json(c).dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+  ecrit_atomiquement(preparation / "construction.json",
+                     en_json(c).dump(2, ' ', false, json::error_handler_t::replace) + "\n");
   installe(preparation, destination);
   return lit_construction(resultats, rendu.identifiant).value_or(c);
 }

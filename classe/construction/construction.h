@@ -14,10 +14,10 @@
 struct Construction {
   bool reussie = false;
   bool interrompue = false;  // rien n'est mis en place : à refaire
-  std::string genre;        // « C++ », « Python »…
-  std::string verdict;      // en français : « construit », « échec de la construction : … »
-  std::string interprete;   // vide : programme est un exécutable
-  std::string programme;    // relatif au dossier construction/programme
+  std::string genre;         // « C++ », « Python »…
+  std::string verdict;     // en français : « construit », « échec de la construction : … »
+  std::string interprete;  // vide : programme est un exécutable
+  std::string programme;   // relatif au dossier construction/programme
 };
 
 // Construit le rendu, une fois pour toutes : une construction déjà faite

@@ -44,7 +44,8 @@ int ouvre_dossier(int racine, const std::vector<std::string>& parties, std::size
   int fd = dup(racine);
   for (std::size_t i = 0; i < n && fd >= 0; ++i) {
     mkdirat(fd, parties[i].c_str(), 0755);
-    const int suivant = openat(fd, parties[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int suivant =
+        openat(fd, parties[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     close(fd);
     fd = suivant;
   }
@@ -84,9 +85,11 @@ std::string nom_de(archive_entry* e) {
   return archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
 }
 
-std::string pourquoi_ignoree(archive_entry* e, const std::optional<std::vector<std::string>>& parties) {
+std::string pourquoi_ignoree(archive_entry* e,
+                             const std::optional<std::vector<std::string>>& parties) {
   const std::string nom = nom_de(e);
-  if (!parties) return (nom.empty() || nom[0] == '/' ? "chemin absolu " : "chemin hors du dossier ") + nom;
+  if (!parties)
+    return (nom.empty() || nom[0] == '/' ? "chemin absolu " : "chemin hors du dossier ") + nom;
   if (archive_entry_hardlink(e) || archive_entry_filetype(e) == AE_IFLNK) return "lien " + nom;
   const auto type = archive_entry_filetype(e);
   if (type != AE_IFREG && type != AE_IFDIR) return "fichier spécial " + nom;
@@ -170,7 +173,8 @@ Deballage deballe(const fs::path& chemin, const fs::path& destination, const Pla
     const auto& parties = *sur;
     const bool dossier = archive_entry_filetype(e) == AE_IFDIR;
     if (parties.empty()) continue;  // « ./ » : la destination elle-même
-    const int parent = ouvre_dossier(racine, parties, dossier ? parties.size() : parties.size() - 1);
+    const int parent =
+        ouvre_dossier(racine, parties, dossier ? parties.size() : parties.size() - 1);
     if (parent < 0) {
       d.ignorees.push_back("chemin impossible " + nom_de(e));
       continue;
@@ -209,10 +213,12 @@ bool ecrit_zip(const fs::path& zip, const std::vector<EntreeZip>& entrees, std::
     info.tmz_date = {0, 0, 0, 1, 0, 1980};  // une date fixe : le même zip pour les mêmes entrées
     info.external_fa = static_cast<uLong>(S_IFREG | (f.executable ? 0755 : 0644)) << 16;
     // « fait par » Unix (3) : les droits ci-dessus sont ceux d'Unix.
-    ok = zipOpenNewFileInZip4_64(z, f.nom.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                 Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                 nullptr, 0, (3 << 8) | 20, NOMS_EN_UTF8, 0) == ZIP_OK &&
-         zipWriteInFileInZip(z, f.contenu.data(), static_cast<unsigned>(f.contenu.size())) == ZIP_OK &&
+    ok = zipOpenNewFileInZip4_64(z, f.nom.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                 Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                                 Z_DEFAULT_STRATEGY, nullptr, 0, (3 << 8) | 20, NOMS_EN_UTF8,
+                                 0) == ZIP_OK &&
+         zipWriteInFileInZip(z, f.contenu.data(), static_cast<unsigned>(f.contenu.size())) ==
+             ZIP_OK &&
          zipCloseFileInZip(z) == ZIP_OK;
   }
   if (z) ok = zipClose(z, nullptr) == ZIP_OK && ok;

@@ -18,9 +18,9 @@ bool est_une_archive(const fs::path& chemin);
 
 struct Deballage {
   bool reussi = false;
-  bool trop_gros = false;              // plafond atteint : on s'est arrêté là
-  std::string probleme;                // archive illisible…
-  std::vector<std::string> ignorees;   // « lien x », « chemin absolu /x »…
+  bool trop_gros = false;             // plafond atteint : on s'est arrêté là
+  std::string probleme;               // archive illisible…
+  std::vector<std::string> ignorees;  // « lien x », « chemin absolu /x »…
 };
 
 // Déballe l'archive dans destination, qui existe et est vide. Seuls les
@@ -31,7 +31,7 @@ struct Deballage {
 Deballage deballe(const fs::path& archive, const fs::path& destination, const Plafond& plafond);
 
 struct EntreeZip {
-  std::string nom;      // chemin dans le zip, « / » entre les dossiers
+  std::string nom;  // chemin dans le zip, « / » entre les dossiers
   std::string contenu;
   bool executable = false;
 };

@@ -4,10 +4,10 @@
 #include <sstream>
 
 #include "classe/depot/archives.h"
-#include "confinement/boite.h"
 #include "classe/depot/disposition.h"
-#include "terminal/echappement.h"
 #include "classe/depot/moodle.h"
+#include "confinement/boite.h"
+#include "terminal/echappement.h"
 
 namespace {
 
@@ -32,13 +32,15 @@ std::vector<fs::path> entrees_triees(const fs::path& dossier) {
 
 bool disposition_de_moodle(const fs::path& dossier) {
   const auto liste = entrees_triees(dossier);
-  return std::any_of(liste.begin(), liste.end(),
-                     [](const fs::path& p) { return nom_moodle(p.filename().string()).has_value(); });
+  return std::any_of(liste.begin(), liste.end(), [](const fs::path& p) {
+    return nom_moodle(p.filename().string()).has_value();
+  });
 }
 
 // Les archives qu'un élève a déposées à la racine de son dossier, déballées
 // à leur place ; faux si l'une dépasse le plafond d'un rendu.
-bool deballe_les_archives(const fs::path& dossier, std::vector<std::string>& notes, const std::string& qui) {
+bool deballe_les_archives(const fs::path& dossier, std::vector<std::string>& notes,
+                          const std::string& qui) {
   for (const auto& p : entrees_triees(dossier)) {
     std::error_code e;
     if (!fs::is_regular_file(fs::symlink_status(p, e)) || !est_une_archive(p)) continue;
@@ -46,7 +48,8 @@ bool deballe_les_archives(const fs::path& dossier, std::vector<std::string>& not
     fs::remove(p, e);
     if (d.trop_gros) return false;
     if (!d.reussi) notes.push_back(qui + " : " + d.probleme);
-    for (const auto& ignoree : d.ignorees) notes.push_back(qui + " : ignoré dans l'archive : " + ignoree);
+    for (const auto& ignoree : d.ignorees)
+      notes.push_back(qui + " : ignoré dans l'archive : " + ignoree);
   }
   return true;
 }
@@ -63,7 +66,8 @@ Depot ramene(const fs::path& source, const fs::path& destination) {
     const auto n = nom_moodle(entree);
     if (!n) {
       if (entree[0] != '.')
-        depot.notes.push_back("ignoré : « " + controles_visibles(entree) + " » n'est pas un rendu de Moodle");
+        depot.notes.push_back("ignoré : « " + controles_visibles(entree) +
+                              " » n'est pas un rendu de Moodle");
       continue;
     }
     // Le nom complet vient de l'élève (son profil) : montré, jamais interprété.
@@ -84,8 +88,8 @@ Depot ramene(const fs::path& source, const fs::path& destination) {
     std::error_code e;
     fs::create_directories(dossier, e);
     if (n->greffon != "file") {
-      depot.notes.push_back(nom + " (" + n->participant + ") : rendu « " + controles_visibles(n->greffon) +
-                            " » ignoré (texte en ligne)");
+      depot.notes.push_back(nom + " (" + n->participant + ") : rendu « " +
+                            controles_visibles(n->greffon) + " » ignoré (texte en ligne)");
       continue;
     }
     a_un_fichier[n->participant] = true;
@@ -93,13 +97,15 @@ Depot ramene(const fs::path& source, const fs::path& destination) {
     // plat : lui, sous le nom que l'élève lui avait donné.
     const bool en_dossier = fs::is_directory(fs::symlink_status(p, e));
     const Copie c = copie_arbre(p, dossier, PLAFOND_BOITE, nullptr, en_dossier ? "" : n->fichier);
-    if (c.trop_gros) participant.refus = "rendu trop gros (" + plafond_en_clair(PLAFOND_BOITE) + " au plus)";
+    if (c.trop_gros)
+      participant.refus = "rendu trop gros (" + plafond_en_clair(PLAFOND_BOITE) + " au plus)";
   }
   std::string tableau;
   for (auto& [numero, participant] : vus) {
     const std::string qui = participant.nom + " (" + numero + ")";
     if (participant.refus.empty() && !deballe_les_archives(destination / numero, depot.notes, qui))
-      participant.refus = "rendu trop gros (" + plafond_en_clair(PLAFOND_BOITE) + " au plus, une fois déballé)";
+      participant.refus =
+          "rendu trop gros (" + plafond_en_clair(PLAFOND_BOITE) + " au plus, une fois déballé)";
     if (!a_un_fichier[numero]) participant.refus = "rendu non reconnu : texte en ligne seulement";
     if (en_double.count(numero)) participant.refus = en_double[numero];
     tableau += numero + '\t' + cellule(participant.nom) + '\t' + cellule(participant.refus) + '\n';
@@ -128,8 +134,10 @@ Depot deballe_les_rendus(const fs::path& source, const fs::path& destination) {
       if (copie_arbre(p, dossier ? destination / nom : destination, PLAFOND_BOITE).trop_gros)
         refus += (dossier ? nom : fs::path(nom).stem().string()) + "\t\trendu trop gros (" +
                  plafond_en_clair(PLAFOND_BOITE) + " au plus)\n";
-      else if (dossier && !deballe_les_archives(destination / nom, depot.notes, controles_visibles(nom)))
-        refus += nom + "\t\trendu trop gros (" + plafond_en_clair(PLAFOND_BOITE) + " au plus, une fois déballé)\n";
+      else if (dossier &&
+               !deballe_les_archives(destination / nom, depot.notes, controles_visibles(nom)))
+        refus += nom + "\t\trendu trop gros (" + plafond_en_clair(PLAFOND_BOITE) +
+                 " au plus, une fois déballé)\n";
       continue;
     }
     // « alice.tar.gz » → « alice »
@@ -137,15 +145,22 @@ Depot deballe_les_rendus(const fs::path& source, const fs::path& destination) {
     if (eleve.empty()) eleve = nom;
     const fs::path dossier = destination / eleve;
     if (fs::exists(fs::symlink_status(dossier, e))) {
-      depot.notes.push_back(controles_visibles(nom) + " : ignoré, « " + controles_visibles(eleve) + " » existe déjà");
+      depot.notes.push_back(controles_visibles(nom) + " : ignoré, « " + controles_visibles(eleve) +
+                            " » existe déjà");
       continue;
     }
     fs::create_directories(dossier, e);
     const Deballage d = deballe(p, dossier, PLAFOND_BOITE);
-    if (d.trop_gros) depot.notes.push_back(controles_visibles(eleve) + " : archive trop grosse (" + plafond_en_clair(PLAFOND_BOITE) + " au plus)");
-    else if (!d.reussi) depot.notes.push_back(controles_visibles(eleve) + " : " + d.probleme);
-    for (const auto& ignoree : d.ignorees) depot.notes.push_back(controles_visibles(eleve) + " : ignoré dans l'archive : " + ignoree);
-    if (d.trop_gros) refus += eleve + "\t\trendu trop gros (" + plafond_en_clair(PLAFOND_BOITE) + " au plus, une fois déballé)\n";
+    if (d.trop_gros)
+      depot.notes.push_back(controles_visibles(eleve) + " : archive trop grosse (" +
+                            plafond_en_clair(PLAFOND_BOITE) + " au plus)");
+    else if (!d.reussi)
+      depot.notes.push_back(controles_visibles(eleve) + " : " + d.probleme);
+    for (const auto& ignoree : d.ignorees)
+      depot.notes.push_back(controles_visibles(eleve) + " : ignoré dans l'archive : " + ignoree);
+    if (d.trop_gros)
+      refus += eleve + "\t\trendu trop gros (" + plafond_en_clair(PLAFOND_BOITE) +
+               " au plus, une fois déballé)\n";
   }
   ecrit_atomiquement(destination / FICHIER_DES_PARTICIPANTS, refus);
   return depot;
@@ -166,7 +181,8 @@ bool contient_des_archives(const fs::path& dossier, bool et_ceux_des_eleves = tr
 
 }  // namespace
 
-std::optional<Depot> prepare_le_depot(const fs::path& donne, const fs::path& resultats, std::string* erreur) {
+std::optional<Depot> prepare_le_depot(const fs::path& donne, const fs::path& resultats,
+                                      std::string* erreur) {
   std::error_code e;
   fs::path source = donne;
   std::vector<std::string> notes;
@@ -176,7 +192,8 @@ std::optional<Depot> prepare_le_depot(const fs::path& donne, const fs::path& res
     fs::create_directories(source, e);
     const Deballage d = deballe(donne, source, PLAFOND_CLASSE);
     if (!d.reussi) {
-      *erreur = d.trop_gros ? "archive « " + donne.string() + " » trop grosse (" + plafond_en_clair(PLAFOND_CLASSE) + " au plus)"
+      *erreur = d.trop_gros ? "archive « " + donne.string() + " » trop grosse (" +
+                                  plafond_en_clair(PLAFOND_CLASSE) + " au plus)"
                             : d.probleme;
       return std::nullopt;
     }

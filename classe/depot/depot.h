@@ -20,7 +20,8 @@ struct Depot {
   std::vector<std::string> notes;  // ce qui a été ignoré, et pourquoi
 };
 
-std::optional<Depot> prepare_le_depot(const fs::path& donne, const fs::path& resultats, std::string* erreur);
+std::optional<Depot> prepare_le_depot(const fs::path& donne, const fs::path& resultats,
+                                      std::string* erreur);
 
 // Ce que le dépôt ramené dit d'un participant : son nom complet, et le refus
 // de son rendu s'il y en a un (« rendu trop gros »…). Vide hors de Moodle.

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,8 +35,8 @@ fs::path dossier_mode(const fs::path& resultats, const std::string& identifiant,
 }
 
 fs::path dossier_en_cours(const fs::path& destination) {
-  return destination.parent_path() / (EN_COURS + destination.filename().string() + "-" +
-                                      machine() + "-" + std::to_string(getpid()));
+  return destination.parent_path() / (EN_COURS + destination.filename().string() + "-" + machine() +
+                                      "-" + std::to_string(getpid()));
 }
 
 bool installe(const fs::path& prepare, const fs::path& destination) {
@@ -66,9 +66,10 @@ void nettoie_les_restes(const fs::path& dossier) {
 // imprévisible, créé avec O_EXCL et sans suivre de lien : rien de ce qu'un
 // rendu aurait posé d'avance dans le dossier n'est ouvert à sa place.
 bool ecrit_atomiquement(const fs::path& chemin, const std::string& contenu) {
-  std::string temporaire = (chemin.parent_path() / (EN_COURS + chemin.filename().string() + "-" +
-                                                    machine() + "-" + std::to_string(getpid()) +
-                                                    "-XXXXXX")).string();
+  std::string temporaire =
+      (chemin.parent_path() / (EN_COURS + chemin.filename().string() + "-" + machine() + "-" +
+                               std::to_string(getpid()) + "-XXXXXX"))
+          .string();
   const int fd = mkostemp(temporaire.data(), O_CLOEXEC);
   if (fd < 0) return false;
   fchmod(fd, 0644);

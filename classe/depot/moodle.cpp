@@ -15,7 +15,8 @@ std::optional<NomMoodle> nom_moodle(const std::string& entree) {
   n.nom = entree.substr(0, tiret);
   n.participant = entree.substr(tiret + 1, m - tiret - 1);
   if (n.nom.empty() || n.participant.size() > 18 ||
-      !std::all_of(n.participant.begin(), n.participant.end(), [](unsigned char c) { return std::isdigit(c); }))
+      !std::all_of(n.participant.begin(), n.participant.end(),
+                   [](unsigned char c) { return std::isdigit(c); }))
     return std::nullopt;
   const std::string suite = entree.substr(m + marque.size());
   const auto fin_greffon = suite.find('_');

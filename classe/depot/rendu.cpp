@@ -10,10 +10,10 @@
 #include <fstream>
 #include <map>
 
-#include "terminal/accords.h"
 #include "classe/depot/depot.h"
-#include "terminal/echappement.h"
 #include "confinement/fichiers.h"
+#include "terminal/accords.h"
+#include "terminal/echappement.h"
 
 namespace {
 
@@ -21,9 +21,8 @@ const std::vector<std::string> CPP = {".cpp", ".cc"}, C = {".c"}, PYTHON = {".py
                                JAVA = {".java"};
 
 bool nom_lisible(const std::string& nom) {
-  return !nom.empty() && std::none_of(nom.begin(), nom.end(), [](unsigned char c) {
-    return c < 0x20 || c == 0x7f;
-  });
+  return !nom.empty() && std::none_of(nom.begin(), nom.end(),
+                                      [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
 }  // namespace
@@ -32,7 +31,11 @@ std::string en_utf8(const std::string& nom) {
   std::string sur;
   for (std::size_t i = 0; i < nom.size();) {
     const auto c = static_cast<unsigned char>(nom[i]);
-    const std::size_t longueur = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+    const std::size_t longueur = c < 0x80           ? 1
+                                 : (c >> 5) == 0x6  ? 2
+                                 : (c >> 4) == 0xe  ? 3
+                                 : (c >> 3) == 0x1e ? 4
+                                                    : 0;
     bool valide = longueur > 0 && i + longueur <= nom.size();
     for (std::size_t k = 1; valide && k < longueur; ++k)
       valide = (static_cast<unsigned char>(nom[i + k]) & 0xc0) == 0x80;
@@ -54,14 +57,15 @@ namespace {
 // Les fichiers de brevano-classe à la racine des résultats : aucun élève ne
 // prend leur nom.
 bool nom_reserve(const std::string& identifiant) {
-  for (const char* nom : {"notes.csv", "notes.xlsx", "classe.html", "configuration.json", "taches.txt",
-                          "slurm", "journaux", "depot", "depot-archive"})
+  for (const char* nom : {"notes.csv", "notes.xlsx", "classe.html", "configuration.json",
+                          "taches.txt", "slurm", "journaux", "depot", "depot-archive"})
     if (identifiant == nom) return true;
   return identifiant.rfind(".", 0) == 0;
 }
 
 bool parmi(const fs::path& p, const std::vector<std::string>& extensions) {
-  return std::find(extensions.begin(), extensions.end(), p.extension().string()) != extensions.end();
+  return std::find(extensions.begin(), extensions.end(), p.extension().string()) !=
+         extensions.end();
 }
 
 // Ce que les systèmes, les éditeurs et les outils laissent dans un dossier
@@ -109,8 +113,9 @@ std::vector<std::string> parcours_borne(const fs::path& dossier, Visite visite) 
     }
     if (it.depth() + 1 >= PROFONDEUR_MAX && it->is_directory(e) && !it->is_symlink(e)) {
       if (!trop_profond)
-        au_dela.push_back(controles_visibles(en_utf8(fs::relative(it->path(), dossier, e).string())) +
-                          "/ (trop profond)");
+        au_dela.push_back(
+            controles_visibles(en_utf8(fs::relative(it->path(), dossier, e).string())) +
+            "/ (trop profond)");
       trop_profond = true;
       it.disable_recursion_pending();
       continue;
@@ -144,7 +149,8 @@ std::vector<std::string> fichiers(const fs::path& dossier) {
 std::vector<std::string> ecartes(const fs::path& dossier) {
   constexpr std::size_t NOMMES = 3;
   std::map<std::string, std::vector<std::string>> par_sorte;
-  std::vector<std::string> sortes_ouvertes;  // la sorte du dossier écarté où l'on est, par profondeur
+  std::vector<std::string>
+      sortes_ouvertes;  // la sorte du dossier écarté où l'on est, par profondeur
   const auto au_dela = parcours_borne(dossier, [&](fs::recursive_directory_iterator& it) {
     std::error_code e;
     sortes_ouvertes.resize(static_cast<std::size_t>(it.depth()));
@@ -163,8 +169,8 @@ std::vector<std::string> ecartes(const fs::path& dossier) {
     for (std::size_t i = 0; i < noms.size() && i < NOMMES; ++i)
       liste += (i ? ", " : "") + controles_visibles(en_utf8(noms[i]));
     if (noms.size() > NOMMES) liste += ", …";
-    lignes.push_back(accorde(static_cast<long long>(noms.size()), "fichier", "fichiers", "") + " " + sorte +
-                     " (" + liste + ")");
+    lignes.push_back(accorde(static_cast<long long>(noms.size()), "fichier", "fichiers", "") + " " +
+                     sorte + " (" + liste + ")");
   }
   return lignes;
 }
@@ -242,12 +248,14 @@ Rendu reconnait_dossier(Rendu r) {
     }
   }
   if (r.genre == Genre::python && entree_python(r).empty())
-    r.refus = "rendu non reconnu : plusieurs fichiers .py et pas de main.py ; appelez main.py "
-              "celui qui se lance, ou terminez-le par if __name__ == \"__main__\":";
+    r.refus =
+        "rendu non reconnu : plusieurs fichiers .py et pas de main.py ; appelez main.py "
+        "celui qui se lance, ou terminez-le par if __name__ == \"__main__\":";
   if (!r.refus.empty()) r.genre = Genre::inconnu;
   if (r.genre == Genre::inconnu && r.refus.empty())
-    r.refus = "rendu non reconnu : ni sources C, C++, Python ou Java, ni « candidat », ni "
-              "« commande »";
+    r.refus =
+        "rendu non reconnu : ni sources C, C++, Python ou Java, ni « candidat », ni "
+        "« commande »";
   return r;
 }
 
@@ -268,7 +276,8 @@ struct Fnv {
     if (fd < 0) return;
     char bloc[65536];
     if (fstat(fd, &s) == 0 && S_ISREG(s.st_mode))
-      for (ssize_t n; (n = read(fd, bloc, sizeof bloc)) > 0;) ajoute(bloc, static_cast<std::size_t>(n));
+      for (ssize_t n; (n = read(fd, bloc, sizeof bloc)) > 0;)
+        ajoute(bloc, static_cast<std::size_t>(n));
     close(fd);
   }
 };
@@ -288,7 +297,8 @@ Rendu reconnait(const fs::path& chemin) {
   r.identifiant = chemin.stem().string();
   if (fs::is_regular_file(statut)) r.genre = genre_d_un_fichier(chemin);
   if (r.genre == Genre::inconnu)
-    r.refus = "rendu non reconnu : « " + r.entree + " » n'est ni un dossier ni une source C, "
+    r.refus = "rendu non reconnu : « " + r.entree +
+              " » n'est ni un dossier ni une source C, "
               "C++, Python ou Java";
   return r;
 }
@@ -347,9 +357,10 @@ std::string entree_python(const Rendu& rendu) {
   const auto py = sources(rendu, PYTHON);
   if (py.size() == 1) return py[0];
   if (std::find(py.begin(), py.end(), "main.py") != py.end()) return "main.py";
-  for (const auto& motifs : {std::vector<std::string>{"__name__ == \"__main__\"", "__name__ == '__main__'",
-                                                      "__name__==\"__main__\"", "__name__=='__main__'"},
-                             std::vector<std::string>{"input(", "sys.stdin"}}) {
+  for (const auto& motifs :
+       {std::vector<std::string>{"__name__ == \"__main__\"", "__name__ == '__main__'",
+                                 "__name__==\"__main__\"", "__name__=='__main__'"},
+        std::vector<std::string>{"input(", "sys.stdin"}}) {
     const auto choisis = portant(rendu.chemin, py, motifs);
     if (choisis.size() == 1) return choisis[0];
     if (choisis.size() > 1) return "";

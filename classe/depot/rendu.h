@@ -13,11 +13,11 @@ enum class Genre { cpp, c, python, java, executable, commande, inconnu };
 
 struct Rendu {
   std::string identifiant;
-  std::string entree;   // le nom de l'entrée dans <rendus>
-  fs::path chemin;      // l'entrée, ou le seul dossier qu'elle contient (« tp-metro/ »)
+  std::string entree;  // le nom de l'entrée dans <rendus>
+  fs::path chemin;     // l'entrée, ou le seul dossier qu'elle contient (« tp-metro/ »)
   Genre genre = Genre::inconnu;
-  std::string refus;    // pour un genre inconnu : « rendu non reconnu : … »
-  std::string nom;      // le nom complet de l'élève, quand Moodle le donne
+  std::string refus;  // pour un genre inconnu : « rendu non reconnu : … »
+  std::string nom;    // le nom complet de l'élève, quand Moodle le donne
   // Ce qui n'est pas du programme, à toute profondeur, une ligne par sorte :
   // « 2 fichiers ._* (._main.py, __MACOSX/tp/._a.py) ».
   std::vector<std::string> ignores;

@@ -2,6 +2,6 @@
 // et main rendent.
 #pragma once
 
-constexpr int CLASSE_INCOMPLETE = 1;   // des tâches manquent encore
+constexpr int CLASSE_INCOMPLETE = 1;  // des tâches manquent encore
 constexpr int CLASSE_USAGE = 2;
-constexpr int CLASSE_IMPOSSIBLE = 3;   // dossiers illisibles, confinement impossible
+constexpr int CLASSE_IMPOSSIBLE = 3;  // dossiers illisibles, confinement impossible

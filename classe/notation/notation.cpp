@@ -1,4 +1,3 @@
-#include "classe/notation/etats_de_sortie.h"
 #include "classe/notation/notation.h"
 
 #include <fcntl.h>
@@ -16,12 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "confinement/descripteurs.h"
-#include "terminal/accords.h"
-#include "terminal/echappement.h"
-#include "confinement/processeur.h"
+#include "classe/notation/etats_de_sortie.h"
 #include "classe/notation/recapitulatif.h"
 #include "classe/notation/tableau_de_bord.h"
+#include "confinement/descripteurs.h"
+#include "confinement/processeur.h"
+#include "terminal/accords.h"
+#include "terminal/echappement.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ pid_t lance_tache(const fs::path& resultats, std::size_t numero, const fs::path&
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
     const int rien = open("/dev/null", O_RDWR | O_CLOEXEC);
-    const int erreur = open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int erreur =
+        open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     dup2(rien, 0);
     dup2(rien, 1);
     dup2(erreur < 0 ? rien : erreur, 2);
@@ -87,7 +88,8 @@ std::string resultat_en_clair(const fs::path& resultats, const Rendu& rendu, con
   const std::string qui = t.identifiant + ", mode " + std::to_string(t.mode) + " : ";
   if (!r.construit) return qui + r.construction;
   for (const auto& m : r.modes)
-    if (m.mode == t.mode && m.present) return qui + std::to_string(m.score) + " (" + m.en_clair + ")";
+    if (m.mode == t.mode && m.present)
+      return qui + std::to_string(m.score) + " (" + m.en_clair + ")";
   return qui + "pas de résultat";
 }
 
@@ -119,8 +121,8 @@ int fais_la_tache(const fs::path& resultats, long numero) {
   return etat;
 }
 
-int note_la_classe(const Configuration& configuration, int paralleles_demandes, const fs::path& resultats,
-                   const Preparation& p) {
+int note_la_classe(const Configuration& configuration, int paralleles_demandes,
+                   const fs::path& resultats, const Preparation& p) {
   const auto& modes = configuration.modes;
   std::map<std::string, const Rendu*> rendu_de;
   for (const auto& r : p.rendus) rendu_de[r.identifiant] = &r;
@@ -128,14 +130,15 @@ int note_la_classe(const Configuration& configuration, int paralleles_demandes, 
   for (std::size_t n = 0; n < p.taches.size(); ++n)
     if (!tache_faite(resultats, p.taches[n])) a_faire.push_back(n);
 
-  const int paralleles = paralleles_demandes > 0 ? paralleles_demandes
-                                                : std::max<int>(1, processeurs_permis().size());
+  const int paralleles =
+      paralleles_demandes > 0 ? paralleles_demandes : std::max<int>(1, processeurs_permis().size());
   TableauDeBord tableau(isatty(2) == 1, p.taches.size(), p.taches.size() - a_faire.size());
   // Un rendu non reconnu n'a pas de tâche : il est nommé ici, avec ce que
   // l'élève doit changer, et ce qui a été mis de côté dans chaque rendu.
   for (const auto& r : p.rendus) {
     if (!r.refus.empty()) tableau.annonce(r.identifiant + " : " + r.refus);
-    for (const auto& sorte : r.ignores) tableau.annonce(r.identifiant + " : ignoré (pas du programme) : " + sorte);
+    for (const auto& sorte : r.ignores)
+      tableau.annonce(r.identifiant + " : ignoré (pas du programme) : " + sorte);
   }
   guette_les_interruptions();
   std::map<pid_t, EnCours> en_cours;
@@ -148,8 +151,10 @@ int note_la_classe(const Configuration& configuration, int paralleles_demandes, 
       const std::size_t n = a_faire[suivante++];
       const fs::path erreurs = dossier_en_cours(resultats / ("tache-" + std::to_string(n)));
       const pid_t pid = lance_tache(resultats, n, erreurs);
-      if (pid > 0) en_cours[pid] = {n, erreurs, static_cast<int>(syscall(SYS_pidfd_open, pid, 0))};
-      else ++echecs;
+      if (pid > 0)
+        en_cours[pid] = {n, erreurs, static_cast<int>(syscall(SYS_pidfd_open, pid, 0))};
+      else
+        ++echecs;
     }
     if (en_cours.empty()) break;
     if (interruption && transmis != interruption) {
@@ -161,7 +166,8 @@ int note_la_classe(const Configuration& configuration, int paralleles_demandes, 
     if (fini <= 0) {
       std::vector<std::string> noms;
       for (const auto& [pid, t] : en_cours)
-        noms.push_back(p.taches[t.numero].identifiant + " mode " + std::to_string(p.taches[t.numero].mode));
+        noms.push_back(p.taches[t.numero].identifiant + " mode " +
+                       std::to_string(p.taches[t.numero].mode));
       tableau.montre(noms);
       attends_une_fin(en_cours);
       continue;
@@ -180,14 +186,14 @@ int note_la_classe(const Configuration& configuration, int paralleles_demandes, 
       tableau.annonce(resultat_en_clair(resultats, *rendu_de[t.identifiant], t, configuration));
     } else if (!interruption) {
       ++echecs;
-      tableau.annonce("brevano-classe : la tâche " + std::to_string(numero) + " (" +
-                      t.identifiant + ", mode " + std::to_string(t.mode) + ") a échoué : " +
-                      erreurs.substr(0, 2000));
+      tableau.annonce("brevano-classe : la tâche " + std::to_string(numero) + " (" + t.identifiant +
+                      ", mode " + std::to_string(t.mode) +
+                      ") a échoué : " + erreurs.substr(0, 2000));
     }
     // Les fichiers de la classe suivent la notation, sans la ralentir.
     if (std::chrono::steady_clock::now() - dernier_bilan > std::chrono::seconds(2)) {
-      ecrit_fichiers_de_classe(resultats, recapitule(resultats, p.rendus, p.taches, configuration), modes,
-                               false);
+      ecrit_fichiers_de_classe(resultats, recapitule(resultats, p.rendus, p.taches, configuration),
+                               modes, false);
       dernier_bilan = std::chrono::steady_clock::now();
     }
   }
@@ -195,16 +201,20 @@ int note_la_classe(const Configuration& configuration, int paralleles_demandes, 
 
   const Recapitulatif r = recapitule(resultats, p.rendus, p.taches, configuration);
   const bool ecrits = ecrit_fichiers_de_classe(resultats, r, modes, true);
-  std::cerr << "brevano-classe : " << accorde(static_cast<long long>(r.classe.size()), "rendu", "rendus", "aucun rendu")
+  std::cerr << "brevano-classe : "
+            << accorde(static_cast<long long>(r.classe.size()), "rendu", "rendus", "aucun rendu")
             << " ; " << verdicts_de_la_classe(r) << "\n";
   std::string non_reconnus;
   for (const auto& rendu : p.rendus)
-    if (!rendu.refus.empty()) non_reconnus += (non_reconnus.empty() ? "" : ", ") + rendu.identifiant;
+    if (!rendu.refus.empty())
+      non_reconnus += (non_reconnus.empty() ? "" : ", ") + rendu.identifiant;
   if (!non_reconnus.empty())
-    std::cerr << "brevano-classe : non reconnus (voir leur ligne plus haut) : " << controles_visibles(non_reconnus) << "\n";
+    std::cerr << "brevano-classe : non reconnus (voir leur ligne plus haut) : "
+              << controles_visibles(non_reconnus) << "\n";
   if (interruption) {
     std::cerr << "brevano-classe : notation interrompue ; "
-              << accorde(static_cast<long long>(r.manquantes.size()), "exécution reste", "exécutions restent", "")
+              << accorde(static_cast<long long>(r.manquantes.size()), "exécution reste",
+                         "exécutions restent", "")
               << " à faire : relancez la même commande pour reprendre\n";
     return 128 + interruption;
   }
@@ -212,7 +222,8 @@ int note_la_classe(const Configuration& configuration, int paralleles_demandes, 
             << (resultats / "classe.html").string() << "\n";
   if (!ecrits) std::cerr << "brevano-classe : certains fichiers n'ont pas pu être écrits\n";
   if (!r.manquantes.empty()) {
-    for (const auto& m : r.manquantes) std::cerr << "brevano-classe : manque " << controles_visibles(m) << '\n';
+    for (const auto& m : r.manquantes)
+      std::cerr << "brevano-classe : manque " << controles_visibles(m) << '\n';
     return CLASSE_INCOMPLETE;
   }
   return ecrits ? 0 : CLASSE_INCOMPLETE;

@@ -5,8 +5,8 @@
 // les tâches en cours et tout ce qu'elles ont lancé ; rien de fini n'est perdu.
 #pragma once
 
-#include "classe/notation/tache.h"
 #include "classe/notation/preparation.h"
+#include "classe/notation/tache.h"
 
 // La tâche numero (à partir de 0) du dossier des résultats, telle que
 // « brevano-classe tache » la fait : renvoie son état de sortie, et dit sur

@@ -15,7 +15,9 @@
 struct Refaire {
   bool tous = false;
   std::set<std::string> identifiants;
-  bool concerne(const std::string& identifiant) const { return tous || identifiants.count(identifiant) > 0; }
+  bool concerne(const std::string& identifiant) const {
+    return tous || identifiants.count(identifiant) > 0;
+  }
 };
 
 struct Preparation {

@@ -11,7 +11,8 @@ Recapitulatif recapitule(const fs::path& resultats, const std::vector<Rendu>& re
   r.bareme = bareme_en_texte(c.bareme);
   std::error_code e;
   r.similitude = fs::exists(resultats / "similitude.html", e);
-  for (const auto& rendu : rendus) r.classe.push_back(releve_de(resultats, rendu, c.modes, c.bareme));
+  for (const auto& rendu : rendus)
+    r.classe.push_back(releve_de(resultats, rendu, c.modes, c.bareme));
   for (std::size_t n = 0; n < taches.size(); ++n) {
     if (!tache_faite(resultats, taches[n]))
       r.manquantes.push_back("tâche " + std::to_string(n) + " : " + taches[n].identifiant +
@@ -31,5 +32,7 @@ bool ecrit_fichiers_de_classe(const fs::path& resultats, const Recapitulatif& r,
   }
   ok = ecrit_atomiquement(resultats / "notes.csv", notes_csv(r.classe, modes)) && ok;
   ok = ecrit_notes_xlsx(resultats / "notes.xlsx", r.classe, modes) && ok;
-  return ecrit_atomiquement(resultats / "classe.html", page_classe(r.classe, modes, r.bareme, r.similitude)) && ok;
+  return ecrit_atomiquement(resultats / "classe.html",
+                            page_classe(r.classe, modes, r.bareme, r.similitude)) &&
+         ok;
 }

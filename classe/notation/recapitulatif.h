@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "classe/releves/releve.h"
 #include "classe/notation/tache.h"
+#include "classe/releves/releve.h"
 
 struct Recapitulatif {
   std::vector<Releve> classe;

@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "confinement/descripteurs.h"
 #include "classe/construction/construction.h"
-#include "classe/sorties/gradescope.h"
 #include "classe/releves/releve.h"
+#include "classe/sorties/gradescope.h"
+#include "confinement/descripteurs.h"
 
 using json = nlohmann::json;
 
@@ -60,9 +60,15 @@ int lance_brevano_duel(const fs::path& dossier, const Configuration& c, int mode
                        const std::vector<std::string>& programme) {
   // Un blocage arrête l'exécution aussitôt : elle ne tient pas son
   // processeur jusqu'au délai.
-  std::vector<std::string> arguments = {a_cote_de_moi("brevano-duel"), "--isole", "--arret-au-blocage", "--rapport",
-                                        "rapport.json", "--journal", "journal.txt"};
-  for (const auto& [option, valeur] : c.limites) arguments.insert(arguments.end(), {option, valeur});
+  std::vector<std::string> arguments = {a_cote_de_moi("brevano-duel"),
+                                        "--isole",
+                                        "--arret-au-blocage",
+                                        "--rapport",
+                                        "rapport.json",
+                                        "--journal",
+                                        "journal.txt"};
+  for (const auto& [option, valeur] : c.limites)
+    arguments.insert(arguments.end(), {option, valeur});
   // Chaque exécution se revoit : les parties pas à pas, ou les réponses
   // fausses d'un questionnaire.
   arguments.insert(arguments.end(), {"--revue", "revue.html"});
@@ -78,7 +84,8 @@ int lance_brevano_duel(const fs::path& dossier, const Configuration& c, int mode
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (chdir(dossier.c_str()) != 0) _exit(127);
     const int rien = open("/dev/null", O_RDWR | O_CLOEXEC);
-    const int sortie = open(bilan.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int sortie =
+        open(bilan.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     dup2(rien, 0);
     dup2(rien, 1);
     dup2(sortie < 0 ? rien : sortie, 2);
@@ -115,9 +122,13 @@ bool ecrit_configuration(const fs::path& resultats, const Configuration& c) {
     return a;
   };
   const json similitude = {{"modeles", chemins(c.modeles)}, {"archives", chemins(c.archives)}};
-  const json j = {{"rendus", c.rendus.string()}, {"modes", c.modes}, {"limites", limites}, {"bareme", bareme},
+  const json j = {{"rendus", c.rendus.string()},
+                  {"modes", c.modes},
+                  {"limites", limites},
+                  {"bareme", bareme},
                   {"similitude", similitude}};
-  return ecrit_atomiquement(resultats / "configuration.json", j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+  return ecrit_atomiquement(resultats / "configuration.json",
+                            j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
 std::optional<Configuration> lit_configuration(const fs::path& resultats) {
@@ -143,8 +154,10 @@ std::optional<Configuration> lit_configuration(const fs::path& resultats) {
     }
     // Sans réglages de similitude (une configuration d'avant) : aucun.
     if (const auto r = j.find("similitude"); r != j.end()) {
-      for (const auto& m : r->value("modeles", json::array())) c.modeles.emplace_back(m.get<std::string>());
-      for (const auto& a : r->value("archives", json::array())) c.archives.emplace_back(a.get<std::string>());
+      for (const auto& m : r->value("modeles", json::array()))
+        c.modeles.emplace_back(m.get<std::string>());
+      for (const auto& a : r->value("archives", json::array()))
+        c.archives.emplace_back(a.get<std::string>());
     }
     return c;
   } catch (const json::exception&) {
@@ -165,7 +178,8 @@ std::vector<Tache> lit_taches(const fs::path& resultats) {
   for (std::string ligne; std::getline(texte, ligne);) {
     const auto a = ligne.find('\t'), b = ligne.find('\t', a == std::string::npos ? a : a + 1);
     if (b == std::string::npos) continue;
-    taches.push_back({std::atoi(ligne.c_str()), ligne.substr(a + 1, b - a - 1), ligne.substr(b + 1)});
+    taches.push_back(
+        {std::atoi(ligne.c_str()), ligne.substr(a + 1, b - a - 1), ligne.substr(b + 1)});
   }
   return taches;
 }
@@ -201,13 +215,14 @@ int execute_tache(const fs::path& resultats, const Configuration& c, const Tache
     const fs::path preparation = dossier_en_cours(destination);
     fs::remove_all(preparation, e);
     fs::create_directories(preparation, e);
-    const int etat = lance_brevano_duel(preparation, c, t.mode,
-                                        commande_du_programme(construction, resultats, t.identifiant));
+    const int etat = lance_brevano_duel(
+        preparation, c, t.mode, commande_du_programme(construction, resultats, t.identifiant));
     const json rapport = json::parse(lit_fichier(preparation / "rapport.json"), nullptr, false);
     const bool interrompue = signal_recu || (WIFSIGNALED(etat)) ||
                              (rapport.is_object() && rapport.value("verdict", "") == "interrompu");
     if (interrompue || !rapport.is_object()) {
-      *probleme = "brevano-duel n'a pas écrit de rapport : " + lit_fichier(preparation / "bilan.txt");
+      *probleme =
+          "brevano-duel n'a pas écrit de rapport : " + lit_fichier(preparation / "bilan.txt");
       fs::remove_all(preparation, e);
       return interrompue ? 128 + (signal_recu ? signal_recu : SIGTERM) : TACHE_ECHEC;
     }

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "classe/releves/bareme.h"
 #include "classe/depot/disposition.h"
+#include "classe/releves/bareme.h"
 
 struct Configuration {
   fs::path rendus;  // absolu

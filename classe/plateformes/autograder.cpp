@@ -1,4 +1,3 @@
-#include "confinement/cage.h"
 #include "classe/plateformes/autograder.h"
 
 #include <elf.h>
@@ -10,9 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "classe/depot/archives.h"
-#include "confinement/fichiers.h"
-#include "classe/sorties/gradescope.h"
 #include "classe/plateformes/un_rendu.h"
+#include "classe/sorties/gradescope.h"
+#include "confinement/cage.h"
+#include "confinement/fichiers.h"
 
 using json = nlohmann::json;
 
@@ -20,8 +20,8 @@ const char* const PAQUETS_DE_L_AUTOGRADER = "python3 default-jdk-headless gcc g+
 
 namespace {
 
-const char* const PROGRAMMES[] = {"brevano", "brevano-duel", "brevano-enregistreur", "brevano-revue",
-                                  "brevano-classe"};
+const char* const PROGRAMMES[] = {"brevano", "brevano-duel", "brevano-enregistreur",
+                                  "brevano-revue", "brevano-classe"};
 
 // Gradescope : 10 minutes par rendu. La construction en prend 120 s au
 // plus ; les modes se partagent 420 s, le reste est une marge.
@@ -85,8 +85,8 @@ std::string run_autograder(const OptionsClasse& o) {
 
 // Sans limite de temps donnée, les modes se partagent le temps de Gradescope.
 OptionsClasse aux_limites_de_gradescope(OptionsClasse o) {
-  const std::string par_mode =
-      std::to_string(static_cast<int>(std::min(120.0, SECONDES_DES_MODES / o.configuration.modes.size())));
+  const std::string par_mode = std::to_string(
+      static_cast<int>(std::min(120.0, SECONDES_DES_MODES / o.configuration.modes.size())));
   for (auto& [option, valeur] : o.configuration.limites) {
     if (o.limites_donnees.count(option)) continue;
     if (option == "--delai" || option == "--temps-calcul") valeur = par_mode;
@@ -97,14 +97,17 @@ OptionsClasse aux_limites_de_gradescope(OptionsClasse o) {
 
 std::string resultat_provisoire() {
   return json{{"score", 0},
-              {"output", "notation en cours ; si ce message reste, le temps de Gradescope a été dépassé"},
+              {"output",
+               "notation en cours ; si ce message reste, le temps de Gradescope a été dépassé"},
               {"tests", json::array()}}
              .dump(2) +
          "\n";
 }
 
 std::string resultat_impossible(const std::string& raison) {
-  return json{{"score", 0}, {"output", "brevano n'a pas pu noter ce rendu : " + raison}, {"tests", json::array()}}
+  return json{{"score", 0},
+              {"output", "brevano n'a pas pu noter ce rendu : " + raison},
+              {"tests", json::array()}}
              .dump(2, ' ', false, json::error_handler_t::replace) +
          "\n";
 }
@@ -149,11 +152,13 @@ bool est_statique(const fs::path& executable) {
   if (fd < 0) return false;
   Elf64_Ehdr entete{};
   bool statique = pread(fd, &entete, sizeof entete, 0) == sizeof entete &&
-                  entete.e_ident[EI_CLASS] == ELFCLASS64 && entete.e_phentsize == sizeof(Elf64_Phdr);
+                  entete.e_ident[EI_CLASS] == ELFCLASS64 &&
+                  entete.e_phentsize == sizeof(Elf64_Phdr);
   for (int i = 0; statique && i < entete.e_phnum; ++i) {
     Elf64_Phdr p{};
     const auto position = static_cast<off_t>(entete.e_phoff + static_cast<Elf64_Off>(i) * sizeof p);
-    statique = pread(fd, &p, sizeof p, position) == sizeof p && p.p_type != PT_INTERP && p.p_type != PT_DYNAMIC;
+    statique = pread(fd, &p, sizeof p, position) == sizeof p && p.p_type != PT_INTERP &&
+               p.p_type != PT_DYNAMIC;
   }
   close(fd);
   return statique;
@@ -182,10 +187,11 @@ int ecrit_l_autograder(const OptionsClasse& options, const fs::path& zip) {
   std::cerr << "brevano-classe : autograder dans « " << zip.string() << " » ; déposez-le tel quel "
             << "dans Gradescope (Configure Autograder, Zip file upload)\n";
   if (!statiques)
-    std::cerr << "brevano-classe : attention, ces exécutables demandent les bibliothèques de cette "
-                 "machine : pour qu'ils tournent dans l'image de Gradescope, faites l'autograder avec "
-                 "ceux du préréglage portable (cmake --preset portable && cmake --build --preset "
-                 "portable, puis build/portable/bin/brevano-classe gradescope …)\n";
+    std::cerr
+        << "brevano-classe : attention, ces exécutables demandent les bibliothèques de cette "
+           "machine : pour qu'ils tournent dans l'image de Gradescope, faites l'autograder avec "
+           "ceux du préréglage portable (cmake --preset portable && cmake --build --preset "
+           "portable, puis build/portable/bin/brevano-classe gradescope …)\n";
   return 0;
 }
 
@@ -210,7 +216,8 @@ int note_pour_gradescope(const OptionsClasse& options, const fs::path& soumissio
   std::error_code e;
   fs::create_directories(resultats, e);
   protege(resultats);
-  fs::permissions(metadonnees, fs::perms::owner_read | fs::perms::owner_write, e);  // les adresses des élèves
+  fs::permissions(metadonnees, fs::perms::owner_read | fs::perms::owner_write,
+                  e);  // les adresses des élèves
   const double points = points_de_l_exercice(lit_fichier(metadonnees));
   const int mode = options.configuration.modes.front();
   Releve dernier;
@@ -222,9 +229,11 @@ int note_pour_gradescope(const OptionsClasse& options, const fs::path& soumissio
         dernier = r;
         return results_json(a_l_echelle(r, points), p);
       }};
-  const int etat = note_pour_un_correcteur(options.configuration, soumission, resultats / "results.json", format);
+  const int etat = note_pour_un_correcteur(options.configuration, soumission,
+                                           resultats / "results.json", format);
   ecrit_le_journal_de_l_enseignant(dernier);
-  const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  const double duree =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   std::cerr << "brevano-classe : rendu noté en " << static_cast<long>(duree) << " s\n";
   return etat;
 }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "classe/releves/bareme.h"
-#include "terminal/echappement.h"
 #include "classe/sorties/notes_csv.h"
+#include "terminal/echappement.h"
 
 namespace {
 
@@ -57,11 +57,13 @@ std::vector<Ligne> lignes_csv(const std::string& t) {
 }
 
 // La colonne d'un en-tête donné, ou d'une des traductions connues.
-int colonne(const Ligne& entetes, const std::string& donnee, std::initializer_list<const char*> traductions) {
+int colonne(const Ligne& entetes, const std::string& donnee,
+            std::initializer_list<const char*> traductions) {
   for (std::size_t k = 0; k < entetes.size(); ++k) {
     const std::string& v = entetes[k].valeur;
     if (!donnee.empty() ? v == donnee
-                        : std::any_of(traductions.begin(), traductions.end(), [&](const char* t) { return v == t; }))
+                        : std::any_of(traductions.begin(), traductions.end(),
+                                      [&](const char* t) { return v == t; }))
       return static_cast<int>(k);
   }
   return -1;
@@ -78,10 +80,12 @@ std::string en_cellule(const std::string& valeur) {
 
 }  // namespace
 
-std::optional<double> note_maximale_de_la_feuille(const std::string& feuille, const ColonnesMoodle& colonnes) {
+std::optional<double> note_maximale_de_la_feuille(const std::string& feuille,
+                                                  const ColonnesMoodle& colonnes) {
   const auto lignes = lignes_csv(feuille);
   if (lignes.size() < 2) return std::nullopt;
-  const int c_max = colonne(lignes.front(), colonnes.maximum, {"Maximum Grade", "Maximum grade", "Note maximale"});
+  const int c_max = colonne(lignes.front(), colonnes.maximum,
+                            {"Maximum Grade", "Maximum grade", "Note maximale"});
   for (std::size_t n = 1; c_max >= 0 && n < lignes.size(); ++n) {
     if (static_cast<int>(lignes[n].size()) <= c_max) continue;
     char* fin = nullptr;
@@ -104,13 +108,16 @@ bool remplis_la_feuille(const std::string& feuille, const ColonnesMoodle& colonn
   const int c_id = colonne(e, colonnes.identifiant, {"Identifier", "Identifiant"});
   const int c_nom = colonne(e, colonnes.nom, {"Full name", "Nom complet"});
   const int c_note = colonne(e, colonnes.note, {"Grade", "Note"});
-  const int c_max = colonne(e, colonnes.maximum, {"Maximum Grade", "Maximum grade", "Note maximale"});
-  const int c_com = colonne(e, colonnes.commentaire, {"Feedback comments", "Commentaires de feedback",
-                                                      "Commentaires de rétroaction", "Feedback"});
+  const int c_max =
+      colonne(e, colonnes.maximum, {"Maximum Grade", "Maximum grade", "Note maximale"});
+  const int c_com = colonne(
+      e, colonnes.commentaire,
+      {"Feedback comments", "Commentaires de feedback", "Commentaires de rétroaction", "Feedback"});
   if (c_id < 0 || c_note < 0) {
-    *erreur = "la feuille n'a pas de colonne " + std::string(c_id < 0 ? "« Identifier » (ou « Identifiant »)"
-                                                                      : "« Grade » (ou « Note »)") +
-              " : donnez son en-tête par " + (c_id < 0 ? "--colonne-identifiant" : "--colonne-note");
+    *erreur =
+        "la feuille n'a pas de colonne " +
+        std::string(c_id < 0 ? "« Identifier » (ou « Identifiant »)" : "« Grade » (ou « Note »)") +
+        " : donnez son en-tête par " + (c_id < 0 ? "--colonne-identifiant" : "--colonne-note");
     return false;
   }
   // Les remplacements, de la fin vers le début : les places restent justes.
@@ -138,7 +145,9 @@ bool remplis_la_feuille(const std::string& feuille, const ColonnesMoodle& colonn
       }
     }
     remplacements.push_back({l[c_note], en_cellule(note_en_texte(trouve->second.note))});
-    if (c_com >= 0) remplacements.push_back({l[c_com], en_cellule(controles_visibles(trouve->second.commentaire))});
+    if (c_com >= 0)
+      remplacements.push_back(
+          {l[c_com], en_cellule(controles_visibles(trouve->second.commentaire))});
     ++remplie->remplies;
   }
   std::sort(remplacements.begin(), remplacements.end(),

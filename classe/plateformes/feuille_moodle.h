@@ -12,7 +12,8 @@
 #include <vector>
 
 struct ColonnesMoodle {
-  std::string identifiant, nom, note, maximum, commentaire;  // vide : chercher parmi les traductions
+  std::string identifiant, nom, note, maximum,
+      commentaire;  // vide : chercher parmi les traductions
 };
 
 // Ce que brevano-classe sait d'un participant.
@@ -22,16 +23,17 @@ struct NoteMoodle {
 };
 
 struct FeuilleRemplie {
-  std::string texte;                    // la feuille, octet pour octet sauf les cellules remplies
+  std::string texte;  // la feuille, octet pour octet sauf les cellules remplies
   int remplies = 0;
-  std::vector<std::string> laissees;    // « Participant 123 (Amélie) : … », et pourquoi
-  int notees_laissees = 0;              // parmi elles, celles d'un élève qui a une note
+  std::vector<std::string> laissees;        // « Participant 123 (Amélie) : … », et pourquoi
+  int notees_laissees = 0;                  // parmi elles, celles d'un élève qui a une note
   std::map<std::string, std::string> noms;  // participant → nom complet, pour les retours
 };
 
 // La note maximale que la feuille donne au devoir (colonne « Maximum
 // Grade »), ou nullopt si elle n'en dit rien.
-std::optional<double> note_maximale_de_la_feuille(const std::string& feuille, const ColonnesMoodle& colonnes);
+std::optional<double> note_maximale_de_la_feuille(const std::string& feuille,
+                                                  const ColonnesMoodle& colonnes);
 
 // Faux et erreur si la feuille n'a pas les colonnes attendues.
 bool remplis_la_feuille(const std::string& feuille, const ColonnesMoodle& colonnes,

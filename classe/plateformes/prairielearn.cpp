@@ -17,10 +17,13 @@ std::string borne(const std::string& texte) {
   return texte.substr(0, TEXTE_MAX) + "\n[…]";
 }
 
-std::string en_json(const json& j) { return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n"; }
+std::string en_json(const json& j) {
+  return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
 
 std::string non_notable(const std::string& raison, const std::string& sortie = "") {
-  return en_json({{"gradable", false}, {"score", 0}, {"message", raison}, {"output", borne(sortie)}});
+  return en_json(
+      {{"gradable", false}, {"score", 0}, {"message", raison}, {"output", borne(sortie)}});
 }
 
 }  // namespace
@@ -32,7 +35,8 @@ std::string results_prairielearn(const Releve& r) {
   for (const auto& m : r.modes) {
     points += m.points;
     tests.push_back({{"name", nom_du_mode(m.mode)},
-                     {"description", "score brut " + std::to_string(m.score) + " sur " + std::to_string(m.score_max)},
+                     {"description", "score brut " + std::to_string(m.score) + " sur " +
+                                         std::to_string(m.score_max)},
                      {"points", au_centieme(m.points)},
                      {"max_points", au_centieme(m.points_max)},
                      {"message", m.present ? m.en_clair : "pas encore noté"},
@@ -51,8 +55,10 @@ int note_pour_prairielearn(const OptionsClasse& options, const fs::path& soumiss
   std::error_code e;
   fs::create_directories(resultats, e);
   fs::permissions(resultats, fs::perms::owner_all, e);
-  const FormatDuCorrecteur format{non_notable("notation en cours, ou arrêtée par le délai de PrairieLearn"),
-                                  [](const std::string& raison) { return non_notable(raison); },
-                                  [](const Releve& r, const fs::path&) { return results_prairielearn(r); }};
-  return note_pour_un_correcteur(options.configuration, soumission, resultats / "results.json", format);
+  const FormatDuCorrecteur format{
+      non_notable("notation en cours, ou arrêtée par le délai de PrairieLearn"),
+      [](const std::string& raison) { return non_notable(raison); },
+      [](const Releve& r, const fs::path&) { return results_prairielearn(r); }};
+  return note_pour_un_correcteur(options.configuration, soumission, resultats / "results.json",
+                                 format);
 }

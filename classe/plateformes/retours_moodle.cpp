@@ -1,4 +1,3 @@
-#include "classe/notation/etats_de_sortie.h"
 #include "classe/plateformes/retours_moodle.h"
 
 #include <cmath>
@@ -6,10 +5,11 @@
 #include <sstream>
 
 #include "classe/depot/archives.h"
-#include "classe/releves/bareme.h"
-#include "terminal/echappement.h"
 #include "classe/depot/moodle.h"
+#include "classe/notation/etats_de_sortie.h"
+#include "classe/releves/bareme.h"
 #include "classe/releves/releve.h"
+#include "terminal/echappement.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ std::string premiere_erreur_de_construction(const std::string& journal) {
   constexpr std::size_t LONGUEUR_MAX = 300;
   std::istringstream lignes(journal);
   for (std::string ligne; std::getline(lignes, ligne);) {
-    if (ligne.find("error") == std::string::npos && ligne.find("erreur") == std::string::npos) continue;
+    if (ligne.find("error") == std::string::npos && ligne.find("erreur") == std::string::npos)
+      continue;
     if (ligne.size() > LONGUEUR_MAX) {
       std::size_t fin = LONGUEUR_MAX;
       while (fin > 0 && (static_cast<unsigned char>(ligne[fin]) & 0xC0) == 0x80) --fin;
@@ -79,7 +80,8 @@ std::string commentaire(const Releve& r, bool avec_retours) {
 }
 
 // Le zip des retours : bilan.txt et la revue de chaque mode.
-bool ecrit_les_retours(const fs::path& zip, const fs::path& resultats, const std::vector<Releve>& classe,
+bool ecrit_les_retours(const fs::path& zip, const fs::path& resultats,
+                       const std::vector<Releve>& classe,
                        const std::map<std::string, std::string>& noms, std::string* erreur) {
   std::vector<EntreeZip> entrees;
   for (const auto& r : classe) {
@@ -97,8 +99,10 @@ bool ecrit_les_retours(const fs::path& zip, const fs::path& resultats, const std
       bilan += nom_du_mode(m.mode);
       bilan += '\n';
       bilan += m.bilan;
-      const std::string revue = lit_fichier(dossier_mode(resultats, r.identifiant, m.mode) / "revue.html");
-      if (!revue.empty()) entrees.push_back({dossier + "revue-mode" + std::to_string(m.mode) + ".html", revue});
+      const std::string revue =
+          lit_fichier(dossier_mode(resultats, r.identifiant, m.mode) / "revue.html");
+      if (!revue.empty())
+        entrees.push_back({dossier + "revue-mode" + std::to_string(m.mode) + ".html", revue});
     }
     if (!r.construit) {
       bilan += '\n';
@@ -143,12 +147,14 @@ int rends_a_moodle(const OptionsClasse& options, const fs::path& feuille, const 
   for (const auto& rendu : liste_des_rendus(c.rendus, resultats)) {
     classe.push_back(releve_de(resultats, rendu, c.modes, c.bareme));
     if (classe.back().complet)
-      notes[rendu.identifiant] = {classe.back().note, commentaire(classe.back(), !options.retours.empty())};
+      notes[rendu.identifiant] = {classe.back().note,
+                                  commentaire(classe.back(), !options.retours.empty())};
   }
   FeuilleRemplie r;
   std::string erreur;
   if (texte.empty() || !remplis_la_feuille(texte, options.colonnes, notes, &r, &erreur)) {
-    std::cerr << "brevano-classe : " << (texte.empty() ? "feuille « " + feuille.string() + " » illisible" : erreur)
+    std::cerr << "brevano-classe : "
+              << (texte.empty() ? "feuille « " + feuille.string() + " » illisible" : erreur)
               << '\n';
     return CLASSE_IMPOSSIBLE;
   }
@@ -156,7 +162,8 @@ int rends_a_moodle(const OptionsClasse& options, const fs::path& feuille, const 
     std::cerr << "brevano-classe : impossible d'écrire « " << remplie.string() << " »\n";
     return CLASSE_IMPOSSIBLE;
   }
-  for (const auto& l : r.laissees) std::cerr << "brevano-classe : laissé : " << controles_visibles(l) << '\n';
+  for (const auto& l : r.laissees)
+    std::cerr << "brevano-classe : laissé : " << controles_visibles(l) << '\n';
   // Un élève noté que la feuille ne connaît pas perdrait sa note sans un mot.
   int absents = 0;
   for (const auto& [id, note] : notes) {
@@ -166,18 +173,22 @@ int rends_a_moodle(const OptionsClasse& options, const fs::path& feuille, const 
     ++absents;
   }
   const int notes_perdues = r.notees_laissees + absents;
-  std::cerr << "brevano-classe : " << r.remplies << (r.remplies > 1 ? " lignes remplies" : " ligne remplie")
-            << ", " << r.laissees.size() + absents << " laissée" << (r.laissees.size() + absents > 1 ? "s" : "")
-            << " dans « " << remplie.string() << " »"
-            << (notes_perdues > 0 ? " ; des élèves notés n'y sont pas : corrigez avant de la téléverser\n"
-                                  : " ; téléversez-la dans Moodle (Téléverser la feuille d'évaluation)\n");
+  std::cerr << "brevano-classe : " << r.remplies
+            << (r.remplies > 1 ? " lignes remplies" : " ligne remplie") << ", "
+            << r.laissees.size() + absents << " laissée"
+            << (r.laissees.size() + absents > 1 ? "s" : "") << " dans « " << remplie.string()
+            << " »"
+            << (notes_perdues > 0
+                    ? " ; des élèves notés n'y sont pas : corrigez avant de la téléverser\n"
+                    : " ; téléversez-la dans Moodle (Téléverser la feuille d'évaluation)\n");
   if (!options.retours.empty()) {
     if (!ecrit_les_retours(options.retours, resultats, classe, r.noms, &erreur)) {
       std::cerr << "brevano-classe : " << erreur << '\n';
       return CLASSE_IMPOSSIBLE;
     }
     std::cerr << "brevano-classe : retours dans « " << options.retours
-              << " » ; téléversez-les dans Moodle (Téléverser plusieurs fichiers de feedback dans un zip)\n";
+              << " » ; téléversez-les dans Moodle (Téléverser plusieurs fichiers de feedback dans "
+                 "un zip)\n";
   }
   return notes_perdues > 0 ? CLASSE_INCOMPLETE : 0;
 }

@@ -3,10 +3,10 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "confinement/boite.h"
 #include "classe/construction/confinement.h"
-#include "classe/plateformes/options_classe.h"
 #include "classe/notation/preparation.h"
+#include "classe/plateformes/options_classe.h"
+#include "confinement/boite.h"
 
 const char* const IDENTIFIANT_DU_RENDU = "rendu";
 
@@ -16,7 +16,8 @@ fs::path resultats_de(const fs::path& travail) { return travail / "resultats"; }
 
 }  // namespace
 
-std::optional<Releve> note_un_rendu(const fs::path& soumission, Configuration c, const fs::path& travail,
+std::optional<Releve> note_un_rendu(const fs::path& soumission, Configuration c,
+                                    const fs::path& travail,
                                     const std::function<void(const Releve&)>& apres_chaque_mode,
                                     std::string* erreur) {
   std::error_code e;
@@ -51,8 +52,8 @@ std::optional<Releve> note_un_rendu(const fs::path& soumission, Configuration c,
   return releve_de(resultats, r, c.modes, c.bareme);
 }
 
-int note_pour_un_correcteur(const Configuration& c, const fs::path& soumission, const fs::path& fichier,
-                            const FormatDuCorrecteur& format) {
+int note_pour_un_correcteur(const Configuration& c, const fs::path& soumission,
+                            const fs::path& fichier, const FormatDuCorrecteur& format) {
   if (!ecrit_atomiquement(fichier, format.provisoire)) {
     std::cerr << "brevano-classe : impossible d'écrire « " << fichier.string() << " »\n";
     return CLASSE_IMPOSSIBLE;
@@ -68,19 +69,24 @@ int note_pour_un_correcteur(const Configuration& c, const fs::path& soumission, 
   }
   const fs::path travail = modele;
   std::string erreur;
-  const auto ecrit = [&](const Releve& r) { ecrit_atomiquement(fichier, format.releve(r, travail)); };
+  const auto ecrit = [&](const Releve& r) {
+    ecrit_atomiquement(fichier, format.releve(r, travail));
+  };
   const auto releve = note_un_rendu(soumission, c, travail, ecrit, &erreur);
-  if (releve) ecrit(*releve);
-  else ecrit_atomiquement(fichier, format.impossible(erreur));
+  if (releve)
+    ecrit(*releve);
+  else
+    ecrit_atomiquement(fichier, format.impossible(erreur));
   supprime_arbre(travail);
   return 0;
 }
 
 std::string palier_du_rendu(const fs::path& travail, int mode) {
   const auto rapport = nlohmann::json::parse(
-      lit_fichier(dossier_mode(resultats_de(travail), IDENTIFIANT_DU_RENDU, mode) / "rapport.json"), nullptr,
-      false);
+      lit_fichier(dossier_mode(resultats_de(travail), IDENTIFIANT_DU_RENDU, mode) / "rapport.json"),
+      nullptr, false);
   if (!rapport.is_object()) return "";
-  const auto palier = rapport.value("protections", nlohmann::json::object()).value("palier", nlohmann::json());
+  const auto palier =
+      rapport.value("protections", nlohmann::json::object()).value("palier", nlohmann::json());
   return palier.is_string() ? palier.get<std::string>() : "";
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "classe/notation/etats_de_sortie.h"
-#include "classe/releves/releve.h"
 #include "classe/notation/tache.h"
+#include "classe/releves/releve.h"
 
 // L'identifiant du rendu dans le dossier de travail.
 extern const char* const IDENTIFIANT_DU_RENDU;
@@ -18,7 +18,8 @@ extern const char* const IDENTIFIANT_DU_RENDU;
 // (créé, 0700). apres_chaque_mode reçoit le relevé à jour après la
 // construction et après chaque mode. nullopt et erreur si rien n'a pu être
 // fait (dossier de travail impossible, rendu trop gros).
-std::optional<Releve> note_un_rendu(const fs::path& soumission, Configuration c, const fs::path& travail,
+std::optional<Releve> note_un_rendu(const fs::path& soumission, Configuration c,
+                                    const fs::path& travail,
                                     const std::function<void(const Releve&)>& apres_chaque_mode,
                                     std::string* erreur);
 
@@ -34,8 +35,8 @@ struct FormatDuCorrecteur {
 // ensuite) et tient fichier à jour : le provisoire, puis le relevé après
 // chaque mode, ou ce qui a rendu la notation impossible. 0 dès que fichier
 // est écrit ; sinon CLASSE_IMPOSSIBLE, le message sur l'erreur standard.
-int note_pour_un_correcteur(const Configuration& c, const fs::path& soumission, const fs::path& fichier,
-                            const FormatDuCorrecteur& format);
+int note_pour_un_correcteur(const Configuration& c, const fs::path& soumission,
+                            const fs::path& fichier, const FormatDuCorrecteur& format);
 
 // Le palier de confinement qu'a dit le rapport d'un mode (« bubblewrap »,
 // « sans_espaces_de_noms ») ; vide si inconnu.

@@ -67,11 +67,13 @@ double echelle(const Bareme& b, const std::vector<int>& modes) {
                          [&](double s, int m) { return s + poids_de(b, m); });
 }
 
-double points(const Bareme& b, const std::vector<int>& modes, int mode, long long score, double total) {
+double points(const Bareme& b, const std::vector<int>& modes, int mode, long long score,
+              double total) {
   double somme = 0;
   for (int m : modes) somme += poids_de(b, m);
   if (somme <= 0 || score <= 0) return 0;
-  const double part = std::min(1.0, static_cast<double>(score) / static_cast<double>(plein_de(b, mode)));
+  const double part =
+      std::min(1.0, static_cast<double>(score) / static_cast<double>(plein_de(b, mode)));
   return total * poids_de(b, mode) / somme * part;
 }
 

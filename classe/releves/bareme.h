@@ -26,7 +26,8 @@ double echelle(const Bareme& b, const std::vector<int>& modes);
 
 // Ce que vaut un score brut dans un total de points : total × poids / somme
 // des poids × min(score / plein, 1).
-double points(const Bareme& b, const std::vector<int>& modes, int mode, long long score, double total);
+double points(const Bareme& b, const std::vector<int>& modes, int mode, long long score,
+              double total);
 
 // Arrondi au centième, comme Moodle montre ses notes.
 double au_centieme(double x);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "confinement/cage.h"
 #include "classe/construction/construction.h"
+#include "confinement/cage.h"
 
 using json = nlohmann::json;
 
@@ -31,13 +31,14 @@ ResultatMode resultat(const fs::path& resultats, const std::string& identifiant,
   ResultatMode r;
   r.mode = mode;
   r.score_max = est_un_questionnaire(mode) ? 90601 : 990000;
-  const json j =
-      json::parse(lit_fichier(dossier_mode(resultats, identifiant, mode) / "rapport.json"), nullptr, false);
+  const json j = json::parse(
+      lit_fichier(dossier_mode(resultats, identifiant, mode) / "rapport.json"), nullptr, false);
   if (!j.is_object()) return r;
   // Un rapport d'une autre main (type inattendu) compte comme absent.
   const ResultatMode absent = r;
   try {
-    if (j.contains("score") && j["score"].is_number_integer()) r.score = j["score"].get<long long>();
+    if (j.contains("score") && j["score"].is_number_integer())
+      r.score = j["score"].get<long long>();
     r.verdict = j.value("verdict", "");
     r.bilan = sans_prefixe(j.value("bilan", ""));
     if (j.contains("duree_s") && j["duree_s"].is_number()) r.duree_s = j["duree_s"].get<double>();
@@ -151,7 +152,8 @@ Releve releve_de(const fs::path& resultats, const Rendu& rendu, const std::vecto
     r.verdicts = r.complet ? "terminé" : "incomplet";
   }
   // Le palier le plus faible ne passe jamais inaperçu.
-  if (std::any_of(r.modes.begin(), r.modes.end(), [](const ResultatMode& m) { return m.palier == PALIER_REDUIT; }))
+  if (std::any_of(r.modes.begin(), r.modes.end(),
+                  [](const ResultatMode& m) { return m.palier == PALIER_REDUIT; }))
     r.verdicts += std::string(" ; confinement réduit (") + PALIER_REDUIT + ")";
   return r;
 }

@@ -10,20 +10,22 @@ namespace {
 // déclarations. Ils s'effacent, comme les accolades, les parenthèses, les
 // virgules, les points-virgules et les deux-points.
 const char* const MOTS_EFFACES[] = {
-    "int", "long", "short", "unsigned", "signed", "char", "float", "double", "bool", "boolean", "void",
-    "auto", "var", "const", "constexpr", "static", "final", "public", "private", "protected", "class",
-    "struct", "enum", "typedef", "using", "namespace", "extern", "inline", "volatile", "register",
-    "template", "typename", "virtual", "override", "def", "pass", "global", "nonlocal", "size_t",
-    "string", "String", "vector", "Integer", "byte", "static_cast", "let"};
+    "int",       "long",     "short",       "unsigned", "signed",    "char",      "float",
+    "double",    "bool",     "boolean",     "void",     "auto",      "var",       "const",
+    "constexpr", "static",   "final",       "public",   "private",   "protected", "class",
+    "struct",    "enum",     "typedef",     "using",    "namespace", "extern",    "inline",
+    "volatile",  "register", "template",    "typename", "virtual",   "override",  "def",
+    "pass",      "global",   "nonlocal",    "size_t",   "string",    "String",    "vector",
+    "Integer",   "byte",     "static_cast", "let"};
 
 const char* const PONCTUATION_EFFACEE[] = {"(", ")", "{", "}", ";", ",", ":"};
 
 // Les équivalences entre langues ; le reste garde son propre texte.
 const std::map<std::string_view, std::string_view>& equivalences() {
   static const std::map<std::string_view, std::string_view> table = {
-      {"and", "&&"},    {"or", "||"},       {"not", "!"},    {"is", "=="},   {"True", "#"},
-      {"False", "#"},   {"true", "#"},      {"false", "#"},  {"None", "#"},  {"null", "#"},
-      {"NULL", "#"},    {"nullptr", "#"},   {"++", "+="},    {"--", "-="},   {"//", "/"},
+      {"and", "&&"},       {"or", "||"},       {"not", "!"},        {"is", "=="},    {"True", "#"},
+      {"False", "#"},      {"true", "#"},      {"false", "#"},      {"None", "#"},   {"null", "#"},
+      {"NULL", "#"},       {"nullptr", "#"},   {"++", "+="},        {"--", "-="},    {"//", "/"},
       {"except", "catch"}, {"raise", "throw"}, {"elif", "else if"}, {"extends", ":"}};
   return table;
 }
@@ -47,13 +49,17 @@ bool efface(std::string_view mot) {
   return false;
 }
 
-bool debut_d_identifiant(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
-bool suite_d_identifiant(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+bool debut_d_identifiant(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+bool suite_d_identifiant(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
 
 // Les opérateurs, du plus long au plus court.
-const char* const OPERATEURS[] = {">>>=", "<<=", ">>=", "...", "**=", "//=", "->", "::", "++", "--", "+=",
-                                  "-=",   "*=",  "/=",  "%=",  "&=",  "|=",  "^=", "==", "!=", "<=", ">=",
-                                  "&&",   "||",  "<<",  ">>",  "**",  "//",  ":="};
+const char* const OPERATEURS[] = {">>>=", "<<=", ">>=", "...", "**=", "//=", "->", "::", "++", "--",
+                                  "+=",   "-=",  "*=",  "/=",  "%=",  "&=",  "|=", "^=", "==", "!=",
+                                  "<=",   ">=",  "&&",  "||",  "<<",  ">>",  "**", "//", ":="};
 
 class Lecteur {
  public:
@@ -66,7 +72,9 @@ class Lecteur {
 
  private:
   bool python() const { return langue_ == Langue::python; }
-  char c(std::size_t decalage = 0) const { return i_ + decalage < t_.size() ? t_[i_ + decalage] : '\0'; }
+  char c(std::size_t decalage = 0) const {
+    return i_ + decalage < t_.size() ? t_[i_ + decalage] : '\0';
+  }
   bool suit(std::string_view mot) const { return t_.compare(i_, mot.size(), mot) == 0; }
 
   void avance(std::size_t n = 1) {
@@ -105,7 +113,8 @@ class Lecteur {
     if (!python() && suit("/*")) return commentaire_long();
     if (!python() && x == '#' && en_tete) return jusqu_a_la_fin_de_ligne();  // #include, #define
     if (x == '"' || x == '\'') return chaine();
-    if (std::isdigit(static_cast<unsigned char>(x)) || (x == '.' && std::isdigit(static_cast<unsigned char>(c(1)))))
+    if (std::isdigit(static_cast<unsigned char>(x)) ||
+        (x == '.' && std::isdigit(static_cast<unsigned char>(c(1)))))
       return nombre();
     if (debut_d_identifiant(x)) return identifiant(en_tete);
     operateur();
@@ -125,7 +134,8 @@ class Lecteur {
     while (i_ < t_.size()) {
       if (c() == '\\') {
         avance(2);
-      } else if (triple ? (c() == guillemet && c(1) == guillemet && c(2) == guillemet) : c() == guillemet) {
+      } else if (triple ? (c() == guillemet && c(1) == guillemet && c(2) == guillemet)
+                        : c() == guillemet) {
         avance(triple ? 3 : 1);
         break;
       } else if (!triple && c() == '\n') {
@@ -139,8 +149,9 @@ class Lecteur {
 
   void nombre() {
     const std::uint32_t ligne = ligne_;
-    while (i_ < t_.size() && (suite_d_identifiant(c()) || c() == '.' || c() == '\'' ||
-                              ((c() == '+' || c() == '-') && (t_[i_ - 1] == 'e' || t_[i_ - 1] == 'E'))))
+    while (i_ < t_.size() &&
+           (suite_d_identifiant(c()) || c() == '.' || c() == '\'' ||
+            ((c() == '+' || c() == '-') && (t_[i_ - 1] == 'e' || t_[i_ - 1] == 'E'))))
       avance();
     emet("#", ligne);
   }
@@ -182,10 +193,10 @@ class Lecteur {
   }
 
   static bool est_mot_cle(std::string_view mot) {
-    static const char* const MOTS[] = {"if",     "else",  "for",   "while", "do",    "return", "break",
-                                       "continue", "switch", "case", "default", "try", "catch", "throw",
-                                       "new",    "delete", "in",   "lambda", "yield", "assert", "del",
-                                       "with",   "as",    "sizeof", "goto", "finally", "match"};
+    static const char* const MOTS[] = {
+        "if",    "else",    "for", "while", "do",    "return", "break",  "continue", "switch",
+        "case",  "default", "try", "catch", "throw", "new",    "delete", "in",       "lambda",
+        "yield", "assert",  "del", "with",  "as",    "sizeof", "goto",   "finally",  "match"};
     for (const char* m : MOTS)
       if (mot == m) return true;
     return false;
@@ -237,4 +248,6 @@ std::string nom_de_la_langue(Langue langue) {
   }
 }
 
-std::vector<Jeton> jetons(const std::string& texte, Langue langue) { return Lecteur(texte, langue).lit(); }
+std::vector<Jeton> jetons(const std::string& texte, Langue langue) {
+  return Lecteur(texte, langue).lit();
+}

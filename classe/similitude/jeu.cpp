@@ -51,20 +51,23 @@ void compare_le_jeu(Similitudes& s, std::size_t taille_de_la_classe) {
         if (jb == s.programmes[b].parties.end() || jb->second.size() < PARTIES_MINIMALES) continue;
         const std::size_t total = std::min(ja->second.size(), jb->second.size());
         const std::size_t pareilles = identiques(ja->second, jb->second);
-        if (static_cast<double>(pareilles) < PARTIES_IDENTIQUES * static_cast<double>(total)) continue;
-        const std::size_t joueurs = ja->second == jb->second ? joueurs_pareils(s, mode, ja->second) : 2;
+        if (static_cast<double>(pareilles) < PARTIES_IDENTIQUES * static_cast<double>(total))
+          continue;
+        const std::size_t joueurs =
+            ja->second == jb->second ? joueurs_pareils(s, mode, ja->second) : 2;
         // Un jeu commun à beaucoup ne désigne personne : dit seulement pour
         // une paire que son code montre déjà.
-        const bool rare =
-            joueurs < commun && !surtout_le_modele(s.programmes[a]) && !surtout_le_modele(s.programmes[b]);
+        const bool rare = joueurs < commun && !surtout_le_modele(s.programmes[a]) &&
+                          !surtout_le_modele(s.programmes[b]);
         const auto deja = std::find_if(s.paires.begin(), s.paires.end(),
                                        [&](const Paire& p) { return p.a == a && p.b == b; });
         if (!rare && deja == s.paires.end()) continue;
         Paire& paire = paire_de(s, a, b);
-        const std::string phrase = "mode " + std::to_string(mode) + " : " + std::to_string(pareilles) + " parties sur " +
-                                   std::to_string(total) + " jouées coup pour coup pareil, jeu de " +
-                                   std::to_string(joueurs) + " élève" + (joueurs > 1 ? "s" : "") +
-                                   (rare ? "" : " (commun)");
+        const std::string phrase =
+            "mode " + std::to_string(mode) + " : " + std::to_string(pareilles) + " parties sur " +
+            std::to_string(total) + " jouées coup pour coup pareil, jeu de " +
+            std::to_string(joueurs) + " élève" + (joueurs > 1 ? "s" : "") +
+            (rare ? "" : " (commun)");
         paire.comportement += (paire.comportement.empty() ? "" : " ; ") + phrase;
       }
     }

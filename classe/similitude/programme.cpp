@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "confinement/fichiers.h"
 #include "classe/depot/rendu.h"
+#include "confinement/fichiers.h"
 
 namespace {
 
@@ -44,8 +44,10 @@ Programme lit_programme(const std::string& identifiant, const fs::path& chemin) 
   } else {
     // Sans suivre de lien vers un dossier (option par défaut).
     std::size_t entrees = 0;
-    for (auto it = fs::recursive_directory_iterator(chemin, fs::directory_options::skip_permission_denied, e);
-         !e && it != fs::recursive_directory_iterator() && trouves.size() < FICHIERS_MAX && entrees++ < ENTREES_MAX;
+    for (auto it = fs::recursive_directory_iterator(
+             chemin, fs::directory_options::skip_permission_denied, e);
+         !e && it != fs::recursive_directory_iterator() && trouves.size() < FICHIERS_MAX &&
+         entrees++ < ENTREES_MAX;
          it.increment(e)) {
       if (it.depth() + 1 >= PROFONDEUR_MAX) it.disable_recursion_pending();
       if (!it->is_regular_file(e) || it->is_symlink(e)) continue;
@@ -76,6 +78,7 @@ Programme programme_du_texte(const std::string& nom, const std::string& texte) {
 
 std::size_t jetons_comptes(const Programme& p) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < p.codes.size(); ++i) n += p.modele[i] || p.depart[i] || p.commun[i] ? 0 : 1;
+  for (std::size_t i = 0; i < p.codes.size(); ++i)
+    n += p.modele[i] || p.depart[i] || p.commun[i] ? 0 : 1;
   return n;
 }

@@ -15,7 +15,7 @@
 namespace fs = std::filesystem;
 
 struct Source {
-  std::string nom;    // chemin relatif au rendu, en UTF-8 sûr
+  std::string nom;  // chemin relatif au rendu, en UTF-8 sûr
   std::string texte;
   Langue langue;
 };
@@ -31,10 +31,10 @@ struct Programme {
   bool archive = false;  // d'une autre année : comparé à la classe, jamais aux siens
   std::vector<Source> sources;
   std::vector<std::uint16_t> codes;
-  std::vector<Place> places;        // une par jeton
-  std::vector<bool> modele;         // jeton d'un code de départ donné (exclu des deux côtés)
-  std::vector<bool> depart;         // jeton du code de départ trouvé dans la classe (de même)
-  std::vector<bool> commun;         // jeton d'un fragment que beaucoup partagent (de même)
+  std::vector<Place> places;  // une par jeton
+  std::vector<bool> modele;   // jeton d'un code de départ donné (exclu des deux côtés)
+  std::vector<bool> depart;   // jeton du code de départ trouvé dans la classe (de même)
+  std::vector<bool> commun;   // jeton d'un fragment que beaucoup partagent (de même)
   std::set<Langue> langues;
   // Le jeu de chaque mode joué (4, 5) : l'empreinte des coups de chaque
   // partie, relue dans les rapports de la notation.

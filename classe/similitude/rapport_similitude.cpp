@@ -9,12 +9,12 @@
 #include <set>
 #include <sstream>
 
-#include "terminal/accords.h"
 #include "classe/depot/disposition.h"
-#include "terminal/echappement.h"
+#include "classe/similitude/page_similitude_web.h"
 #include "classe/sorties/notes_csv.h"
 #include "classe/sorties/page_classe.h"
-#include "classe/similitude/page_similitude_web.h"
+#include "terminal/accords.h"
+#include "terminal/echappement.h"
 
 namespace {
 
@@ -26,11 +26,14 @@ constexpr std::size_t PAIRES_DETAILLEES = 40;
 // montrent la même chose.
 std::string utf8_remplace(const std::string& texte) {
   using json = nlohmann::json;
-  return json::parse(json(texte).dump(-1, ' ', false, json::error_handler_t::replace)).get<std::string>();
+  return json::parse(json(texte).dump(-1, ' ', false, json::error_handler_t::replace))
+      .get<std::string>();
 }
 
 // Un texte venu d'un rendu, montré sans être interprété.
-std::string en_html(const std::string& texte) { return echappe_html(controles_visibles(utf8_remplace(texte))); }
+std::string en_html(const std::string& texte) {
+  return echappe_html(controles_visibles(utf8_remplace(texte)));
+}
 
 std::string part(double x) {
   char texte[16];
@@ -70,7 +73,8 @@ std::string sur(const Programme& p) { return p.identifiant + (p.archive ? " (arc
 // identifiant (le numéro de participant de Moodle) à côté.
 std::string qui_html(const Programme& p) {
   if (p.nom.empty()) return "<span class=\"nom\">" + en_html(sur(p)) + "</span>";
-  return "<span class=\"nom\">" + en_html(p.nom) + " <small>(" + en_html(sur(p)) + ")</small></span>";
+  return "<span class=\"nom\">" + en_html(p.nom) + " <small>(" + en_html(sur(p)) +
+         ")</small></span>";
 }
 
 // Les groupes : les élèves reliés par une paire à 50 % ou plus.
@@ -98,15 +102,19 @@ std::vector<std::vector<std::size_t>> groupes(const Similitudes& s) {
 enum class Sorte { propre, depart, commun };
 
 struct Lignes {
-  std::vector<Sorte> genre;      // par ligne, à partir de 1
-  std::vector<int> fragment;     // -1 hors de tout fragment
+  std::vector<Sorte> genre;   // par ligne, à partir de 1
+  std::vector<int> fragment;  // -1 hors de tout fragment
 };
 
-std::vector<Lignes> lignes_du_cote(const Programme& p, const std::vector<Tuile>& tuiles, bool cote_a) {
+std::vector<Lignes> lignes_du_cote(const Programme& p, const std::vector<Tuile>& tuiles,
+                                   bool cote_a) {
   std::vector<Lignes> l(p.sources.size());
-  std::vector<std::vector<std::array<std::uint32_t, 3>>> compte(p.sources.size());  // jetons, départ, commun
+  std::vector<std::vector<std::array<std::uint32_t, 3>>> compte(
+      p.sources.size());  // jetons, départ, commun
   for (std::size_t f = 0; f < p.sources.size(); ++f) {
-    const auto n = static_cast<std::size_t>(std::count(p.sources[f].texte.begin(), p.sources[f].texte.end(), '\n')) + 2;
+    const auto n = static_cast<std::size_t>(
+                       std::count(p.sources[f].texte.begin(), p.sources[f].texte.end(), '\n')) +
+                   2;
     l[f].genre.assign(n, Sorte::propre);
     l[f].fragment.assign(n, -1);
     compte[f].assign(n, {0, 0, 0});
@@ -120,8 +128,8 @@ std::vector<Lignes> lignes_du_cote(const Programme& p, const std::vector<Tuile>&
   for (std::size_t f = 0; f < l.size(); ++f)
     for (std::size_t n = 1; n < l[f].genre.size(); ++n) {
       const auto& c = compte[f][n];
-      l[f].genre[n] = c[0] == 0   ? l[f].genre[n - 1]
-                      : c[1] == c[0] ? Sorte::depart
+      l[f].genre[n] = c[0] == 0             ? l[f].genre[n - 1]
+                      : c[1] == c[0]        ? Sorte::depart
                       : c[1] + c[2] == c[0] ? Sorte::commun
                                             : Sorte::propre;
     }
@@ -149,8 +157,8 @@ std::string replie(const std::string& resume, const std::string& corps) {
 
 // Le texte d'une source, ligne à ligne : le départ et le commun repliés,
 // chaque fragment partagé de sa couleur et relié à son pendant.
-std::string source_html(const Programme& p, std::uint32_t fichier, const Lignes& l, const std::string& prefixe,
-                        const std::string& autre) {
+std::string source_html(const Programme& p, std::uint32_t fichier, const Lignes& l,
+                        const std::string& prefixe, const std::string& autre) {
   std::string html = "<div class=\"fichier\">" + en_html(p.sources[fichier].nom) + "</div>\n";
   std::istringstream flux(p.sources[fichier].texte);
   std::vector<std::string> lignes{""};
@@ -163,9 +171,10 @@ std::string source_html(const Programme& p, std::uint32_t fichier, const Lignes&
     if (g != Sorte::propre && fin - n > REPLIE_AU_DELA) {
       std::string texte;
       for (std::size_t k = n; k < fin; ++k) texte += lignes[k] + "\n";
-      html += replie(accorde(static_cast<long long>(fin - n), "ligne", "lignes", "") +
-                         (g == Sorte::depart ? " de code de départ" : " de code commun à la classe"),
-                     "<pre>" + texte + "</pre>");
+      html +=
+          replie(accorde(static_cast<long long>(fin - n), "ligne", "lignes", "") +
+                     (g == Sorte::depart ? " de code de départ" : " de code commun à la classe"),
+                 "<pre>" + texte + "</pre>");
       n = fin;
       continue;
     }
@@ -178,19 +187,22 @@ std::string source_html(const Programme& p, std::uint32_t fichier, const Lignes&
       }
       const std::string nk = std::to_string(k);
       const bool premiere = deja.insert(k).second;
-      html += "<a class=\"f\" data-f=\"" + nk + "\" style=\"--teinte:" + std::to_string(teinte(static_cast<std::size_t>(k))) +
-              "\"" + (premiere ? " id=\"" + prefixe + nk + "\"" : "") + " href=\"#" + autre + nk + "\">" + lignes[n] + "</a>";
+      html += "<a class=\"f\" data-f=\"" + nk +
+              "\" style=\"--teinte:" + std::to_string(teinte(static_cast<std::size_t>(k))) + "\"" +
+              (premiere ? " id=\"" + prefixe + nk + "\"" : "") + " href=\"#" + autre + nk + "\">" +
+              lignes[n] + "</a>";
     }
     html += "</pre>\n";
   }
   return html;
 }
 
-std::string cote_html(const Programme& p, const std::vector<Tuile>& tuiles, bool cote_a, const std::string& prefixe,
-                      const std::string& autre) {
+std::string cote_html(const Programme& p, const std::vector<Tuile>& tuiles, bool cote_a,
+                      const std::string& prefixe, const std::string& autre) {
   const std::vector<Lignes> l = lignes_du_cote(p, tuiles, cote_a);
   std::string html = "<div class=\"cote\"><h3>" + qui_html(p) + "</h3>\n";
-  for (std::uint32_t f = 0; f < p.sources.size(); ++f) html += source_html(p, f, l[f], prefixe, autre);
+  for (std::uint32_t f = 0; f < p.sources.size(); ++f)
+    html += source_html(p, f, l[f], prefixe, autre);
   return html + "</div>\n";
 }
 
@@ -203,7 +215,8 @@ std::string paire_html(const Similitudes& s, const Paire& paire, std::size_t ran
   const Programme& a = s.programmes[paire.a];
   const Programme& b = s.programmes[paire.b];
   const std::string r = std::to_string(rang);
-  return "<section id=\"paire" + r + "\"><h2>" + titre_de_paire(s, paire) + "</h2>\n<div class=\"cotes\">" +
+  return "<section id=\"paire" + r + "\"><h2>" + titre_de_paire(s, paire) +
+         "</h2>\n<div class=\"cotes\">" +
          cote_html(a, paire.fragments, true, "p" + r + "a", "p" + r + "b") +
          cote_html(b, paire.fragments, false, "p" + r + "b", "p" + r + "a") + "</div></section>\n";
 }
@@ -234,13 +247,15 @@ std::string le_plus_porte(const Similitudes& s, Sorte genre) {
 }  // namespace
 
 std::string similitude_csv(const Similitudes& s) {
-  std::string texte = "a,b,similarite,similarite_inverse,fragment_le_plus_long,langues,comportement\r\n";
+  std::string texte =
+      "a,b,similarite,similarite_inverse,fragment_le_plus_long,langues,comportement\r\n";
   for (const Paire& p : s.paires) {
     const Programme& a = s.programmes[p.a];
     const Programme& b = s.programmes[p.b];
-    texte += champ_csv(controles_visibles(sur(a))) + ',' + champ_csv(controles_visibles(sur(b))) + ',' +
-             part(p.similarite) + ',' + part(p.similarite_inverse) + ',' + std::to_string(p.plus_long) + ',' +
-             langues(a, b) + ',' + champ_csv(p.comportement) + "\r\n";
+    texte += champ_csv(controles_visibles(sur(a))) + ',' + champ_csv(controles_visibles(sur(b))) +
+             ',' + part(p.similarite) + ',' + part(p.similarite_inverse) + ',' +
+             std::to_string(p.plus_long) + ',' + langues(a, b) + ',' + champ_csv(p.comportement) +
+             "\r\n";
   }
   return texte;
 }
@@ -254,9 +269,11 @@ std::string similitude_json(const Similitudes& s) {
     json fragments = json::array();
     for (const Tuile& t : p.fragments) {
       const Etendue ea = etendue(a, t.a, t.longueur), eb = etendue(b, t.b, t.longueur);
-      fragments.push_back({{"jetons", t.longueur},
-                           {"a", {{"fichier", a.sources[ea.fichier].nom}, {"lignes", {ea.premiere, ea.derniere}}}},
-                           {"b", {{"fichier", b.sources[eb.fichier].nom}, {"lignes", {eb.premiere, eb.derniere}}}}});
+      fragments.push_back(
+          {{"jetons", t.longueur},
+           {"a", {{"fichier", a.sources[ea.fichier].nom}, {"lignes", {ea.premiere, ea.derniere}}}},
+           {"b",
+            {{"fichier", b.sources[eb.fichier].nom}, {"lignes", {eb.premiere, eb.derniere}}}}});
     }
     paires.push_back({{"a", a.identifiant},
                       {"b", b.identifiant},
@@ -276,32 +293,42 @@ std::string similitude_json(const Similitudes& s) {
     for (std::size_t n : g) membres.push_back(s.programmes[n].identifiant);
     groupes_json.push_back(membres);
   }
-  const json j = {{"seuil", SEUIL_DE_SIMILITUDE}, {"jetons_communs", s.jetons_communs},
-                  {"jetons_du_depart_trouve", s.jetons_du_depart}, {"modeles_donnes", s.modeles_donnes},
-                  {"paires", paires}, {"groupes", groupes_json}};
+  const json j = {{"seuil", SEUIL_DE_SIMILITUDE},
+                  {"jetons_communs", s.jetons_communs},
+                  {"jetons_du_depart_trouve", s.jetons_du_depart},
+                  {"modeles_donnes", s.modeles_donnes},
+                  {"paires", paires},
+                  {"groupes", groupes_json}};
   return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::string similitude_html(const Similitudes& s) {
-  std::string page = "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
-                     "<title>brevano : similitudes entre les rendus</title>\n<style>" +
-                     std::string(PAGE_SIMILITUDE_CSS) + "</style>\n</head>\n<body>\n<h1>Similitudes entre les rendus</h1>\n"
-                     "<p>Une part élevée est une raison de regarder, pas une preuve : lisez les deux programmes. "
-                     "Chaque part dit combien de ce que l'élève a écrit lui-même se retrouve chez l'autre : "
-                     "le code de départ et le code commun à la classe sont retirés des deux côtés. "
-                     "Paires au-delà de " + part_en_clair(SEUIL_DE_SIMILITUDE) + ".</p>\n";
+  std::string page =
+      "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>brevano : similitudes entre les rendus</title>\n<style>" +
+      std::string(PAGE_SIMILITUDE_CSS) +
+      "</style>\n</head>\n<body>\n<h1>Similitudes entre les rendus</h1>\n"
+      "<p>Une part élevée est une raison de regarder, pas une preuve : lisez les deux programmes. "
+      "Chaque part dit combien de ce que l'élève a écrit lui-même se retrouve chez l'autre : "
+      "le code de départ et le code commun à la classe sont retirés des deux côtés. "
+      "Paires au-delà de " +
+      part_en_clair(SEUIL_DE_SIMILITUDE) + ".</p>\n";
   std::string donnes;
   for (const auto& m : s.modeles_donnes) donnes += (donnes.empty() ? "" : ", ") + en_html(m);
-  page += replie("Code de départ retiré : " +
-                     (s.jetons_du_depart == 0 ? std::string("rien trouvé dans la classe")
-                                              : "trouvé dans la classe (ce que porte la moitié des élèves, " +
-                                                    accorde(static_cast<long long>(s.jetons_du_depart), "jeton", "jetons", "") +
-                                                    " en tout)") +
-                     (donnes.empty() ? "" : " ; donné : " + donnes),
-                 le_plus_porte(s, Sorte::depart));
-  page += replie("Code commun à la classe retiré (ce que partage le quart des élèves) : " +
-                     accorde(static_cast<long long>(s.jetons_communs), "jeton", "jetons", "aucun jeton") + " en tout",
-                 le_plus_porte(s, Sorte::commun));
+  page += replie(
+      "Code de départ retiré : " +
+          (s.jetons_du_depart == 0
+               ? std::string("rien trouvé dans la classe")
+               : "trouvé dans la classe (ce que porte la moitié des élèves, " +
+                     accorde(static_cast<long long>(s.jetons_du_depart), "jeton", "jetons", "") +
+                     " en tout)") +
+          (donnes.empty() ? "" : " ; donné : " + donnes),
+      le_plus_porte(s, Sorte::depart));
+  page += replie(
+      "Code commun à la classe retiré (ce que partage le quart des élèves) : " +
+          accorde(static_cast<long long>(s.jetons_communs), "jeton", "jetons", "aucun jeton") +
+          " en tout",
+      le_plus_porte(s, Sorte::commun));
   std::map<std::pair<std::size_t, std::size_t>, std::size_t> rang;
   for (std::size_t r = 0; r < s.paires.size(); ++r) rang[{s.paires[r].a, s.paires[r].b}] = r;
   const auto g = groupes(s);
@@ -309,30 +336,38 @@ std::string similitude_html(const Similitudes& s) {
     page += "<h2>Groupes (reliés par des paires à 0,50 ou plus)</h2>\n<ul class=\"groupes\">\n";
     for (const auto& membres : g) {
       std::string liste, liens;
-      for (std::size_t n : membres) liste += "<span class=\"pastille\">" + qui_html(s.programmes[n]) + "</span>";
+      for (std::size_t n : membres)
+        liste += "<span class=\"pastille\">" + qui_html(s.programmes[n]) + "</span>";
       for (const auto& [ab, r] : rang)
         if (std::count(membres.begin(), membres.end(), ab.first) && r < PAIRES_DETAILLEES &&
             s.paires[r].plus_haute() >= 0.5)
-          liens += " <a href=\"#paire" + std::to_string(r) + "\">" + part_en_clair(s.paires[r].plus_haute()) + "</a>";
+          liens += " <a href=\"#paire" + std::to_string(r) + "\">" +
+                   part_en_clair(s.paires[r].plus_haute()) + "</a>";
       page += "<li>" + liste + " — paires :" + liens + "</li>\n";
     }
     page += "</ul>\n";
   }
-  page += "<h2>Paires</h2>\n<table>\n<thead><tr><th>a</th><th>b</th><th>part de a dans b</th><th>part de b dans a</th>"
-          "<th>plus long fragment (jetons)</th><th>langues</th><th>jeu</th></tr></thead>\n<tbody>\n";
+  page +=
+      "<h2>Paires</h2>\n<table>\n<thead><tr><th>a</th><th>b</th><th>part de a dans b</th><th>part "
+      "de b dans a</th>"
+      "<th>plus long fragment (jetons)</th><th>langues</th><th>jeu</th></tr></thead>\n<tbody>\n";
   for (std::size_t r = 0; r < s.paires.size(); ++r) {
     const Paire& p = s.paires[r];
-    const std::string lien = r < PAIRES_DETAILLEES ? "<a href=\"#paire" + std::to_string(r) + "\">" : "";
-    page += std::string("<tr") + (p.plus_haute() < SEUIL_DE_SIMILITUDE ? " class=\"sous-le-seuil\"" : "") + "><td>" +
+    const std::string lien =
+        r < PAIRES_DETAILLEES ? "<a href=\"#paire" + std::to_string(r) + "\">" : "";
+    page += std::string("<tr") +
+            (p.plus_haute() < SEUIL_DE_SIMILITUDE ? " class=\"sous-le-seuil\"" : "") + "><td>" +
             lien + qui_html(s.programmes[p.a]) + (lien.empty() ? "" : "</a>") + "</td><td>" +
             qui_html(s.programmes[p.b]) + "</td><td class=\"n\">" + part_en_clair(p.similarite) +
-            "</td><td class=\"n\">" + part_en_clair(p.similarite_inverse) + "</td><td class=\"n\">" +
-            std::to_string(p.plus_long) + "</td><td>" + langues(s.programmes[p.a], s.programmes[p.b]) + "</td><td>" +
+            "</td><td class=\"n\">" + part_en_clair(p.similarite_inverse) +
+            "</td><td class=\"n\">" + std::to_string(p.plus_long) + "</td><td>" +
+            langues(s.programmes[p.a], s.programmes[p.b]) + "</td><td>" +
             echappe_html(p.comportement) + "</td></tr>\n";
   }
   page += "</tbody>\n</table>\n";
   if (s.paires.empty()) page += "<p>Aucune paire au-delà du seuil.</p>\n";
-  for (std::size_t r = 0; r < s.paires.size() && r < PAIRES_DETAILLEES; ++r) page += paire_html(s, s.paires[r], r);
+  for (std::size_t r = 0; r < s.paires.size() && r < PAIRES_DETAILLEES; ++r)
+    page += paire_html(s, s.paires[r], r);
   return page + "<script>" + std::string(PAGE_SIMILITUDE_JS) + "</script>\n</body>\n</html>\n";
 }
 

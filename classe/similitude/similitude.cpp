@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "classe/modeles_du_projet.h"
 #include "classe/similitude/empreintes.h"
 #include "classe/similitude/jeu.h"
-#include "classe/modeles_du_projet.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ namespace {
 bool retire_le_modele(Programme& p, const Programme& modele) {
   const std::vector<bool> rien(modele.codes.size(), false);
   const std::vector<Tuile> tuiles = pavage(p.codes, p.modele, modele.codes, rien);
-  for (const Tuile& t : tuiles) std::fill(p.modele.begin() + t.a, p.modele.begin() + t.a + t.longueur, true);
+  for (const Tuile& t : tuiles)
+    std::fill(p.modele.begin() + t.a, p.modele.begin() + t.a + t.longueur, true);
   return !tuiles.empty();
 }
 
@@ -33,7 +34,8 @@ Index indexe(const std::vector<Programme>& programmes,
   Index index;
   for (std::size_t n = 0; n < programmes.size(); ++n) {
     for (const Empreinte& e : empreintes(programmes[n].codes))
-      if (hors_du_modele(programmes[n], e.position, JETONS_PAR_EMPREINTE)) par_programme[n].push_back(e);
+      if (hors_du_modele(programmes[n], e.position, JETONS_PAR_EMPREINTE))
+        par_programme[n].push_back(e);
     std::vector<std::uint64_t> vues;
     for (const Empreinte& e : par_programme[n]) vues.push_back(e.valeur);
     std::sort(vues.begin(), vues.end());
@@ -63,7 +65,8 @@ void absorbe_les_restes(Programme& p) {
     if (borde && !seul && fin - debut < static_cast<std::size_t>(FRAGMENT_MINIMAL)) {
       const bool commun = (debut > 0 && p.commun[debut - 1]) || (fin < n && p.commun[fin]);
       auto& marque = commun ? p.commun : p.depart;
-      std::fill(marque.begin() + static_cast<std::ptrdiff_t>(debut), marque.begin() + static_cast<std::ptrdiff_t>(fin), true);
+      std::fill(marque.begin() + static_cast<std::ptrdiff_t>(debut),
+                marque.begin() + static_cast<std::ptrdiff_t>(fin), true);
     }
     debut = fin;
   }
@@ -93,7 +96,8 @@ Porteurs_par_suite compte_les_porteurs(const std::vector<Programme>& programmes)
 // Marque dans chaque programme le code de départ trouvé (porté par la
 // moitié de la classe) et le commun (par le quart) : l'un et l'autre sortent
 // des deux côtés de chaque part.
-void marque_le_depart_et_le_commun(std::vector<Programme>& programmes, std::size_t taille_de_la_classe) {
+void marque_le_depart_et_le_commun(std::vector<Programme>& programmes,
+                                   std::size_t taille_de_la_classe) {
   const Porteurs_par_suite porteurs = compte_les_porteurs(programmes);
   const std::size_t depart = seuil_du_depart(taille_de_la_classe);
   const std::size_t commun = seuil_du_commun(taille_de_la_classe);
@@ -212,7 +216,8 @@ Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archiv
   }
   std::vector<bool> a_servi(modeles.size(), false);
   for (Programme& p : s.programmes)
-    for (std::size_t m = 0; m < modeles.size(); ++m) a_servi[m] = retire_le_modele(p, modeles[m]) || a_servi[m];
+    for (std::size_t m = 0; m < modeles.size(); ++m)
+      a_servi[m] = retire_le_modele(p, modeles[m]) || a_servi[m];
   for (std::size_t m = 0; m < modeles.size(); ++m)
     if (a_servi[m]) s.modeles_donnes.push_back(modeles[m].identifiant);
   std::vector<std::vector<Empreinte>> par_programme(s.programmes.size());
@@ -220,8 +225,10 @@ Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archiv
   const std::size_t seuil = seuil_du_commun(taille_de_la_classe);
   marque_le_depart_et_le_commun(s.programmes, taille_de_la_classe);
   for (const Programme& p : s.programmes) {
-    s.jetons_communs += static_cast<std::size_t>(std::count(p.commun.begin(), p.commun.end(), true));
-    s.jetons_du_depart += static_cast<std::size_t>(std::count(p.depart.begin(), p.depart.end(), true));
+    s.jetons_communs +=
+        static_cast<std::size_t>(std::count(p.commun.begin(), p.commun.end(), true));
+    s.jetons_du_depart +=
+        static_cast<std::size_t>(std::count(p.depart.begin(), p.depart.end(), true));
   }
   std::vector<std::vector<bool>> exclus_de;
   for (const Programme& p : s.programmes) exclus_de.push_back(exclus(p));

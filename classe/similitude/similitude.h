@@ -19,12 +19,12 @@
 constexpr double SEUIL_DE_SIMILITUDE = 0.30;
 
 struct Paire {
-  std::size_t a, b;             // indices dans les programmes
-  double similarite;            // part des jetons propres de a (ni départ ni commun) retrouvée dans b
+  std::size_t a, b;   // indices dans les programmes
+  double similarite;  // part des jetons propres de a (ni départ ni commun) retrouvée dans b
   double similarite_inverse;    // part de ceux de b retrouvée dans a
   std::uint32_t plus_long = 0;  // le plus long fragment commun, en jetons
   std::vector<Tuile> fragments;
-  std::string comportement;     // « mode 4 : 1000 parties sur 1000 jouées coup pour coup pareil… »
+  std::string comportement;  // « mode 4 : 1000 parties sur 1000 jouées coup pour coup pareil… »
   double plus_haute() const { return std::max(similarite, similarite_inverse); }
 };
 

@@ -9,10 +9,10 @@
 namespace fs = std::filesystem;
 
 struct DemandeDeSimilitude {
-  fs::path rendus;                  // le dossier des rendus (déjà déposé)
-  fs::path sortie;                  // où écrire similitude.*
-  std::vector<fs::path> modeles;    // du code de départ de plus
-  std::vector<fs::path> archives;   // des classes d'autres années
+  fs::path rendus;                 // le dossier des rendus (déjà déposé)
+  fs::path sortie;                 // où écrire similitude.*
+  std::vector<fs::path> modeles;   // du code de départ de plus
+  std::vector<fs::path> archives;  // des classes d'autres années
 };
 
 // Écrit les trois fichiers et dit en une ligne sur l'erreur standard ce

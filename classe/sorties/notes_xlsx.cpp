@@ -18,17 +18,20 @@ void feuille_des_notes(lxw_workbook* classeur, lxw_format* gras, const std::vect
   std::vector<std::string> entetes = {"identifiant", "nom"};
   for (int m : modes) entetes.push_back("mode " + std::to_string(m));
   entetes.insert(entetes.end(), {"total", "note", "verdicts"});
-  for (Colonne c = 0; c < entetes.size(); ++c) worksheet_write_string(f, 0, c, entetes[c].c_str(), gras);
+  for (Colonne c = 0; c < entetes.size(); ++c)
+    worksheet_write_string(f, 0, c, entetes[c].c_str(), gras);
   worksheet_freeze_panes(f, 1, 0);
   worksheet_set_column(f, 0, 1, 24, nullptr);
-  worksheet_set_column(f, static_cast<Colonne>(entetes.size() - 1), static_cast<Colonne>(entetes.size() - 1), 60, nullptr);
+  worksheet_set_column(f, static_cast<Colonne>(entetes.size() - 1),
+                       static_cast<Colonne>(entetes.size() - 1), 60, nullptr);
   lxw_row_t ligne = 1;
   for (const auto& r : classe) {
     Colonne c = 0;
     worksheet_write_string(f, ligne, c++, r.identifiant.c_str(), nullptr);
     worksheet_write_string(f, ligne, c++, r.nom.c_str(), nullptr);
     for (const auto& m : r.modes) {
-      if (m.present || (!r.construit && r.complet)) worksheet_write_number(f, ligne, c, static_cast<double>(m.score), nullptr);
+      if (m.present || (!r.construit && r.complet))
+        worksheet_write_number(f, ligne, c, static_cast<double>(m.score), nullptr);
       ++c;
     }
     if (r.complet) {
@@ -40,7 +43,8 @@ void feuille_des_notes(lxw_workbook* classeur, lxw_format* gras, const std::vect
   }
 }
 
-void feuille_du_mode(lxw_workbook* classeur, lxw_format* gras, const std::vector<Releve>& classe, int mode) {
+void feuille_du_mode(lxw_workbook* classeur, lxw_format* gras, const std::vector<Releve>& classe,
+                     int mode) {
   lxw_worksheet* f = workbook_add_worksheet(classeur, ("Mode " + std::to_string(mode)).c_str());
   const char* entetes[] = {"identifiant", "nom", "score", "verdict", "diagnostic"};
   for (Colonne c = 0; c < 5; ++c) worksheet_write_string(f, 0, c, entetes[c], gras);
@@ -53,7 +57,8 @@ void feuille_du_mode(lxw_workbook* classeur, lxw_format* gras, const std::vector
       worksheet_write_string(f, ligne, 0, r.identifiant.c_str(), nullptr);
       worksheet_write_string(f, ligne, 1, r.nom.c_str(), nullptr);
       if (m.present) worksheet_write_number(f, ligne, 2, static_cast<double>(m.score), nullptr);
-      worksheet_write_string(f, ligne, 3, (r.construit ? verdict_du_mode(m) : r.construction).c_str(), nullptr);
+      worksheet_write_string(f, ligne, 3,
+                             (r.construit ? verdict_du_mode(m) : r.construction).c_str(), nullptr);
       worksheet_write_string(f, ligne, 4, m.diagnostic.c_str(), nullptr);
       ++ligne;
     }
@@ -86,7 +91,8 @@ bool ecrit_notes_xlsx(const std::filesystem::path& chemin, const std::vector<Rel
 
 bool sait_ecrire_xlsx() { return false; }
 
-bool ecrit_notes_xlsx(const std::filesystem::path&, const std::vector<Releve>&, const std::vector<int>&) {
+bool ecrit_notes_xlsx(const std::filesystem::path&, const std::vector<Releve>&,
+                      const std::vector<int>&) {
   return true;
 }
 

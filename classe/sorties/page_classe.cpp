@@ -27,8 +27,8 @@ std::string histogramme(const std::vector<Releve>& classe, int mode) {
       svg += "<text x=\"" + std::to_string(x + 8) + "\" y=\"" + std::to_string(116 - h) + "\">" +
              std::to_string(compte[i]) + "</text>";
   }
-  svg += "<text x=\"10\" y=\"135\">0</text><text x=\"250\" y=\"135\">" +
-         std::to_string(maximum) + "</text></svg>";
+  svg += "<text x=\"10\" y=\"135\">0</text><text x=\"250\" y=\"135\">" + std::to_string(maximum) +
+         "</text></svg>";
   return "<figure><figcaption>" + echappe_html(nom_du_mode(mode)) + "</figcaption>" + svg +
          "</figure>";
 }
@@ -58,15 +58,17 @@ std::string adresse(const std::string& chemin) {
 }
 
 std::string ligne(const Releve& r) {
-  std::string tr = std::string("<tr") + (r.verdicts == "terminé" ? "" : " class=\"faute\"") +
-                   "><td>" + echappe_html(r.identifiant) + (r.nom.empty() ? "" : " <span class=\"nom\">" + echappe_html(r.nom) + "</span>") + "</td>";
+  std::string tr =
+      std::string("<tr") + (r.verdicts == "terminé" ? "" : " class=\"faute\"") + "><td>" +
+      echappe_html(r.identifiant) +
+      (r.nom.empty() ? "" : " <span class=\"nom\">" + echappe_html(r.nom) + "</span>") + "</td>";
   for (const auto& m : r.modes) {
     const bool connu = m.present || (!r.construit && r.complet);
     const std::string score = std::to_string(m.score);
-    const std::string lien = "<a href=\"" +
-                             adresse(r.identifiant + "/mode" + std::to_string(m.mode) + "/revue.html") +
-                             "\" title=\"revoir l'exécution\">" + score + "</a>";
-    tr += !connu  ? "<td data-valeur=\"-1\"></td>"
+    const std::string lien =
+        "<a href=\"" + adresse(r.identifiant + "/mode" + std::to_string(m.mode) + "/revue.html") +
+        "\" title=\"revoir l'exécution\">" + score + "</a>";
+    tr += !connu    ? "<td data-valeur=\"-1\"></td>"
           : m.revue ? "<td data-valeur=\"" + score + "\">" + lien + "</td>"
                     : "<td>" + score + "</td>";
   }
@@ -76,8 +78,7 @@ std::string ligne(const Releve& r) {
                       : " <a href=\"" + adresse(r.identifiant + "/construction/journal.txt") +
                             "\">journal de construction</a>";
   tr += "<td>" + std::string(r.complet ? note_en_texte(r.note) : "") +
-        "</td><td class=\"verdicts\">" +
-        echappe_html(r.verdicts) + journal + "</td></tr>\n";
+        "</td><td class=\"verdicts\">" + echappe_html(r.verdicts) + journal + "</td></tr>\n";
   return tr;
 }
 
@@ -105,9 +106,10 @@ std::string page_classe(const std::vector<Releve>& classe, const std::vector<int
       "<title>brevano : notes de la classe</title>\n<style>\n" +
       std::string(PAGE_CLASSE_CSS) + "</style>\n</head>\n<body>\n<h1>Notes de la classe</h1>\n<p>" +
       std::to_string(classe.size()) + (classe.size() > 1 ? " rendus" : " rendu") +
-      ". Cliquez sur un en-tête pour trier.</p>\n<p id=\"bareme\">Barème : " + echappe_html(bareme) +
-      ".</p>\n" +
-      (similitude ? "<p><a href=\"similitude.html\">Similitudes entre les rendus</a></p>\n" : "") + "<table id=\"classe\">\n<thead><tr><th>identifiant</th>";
+      ". Cliquez sur un en-tête pour trier.</p>\n<p id=\"bareme\">Barème : " +
+      echappe_html(bareme) + ".</p>\n" +
+      (similitude ? "<p><a href=\"similitude.html\">Similitudes entre les rendus</a></p>\n" : "") +
+      "<table id=\"classe\">\n<thead><tr><th>identifiant</th>";
   for (int m : modes) page += "<th>mode " + std::to_string(m) + "</th>";
   const std::string sur = classe.empty() ? "" : " sur " + note_en_texte(classe.front().sur);
   page += "<th>note" + sur + "</th><th>verdicts</th></tr></thead>\n<tbody>\n";

@@ -1,8 +1,8 @@
 #include "tests/outils/processus.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,8 +214,10 @@ std::string delai_relatif() {
   static const std::string delai = [] {
     DossierTemporaire dossier;
     const auto debut = std::chrono::steady_clock::now();
-    execute({BREVANO_DUEL_CHEMIN, "1", "--", "python3", EXEMPLES_DOSSIER "/candidat.py"}, "", dossier.chemin());
-    const double reference = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    execute({BREVANO_DUEL_CHEMIN, "1", "--", "python3", EXEMPLES_DOSSIER "/candidat.py"}, "",
+            dossier.chemin());
+    const double reference =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
     return std::to_string(std::max(8L, std::lround(std::ceil(5 * reference))));
   }();
   return delai;

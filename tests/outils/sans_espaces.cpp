@@ -13,9 +13,11 @@
 #include <initializer_list>
 
 bool refuse_landlock(scmp_filter_ctx filtre) {
-  for (const char* nom : {"landlock_create_ruleset", "landlock_add_rule", "landlock_restrict_self"}) {
+  for (const char* nom :
+       {"landlock_create_ruleset", "landlock_add_rule", "landlock_restrict_self"}) {
     const int numero = seccomp_syscall_resolve_name(nom);
-    if (numero == __NR_SCMP_ERROR || seccomp_rule_add(filtre, SCMP_ACT_ERRNO(ENOSYS), numero, 0) != 0)
+    if (numero == __NR_SCMP_ERROR ||
+        seccomp_rule_add(filtre, SCMP_ACT_ERRNO(ENOSYS), numero, 0) != 0)
       return false;
   }
   return true;
@@ -35,7 +37,8 @@ int main(int argc, char* argv[]) {
   const scmp_arg_cmp nouvel_utilisateur{0, SCMP_CMP_MASKED_EQ, CLONE_NEWUSER, CLONE_NEWUSER};
   if (filtre == nullptr ||
       seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(unshare), 0) != 0 ||
-      seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1, nouvel_utilisateur) != 0 ||
+      seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1, nouvel_utilisateur) !=
+          0 ||
       seccomp_rule_add(filtre, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) != 0 ||
       (sans_landlock && !refuse_landlock(filtre)) || seccomp_load(filtre) != 0) {
     std::fputs("sans_espaces : filtre seccomp refusé\n", stderr);
