@@ -52,8 +52,9 @@ class EntreeEnregistree : public std::streambuf {
   // ces fonctions n'y étaient plus mises en ligne (+66 instructions par
   // échange). Leurs cas rares y restent, derrière un test.
   // Les n octets reçus à tampon_ + deja, passés à la transcription ; ceux
-  // d'une ligne sans fin arrêtent tout.
-  std::size_t admet(std::size_t deja, std::size_t n) {
+  // d'une ligne sans fin arrêtent tout. Forcée en ligne : avec la
+  // transcription et le guet en ligne, GCC ne l'y mettrait plus de lui-même.
+  [[gnu::always_inline]] std::size_t admet(std::size_t deja, std::size_t n) {
     const std::size_t admis = ligne_.admet(tampon_ + deja, n);
     t_.du_candidat(tampon_ + deja, admis);
     if (ligne_.depassee()) arrete_la_ligne_sans_fin();
