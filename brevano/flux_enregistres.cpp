@@ -54,16 +54,8 @@ EntreeEnregistree::int_type EntreeEnregistree::underflow() {
   return traits_type::to_int_type(*gptr());
 }
 
-// Les n octets reçus à tampon_ + deja, passés à la transcription ; ceux
-// d'une ligne sans fin arrêtent tout.
-std::size_t EntreeEnregistree::admet(std::size_t deja, std::size_t n) {
-  const std::size_t admis = ligne_.admet(tampon_ + deja, n);
-  t_.du_candidat(tampon_ + deja, admis);
-  if (ligne_.depassee()) arrete_la_ligne_sans_fin();
-  return admis;
-}
-
-// La transcription d'abord : dès qu'il lit le guet, brevano-duel arrête tout.
+// Une ligne sans fin, vue par admet(). La transcription d'abord : dès
+// qu'il lit le guet, brevano-duel arrête tout.
 void EntreeEnregistree::arrete_la_ligne_sans_fin() {
   t_.termine();
   const std::string octets = std::to_string(LIGNE_MAX_DU_CANDIDAT);
@@ -77,7 +69,7 @@ void EntreeEnregistree::arrete_la_ligne_sans_fin() {
 // Un mot fautif sans sa fin de ligne : le juge n'en lira plus rien, on
 // attend donc ici le reste de la ligne (200 ms au plus), ajouté à la suite
 // de ce que le juge verra, pour le montrer entier à l'élève.
-std::size_t EntreeEnregistree::complete_la_ligne_fautive(std::size_t deja) {
+std::size_t EntreeEnregistree::attends_la_fin_de_la_ligne_fautive(std::size_t deja) {
   std::size_t ajoute = 0;
   Guet& guet = t_.guet();
   while (guet.attend_la_fin_de_ligne() && deja + ajoute < sizeof tampon_) {
@@ -94,11 +86,9 @@ std::size_t EntreeEnregistree::complete_la_ligne_fautive(std::size_t deja) {
 // Au milieu d'une réponse de deux nombres, rien ne vient depuis une
 // seconde : dit-le avant d'attendre la suite (un programme qui écrit ses
 // deux nombres en deux fois ne fait attendre qu'un instant).
-void EntreeEnregistree::guette_une_reponse_coupee() {
-  Guet& guet = t_.guet();
-  if (!guet.au_milieu_d_une_reponse()) return;
+void EntreeEnregistree::attends_la_suite_de_la_reponse() {
   pollfd p{0, POLLIN, 0};
-  if (poll(&p, 1, 1000) == 0) guet.signale_l_attente();
+  if (poll(&p, 1, 1000) == 0) t_.guet().signale_l_attente();
 }
 
 // L'entrée finie au milieu d'un questionnaire, le juge pose encore ses

@@ -48,10 +48,27 @@ class EntreeEnregistree : public std::streambuf {
   int_type underflow() override;
 
  private:
-  std::size_t admet(std::size_t deja, std::size_t n);
+  // Le chemin de chaque réponse, en ligne : sorties de flux_enregistres.cpp,
+  // ces fonctions n'y étaient plus mises en ligne (+66 instructions par
+  // échange). Leurs cas rares y restent, derrière un test.
+  // Les n octets reçus à tampon_ + deja, passés à la transcription ; ceux
+  // d'une ligne sans fin arrêtent tout. Forcée en ligne : avec la
+  // transcription et le guet en ligne, GCC ne l'y mettrait plus de lui-même.
+  [[gnu::always_inline]] std::size_t admet(std::size_t deja, std::size_t n) {
+    const std::size_t admis = ligne_.admet(tampon_ + deja, n);
+    t_.du_candidat(tampon_ + deja, admis);
+    if (ligne_.depassee()) arrete_la_ligne_sans_fin();
+    return admis;
+  }
+  std::size_t complete_la_ligne_fautive(std::size_t deja) {
+    return t_.guet().attend_la_fin_de_ligne() ? attends_la_fin_de_la_ligne_fautive(deja) : 0;
+  }
+  void guette_une_reponse_coupee() {
+    if (t_.guet().au_milieu_d_une_reponse()) attends_la_suite_de_la_reponse();
+  }
   [[noreturn]] void arrete_la_ligne_sans_fin();
-  std::size_t complete_la_ligne_fautive(std::size_t deja);
-  void guette_une_reponse_coupee();
+  std::size_t attends_la_fin_de_la_ligne_fautive(std::size_t deja);
+  void attends_la_suite_de_la_reponse();
   void attends_que_le_candidat_lache_sa_sortie();
   static bool sortie_vers_un_programme();
 

@@ -13,26 +13,6 @@ void ecrit(int fd, const std::string& ligne) { (void)!write(fd, ligne.data(), li
 
 }  // namespace
 
-// Après la ligne d'ouverture, chaque ligne du juge d'un jeu est la station
-// du voleur d'une ronde, ou -1, -2 qui finissent la partie.
-void Guet::suit_le_jeu(const char* s, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    if (s[i] != '\n') {
-      if (debut_de_ligne_) fin_de_partie_ = s[i] == '-';
-      debut_de_ligne_ = false;
-      continue;
-    }
-    debut_de_ligne_ = true;
-    if (ouverture_lue_ && fin_de_partie_) {
-      partie_.store(partie_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-      ronde_.store(0, std::memory_order_relaxed);
-    } else if (ouverture_lue_) {
-      ronde_.store(ronde_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    }
-    ouverture_lue_ = true;
-  }
-}
-
 void Guet::dit_ou_en_est_le_jeu() const {
   if (suit_un_jeu()) ecrit(fd_, guet::ecrit(guet::Ronde{partie_ + 1, ronde_ + 1}));
 }

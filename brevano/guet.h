@@ -66,7 +66,26 @@ class Guet {
  private:
   bool questionnaire() const { return mode_ >= 1 && mode_ <= 3; }
   bool jeu() const { return mode_ == 4 || mode_ == 5; }
-  void suit_le_jeu(const char* s, std::size_t n);
+  // Après la ligne d'ouverture, chaque ligne du juge d'un jeu est la station
+  // du voleur d'une ronde, ou -1, -2 qui finissent la partie. En ligne,
+  // comme du_juge : hors de guet.cpp, son appel coûtait à chaque envoi.
+  void suit_le_jeu(const char* s, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (s[i] != '\n') {
+        if (debut_de_ligne_) fin_de_partie_ = s[i] == '-';
+        debut_de_ligne_ = false;
+        continue;
+      }
+      debut_de_ligne_ = true;
+      if (ouverture_lue_ && fin_de_partie_) {
+        partie_.store(partie_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        ronde_.store(0, std::memory_order_relaxed);
+      } else if (ouverture_lue_) {
+        ronde_.store(ronde_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+      }
+      ouverture_lue_ = true;
+    }
+  }
   long question_en_cours() const;  // à partir de 0
   std::string posee(long question) const;
   void signale();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace {
 
@@ -10,12 +9,7 @@ bool est_blanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' 
 
 }  // namespace
 
-bool LecteurDeMots::lit(const char* s, std::size_t n) {
-  if (rapide_) {
-    const std::size_t simples = lignes_simples(s, n);
-    s += simples;
-    n -= simples;
-  }
+bool LecteurDeMots::lit_octet_par_octet(const char* s, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const char c = s[i];
     if (c == '\n') {
@@ -42,40 +36,6 @@ bool LecteurDeMots::lit(const char* s, std::size_t n) {
 std::string LecteurDeMots::dernier_mot() const {
   return longueur_du_dernier_court_ > 0 ? std::string(dernier_court_, longueur_du_dernier_court_)
                                         : dernier_mot_;
-}
-
-// Le cas de presque toutes les réponses : des lignes entières de nombres
-// d'au plus neuf chiffres, séparés d'une espace, au début d'une ligne. Le
-// chemin octet par octet n'y trouverait rien à dire ; on compte leurs mots
-// d'un coup. Rend le nombre d'octets de ces lignes, au début de s.
-std::size_t LecteurDeMots::lignes_simples(const char* s, std::size_t n) {
-  if (!mot_.empty() || !ligne_.empty() || fautif_) return 0;
-  std::size_t faites = 0, mots = 0, chiffres = 0, mots_de_la_ligne = 0;
-  std::size_t debut_du_mot = 0, debut_du_dernier = 0, fin_du_dernier = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = s[i];
-    if (c >= '0' && c <= '9' && chiffres < 9) {
-      if (chiffres++ == 0) debut_du_mot = i;
-      continue;
-    }
-    if (chiffres == 0 || (c != ' ' && c != '\n')) break;
-    chiffres = 0;
-    ++mots_de_la_ligne;
-    if (c == '\n') {
-      mots += mots_de_la_ligne;
-      mots_de_la_ligne = 0;
-      faites = i + 1;
-      debut_du_dernier = debut_du_mot;
-      fin_du_dernier = i;
-    }
-  }
-  if (faites == 0) return 0;
-  mots_lus_ += static_cast<long>(mots);
-  if (garde_le_dernier_) {
-    longueur_du_dernier_court_ = fin_du_dernier - debut_du_dernier;
-    std::memcpy(dernier_court_, s + debut_du_dernier, longueur_du_dernier_court_);
-  }
-  return faites;
 }
 
 void LecteurDeMots::termine_le_mot() {

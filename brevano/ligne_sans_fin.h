@@ -26,6 +26,10 @@ class CompteDeLigne {
   // a alors exactement autant ; depassee() le dit).
   std::size_t admet(const char* s, std::size_t n) {
     if (en_cours_ + n < LIGNE_MAX_DU_CANDIDAT) {
+      if (n > 0 && s[n - 1] == '\n') {  // une réponse entière : rien après
+        en_cours_ = 0;
+        return n;
+      }
       std::size_t apres = 0;  // les octets après la dernière fin de ligne
       while (apres < n && s[n - 1 - apres] != '\n') ++apres;
       en_cours_ = apres < n ? apres : en_cours_ + n;

@@ -57,34 +57,11 @@ void Transcription::vide_si_c_est_l_heure() {
   videe_ = maintenant;
 }
 
-// Les lignes finies de s, précédées de leur préfixe ; le début d'une ligne
-// encore inachevée attend dans ligne.
-void Transcription::ajoute(std::string& ligne, const char* prefixe, const char* s, std::size_t n) {
-  while (n > 0) {
-    const char* fin = static_cast<const char*>(std::memchr(s, '\n', n));
-    if (fin == nullptr) {
-      ligne.append(s, n);
-      return;
-    }
-    const std::size_t longueur = static_cast<std::size_t>(fin - s) + 1;
-    place(prefixe, 2);
-    if (!ligne.empty()) {
-      place(ligne.data(), ligne.size());
-      ligne.clear();
-    }
-    place(s, longueur);
-    s += longueur;
-    n -= longueur;
-  }
-}
-
-void Transcription::place(const char* s, std::size_t n) {
-  if (rempli_ + n > tampon_.size()) {
-    vide();
-    if (n > tampon_.size()) return ecrit_tout(s, n);
-  }
-  std::memcpy(tampon_.data() + rempli_, s, n);
-  rempli_ += n;
+void Transcription::vide_et_place(const char* s, std::size_t n) {
+  vide();
+  if (n > tampon_.size()) return ecrit_tout(s, n);
+  std::memcpy(tampon_.data(), s, n);
+  rempli_ = n;
 }
 
 void Transcription::ecrit_tout(const char* s, std::size_t n) {

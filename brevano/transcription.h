@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,38 @@ class Transcription {
   static constexpr std::size_t TAILLE = 1 << 20;
 
   void vide_si_c_est_l_heure();
-  void ajoute(std::string& ligne, const char* prefixe, const char* s, std::size_t n);
-  void place(const char* s, std::size_t n);
+
+  // ajoute() et place(), le chemin de chaque ligne, sont en ligne : hors
+  // de transcription.cpp, leur appel et celui de memcpy (que la copie du
+  // préfixe de deux octets évite ici) coûtaient une centaine
+  // d'instructions par échange.
+
+  // Les lignes finies de s, précédées de leur préfixe ; le début d'une
+  // ligne encore inachevée attend dans ligne.
+  void ajoute(std::string& ligne, const char* prefixe, const char* s, std::size_t n) {
+    while (n > 0) {
+      const char* fin = static_cast<const char*>(std::memchr(s, '\n', n));
+      if (fin == nullptr) {
+        ligne.append(s, n);
+        return;
+      }
+      const std::size_t longueur = static_cast<std::size_t>(fin - s) + 1;
+      place(prefixe, 2);
+      if (!ligne.empty()) {
+        place(ligne.data(), ligne.size());
+        ligne.clear();
+      }
+      place(s, longueur);
+      s += longueur;
+      n -= longueur;
+    }
+  }
+  void place(const char* s, std::size_t n) {
+    if (rempli_ + n > tampon_.size()) return vide_et_place(s, n);
+    std::memcpy(tampon_.data() + rempli_, s, n);
+    rempli_ += n;
+  }
+  void vide_et_place(const char* s, std::size_t n);
   void ecrit_tout(const char* s, std::size_t n);
   void termine(std::string& ligne, const char* prefixe);
 
