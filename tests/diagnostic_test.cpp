@@ -342,7 +342,10 @@ TEST(Diagnostic, ChaqueErreurCouranteEstNommeeEnPremier) {
        "termine",
        "",
        {"votre programme a fermé sa sortie à la question 2 (« 0 1 ») sans fermer son entrée"}},
-      {{"--delai", "7", "3", "--", "python3", "boucle.py"},
+      // 2 s de calcul après 1 s sans un octet, avant le délai : 12 s laissent
+      // à la boucle un sixième d'un processeur, ce qu'elle a même quand les
+      // tests voisins épinglent leurs programmes au même processeur.
+      {{"--delai", "12", "3", "--", "python3", "boucle.py"},
        5,
        "delai",
        "",
