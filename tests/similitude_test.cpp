@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/outils/processus.h"
 #include "tests/outils/textes.h"
@@ -391,9 +392,12 @@ TEST_F(Similitude, DossierProfondEtOctetsInvalidesSansDanger) {
   ecrit(dossier_ / "rendus" / "ana" / "main.py",
         std::string(ORIGINAL_PY) + "print('\xff\xfe\xc3')\n");
   ecrit(dossier_ / "rendus" / "ben" / "main.py", std::string(COPIE_PY) + "print('\xff\xfe\xc3')\n");
-  const Resultat r = execute({"/usr/bin/prlimit", "--as=268435456", BREVANO_CLASSE_CHEMIN,
-                              "similitude", "rendus", "sortie"},
-                             "", dossier_.chemin());
+  // 256 Mio d'adresses : la mémoire d'un parcours quadratique n'y tiendrait
+  // pas. Sous AddressSanitizer, dont l'ombre réserve des téraoctets
+  // d'adresses, la borne ne peut être posée : le reste est vérifié.
+  std::vector<std::string> ligne = {BREVANO_CLASSE_CHEMIN, "similitude", "rendus", "sortie"};
+  if (!SOUS_SANITISEURS) ligne.insert(ligne.begin(), {"/usr/bin/prlimit", "--as=268435456"});
+  const Resultat r = execute(ligne, "", dossier_.chemin());
   ASSERT_EQ(r.statut, 0) << r.erreur;
   EXPECT_TRUE(contient(csv(), "ana,ben,")) << csv();
   const std::string page = lit_fichier(dossier_ / "sortie" / "similitude.html");
