@@ -113,7 +113,10 @@ TEST_P(Confinement, RienNeSurvitALExecution) {
       const Resultat r = duel(options, {conduite, marque, chemin("etudiant/candidat")});
       EXPECT_EQ(r.statut, 0) << conduite << ' ' << isole << '\n' << r.erreur;
       EXPECT_TRUE(contient(r.erreur, "brevano-duel : SCORE TOTAL 90601")) << r.erreur;
-      EXPECT_LT(duree_, reference + 2.0)
+      // Le processus laissé dort 1000 s : l'avoir attendu se voit de loin.
+      // La borne suit la référence, qui varie avec ce qui tourne à côté
+      // (sanitiseurs, constructions de fond) : 5,3 s contre 2,5 s vus ainsi.
+      EXPECT_LT(duree_, 2 * reference + 10.0)
           << conduite << " : l'exécution a attendu le processus laissé";
       EXPECT_FALSE(processus_vivant("sleep " + marque)) << conduite << " a laissé un survivant";
     }
