@@ -235,7 +235,7 @@ std::optional<Diagnostic> coup_interdit(const Fins& f,
 
 }  // namespace
 
-Bilan fait_bilan(const Fins& f, const Cadre& cadre, const Limites& limites, const Protections& p) {
+Bilan fait_bilan(const Fins& f, const Cadre& cadre, const Limites& limites, const Protections* p) {
   const int mode = cadre.mode;
   const std::optional<std::string>& no_partie = cadre.no_partie;
   const bool partie_de_jeu = mode < 0 || mode > 3;
@@ -315,7 +315,8 @@ Bilan fait_bilan(const Fins& f, const Cadre& cadre, const Limites& limites, cons
     ligne(conduite.texte);
   }
   ligne(ressources(f.ressources));
-  for (const auto& l : protections(p, limites)) ligne(l);
+  if (p)
+    for (const auto& l : protections(*p, limites)) ligne(l);
 
   if (f.signal != 0) {
     b.verdict = "interrompu";

@@ -36,8 +36,7 @@ struct Bilan {
   std::string texte(const std::string& prefixe = "brevano-duel : ") const;
 };
 
-// Ce qui, des protections et des limites, est réellement en place (vide
-// dans la page).
+// Ce qui, des protections et des limites, est réellement en place.
 struct Protections {
   bool isole = false;
   std::string palier;  // « bubblewrap », « landlock », « sans_espaces_de_noms » ; vide sans --isole
@@ -49,8 +48,10 @@ struct Protections {
   std::string menage_incomplet;  // la boîte n'a pas pu être supprimée : pourquoi
 };
 
+// protections : nullptr là où rien ne protège ni ne limite (la page) ; le
+// bilan n'en dit rien.
 Bilan fait_bilan(const Fins& fins, const Cadre& cadre, const Limites& limites,
-                 const Protections& protections);
+                 const Protections* protections);
 
 // Les premières réponses fausses, telles que brevano-revue --resume les
 // dit (une par ligne, sans préfixe), à leur place dans le bilan. Sans

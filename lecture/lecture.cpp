@@ -212,5 +212,7 @@ std::string LectureDeLEchange::ou_en_est() const {
 Avance LectureDeLEchange::avancement() const { return avance(cadre_.mode, octets_, fins_.suivi); }
 
 Bilan LectureDeLEchange::bilan(const Limites& limites, const Protections& protections) const {
-  return fait_bilan(fins_, cadre_, limites, protections);
+  return fait_bilan(fins_, cadre_, limites, &protections);
 }
+
+Bilan LectureDeLEchange::bilan() const { return fait_bilan(fins_, cadre_, {}, nullptr); }

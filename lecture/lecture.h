@@ -92,8 +92,10 @@ class LectureDeLEchange {
   bool arrete() const { return arrete_; }
   const Fins& fins() const { return fins_; }
   const Cadre& cadre() const { return cadre_; }
-  // Le bilan, une fois compte() appelé.
-  Bilan bilan(const Limites& limites = {}, const Protections& protections = {}) const;
+  // Le bilan, une fois compte() appelé : sous les limites et les
+  // protections du lanceur, ou, sans elles (la page), sans un mot d'elles.
+  Bilan bilan(const Limites& limites, const Protections& protections) const;
+  Bilan bilan() const;
 
  private:
   // Le guet d'un blocage et d'un calcul sans réponse ne vaut que pendant

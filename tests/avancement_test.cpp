@@ -72,7 +72,7 @@ TEST(Bilan, LesPartiesSAccordentEnNombre) {
     f.suivi.parties_jouees = f.suivi.parties_prevues = 1000;
     f.suivi.parties_perdues = c.perdues;
     f.suivi.ligne_score = "SCORE TOTAL " + std::to_string((1000 - c.perdues) * 900);
-    const Bilan b = fait_bilan(f, jeu, {}, {});
+    const Bilan b = fait_bilan(f, jeu, {}, nullptr);
     EXPECT_NE(b.texte().find(c.attendu + ", prise en 11,0 rondes en moyenne"), std::string::npos)
         << b.texte();
     EXPECT_EQ(b.verdict, "termine");
@@ -81,7 +81,8 @@ TEST(Bilan, LesPartiesSAccordentEnNombre) {
   une.suivi.parties_jouees = une.suivi.parties_prevues = 1;
   une.suivi.parties_perdues = 1;
   une.suivi.ligne_score = "SCORE TOTAL 0";
-  EXPECT_NE(
-      fait_bilan(une, jeu, {}, {}).texte().find("1 partie jouée sur 1 : aucune gagnée, 1 perdue"),
-      std::string::npos);
+  EXPECT_NE(fait_bilan(une, jeu, {}, nullptr)
+                .texte()
+                .find("1 partie jouée sur 1 : aucune gagnée, 1 perdue"),
+            std::string::npos);
 }
