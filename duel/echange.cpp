@@ -244,9 +244,7 @@ class Surveillance {
   void demande_la_position_au_juge() {
     if (d_.guet < 0 || juge_.fini() || kill(juge_.pid(), SIGUSR1) != 0) return;
     const auto limite = Horloge::now() + ATTENTE_DE_LA_POSITION;
-    const long ronde = lecture_.fins().suivi.ronde_au_blocage;
-    while (lecture_.fins().suivi.ronde_au_blocage == ronde && d_.guet >= 0 &&
-           Horloge::now() < limite) {
+    while (lecture_.attend_la_position() && d_.guet >= 0 && Horloge::now() < limite) {
       pollfd p{d_.guet, POLLIN, 0};
       if (poll(&p, 1, 50) > 0) lit(d_.guet);
     }

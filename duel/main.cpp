@@ -218,10 +218,7 @@ int rend_compte(const Options& o, const Enregistrement& e, const LectureDeLEchan
   if (bilan.premieres_erreurs_a_dire)
     ajoute_les_premieres_erreurs(bilan, premieres_erreurs(e.transcription), !o.revue.empty());
   std::cerr << bilan.texte();
-  // Le juge écrit la carte dans le dossier courant, qui est le nôtre : on la
-  // nomme comme la revue, pour qu'elle ne passe pas inaperçue.
-  if (lecture.fins().suivi.trace_ecrite)
-    std::cerr << "brevano-duel : carte de la première partie dans « trace.html »\n";
+  for (const std::string& l : bilan.apres) std::cerr << "brevano-duel : " << l << '\n';
   if (!o.rapport.empty() && !lecture.cadre().questionnaire() && e.dans_le_juge())
     contexte.parties = empreintes_des_parties(e.transcription);
   if (!o.rapport.empty() && !ecrit_rapport(o.rapport, contexte, &lecture.fins(), bilan))
@@ -269,8 +266,10 @@ int main(int argc, char* argv[]) {
   Contexte contexte{o.arguments_juge[0], lecture.cadre().no_partie, o.limites, {}, {}};
   auto echec_du_lancement = [&](const std::string& raison) {
     std::cerr << "brevano-duel : " << raison << '\n';
-    if (!o.rapport.empty())
-      ecrit_rapport(o.rapport, contexte, nullptr, {{}, "lancement", SORTIE_LANCEMENT, {}});
+    Bilan echec;
+    echec.verdict = "lancement";
+    echec.statut = SORTIE_LANCEMENT;
+    if (!o.rapport.empty()) ecrit_rapport(o.rapport, contexte, nullptr, echec);
     enregistrement->efface();
     return SORTIE_LANCEMENT;
   };

@@ -332,6 +332,9 @@ Bilan fait_bilan(const Fins& f, const Cadre& cadre, const Limites& limites, cons
                                f.suivi.ligne_score && *f.suivi.ligne_score != SCORE_PARFAIT;
   b.place_des_erreurs = b.lignes.size();
   if (cadre.mots.etat_de_sortie) ligne("état de sortie " + std::to_string(b.statut));
+  // Le juge écrit la carte dans le dossier courant : on la nomme comme la
+  // revue, pour qu'elle ne passe pas inaperçue.
+  if (f.suivi.trace_ecrite) b.apres.push_back("carte de la première partie dans « trace.html »");
   return b;
 }
 

@@ -31,6 +31,9 @@ struct Bilan {
   bool premieres_erreurs_a_dire = false;
   // Où elles vont : avant « état de sortie N », à la fin sans cette ligne.
   std::size_t place_des_erreurs = 0;
+  // Ce qui se dit après le bilan, hors de lui (ni verdict ni rapport) : la
+  // carte que le juge a écrite.
+  std::vector<std::string> apres;
 
   // Les lignes, chacune précédée de prefixe et finie par une fin de ligne.
   std::string texte(const std::string& prefixe = "brevano-duel : ") const;

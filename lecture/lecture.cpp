@@ -74,6 +74,7 @@ Suite LectureDeLEchange::nouvelle(Instant t, const Nouvelle& n) {
     fins_.suivi.ronde_d_arret = ronde_bornee(n.ronde);  // dite par le juge en finissant
   } else if constexpr (std::is_same_v<G, guet::Position>) {
     fins_.suivi.ronde_au_blocage = ronde_bornee(n.ronde);  // la réponse à la demande
+    position_recue_ = true;
   } else if constexpr (std::is_same_v<G, guet::Interdit>) {
     fins_.suivi.coup_interdit = CoupInterditEnClair{n.gendarme, n.recu, n.attendu, n.voisines};
   }
@@ -107,6 +108,7 @@ Suite LectureDeLEchange::attentes(Instant, const Attentes& a) {
   // ronde se demande au juge.
   fins_.suivi.ronde_au_blocage = 0;
   position_attendue_ = true;
+  position_recue_ = false;
   Suite s;
   s.position = true;
   return s;

@@ -52,8 +52,10 @@ class LectureDeLEchange {
                              long long en_transit = -1);
   // Sur Suite::attentes : qui attend.
   [[nodiscard]] Suite attentes(Instant t, const Attentes& attentes);
-  // Sur Suite::position, une fois la position demandée (qu'elle soit
-  // venue par le guet ou non).
+  // Sur Suite::position : vrai tant que la position demandée n'est pas
+  // venue par le guet (la ligne « position »).
+  bool attend_la_position() const { return position_attendue_ && !position_recue_; }
+  // Puis, qu'elle soit venue ou non : le blocage se conclut.
   [[nodiscard]] Suite position_connue(Instant t);
   // Sur Suite::temps_calcul : le temps de calcul du programme, en secondes
   // (sous Linux, son processeur ; dans la page, le temps passé hors de ses
@@ -118,6 +120,7 @@ class LectureDeLEchange {
   bool arrete_ = false;
   bool juge_fini_ = false, programme_fini_ = false;
   bool position_attendue_ = false;  // un blocage constaté attend la position du jeu
+  bool position_recue_ = false;     // elle est venue par le guet
   bool coupee_au_blocage_ = false;  // ce blocage est celui d'une réponse coupée
   bool coupee_a_mesurer_ = false;   // les octets lus à la réponse coupée sont à prendre
   std::optional<ReponseIllisible> derniere_coupee_;

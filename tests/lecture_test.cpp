@@ -38,7 +38,9 @@ class Lanceur {
       applique(lecture.attentes(t, attentes));
     }
     if (s.position) {
+      EXPECT_TRUE(lecture.attend_la_position());
       if (!position.empty()) applique(lecture.ligne_du_guet(t, position));
+      EXPECT_EQ(lecture.attend_la_position(), position.empty());
       applique(lecture.position_connue(t));
     }
     if (s.temps_calcul) {
@@ -608,7 +610,16 @@ TEST(LectureFins, LaFinOrdinaire) {
                                    !c.mots.etat_de_sortie);
     EXPECT_EQ(b.lignes, c.bilan) << c.nom << '\n' << b.texte();
     EXPECT_EQ(b.verdict, "termine") << c.nom;
+    EXPECT_TRUE(b.apres.empty()) << c.nom;
   }
+  // La carte de la première partie se dit après le bilan, hors de lui.
+  Lanceur l(cadre(4));
+  for (const char* j :
+       {"Partie 1/1", "trace de la première partie écrite sur trace.html", "SCORE TOTAL 950"})
+    l.juge(j);
+  l.finit(FINI, FINI);
+  EXPECT_EQ(l.lecture.bilan().apres,
+            std::vector<std::string>{"carte de la première partie dans « trace.html »"});
 }
 
 // La fin d'un programme dite comme brevano-duel la dit, noms de signaux compris.
