@@ -7,6 +7,7 @@
 #include <string>
 
 #include "confinement/boite.h"
+#include "confinement/fichiers_tenus.h"
 
 namespace {
 
@@ -52,6 +53,12 @@ Ecrits octets_en_fichiers(const LieuxEcrits& lieux, long long plafond) {
     else if (c.trop_gros && c.octets <= jusqu_a.octets)
       ecrits.erreur = "plus de " + std::to_string(ENTREES_COMPTEES) + " fichiers et dossiers";
     if (!ecrits.erreur.empty()) return ecrits;
+  }
+  const Tenus tenus = octets_effaces_tenus(lieux.identite);
+  ecrits.octets += tenus.octets;
+  if (!tenus.erreur.empty()) {
+    ecrits.erreur = tenus.erreur;
+    return ecrits;
   }
   if (lieux.bwrap > 0) {
     if (const pid_t p = dans_le_bac(lieux.bwrap); p > 0) {
