@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -47,9 +49,52 @@ long long pese(const struct stat& s) {
 
 using Vus = std::set<std::pair<dev_t, ino_t>>;
 
+// Ajoute les fichiers effacés que le processus garde projetés en mémoire
+// (mmap, puis close et unlink : ni descripteur ni nom) ; faux si ses
+// projections sont illisibles d'ici. Leur taille se lit par map_files
+// (CAP_SYS_ADMIN) ; sans, chacun compte pour par_fichier, ce que
+// RLIMIT_FSIZE lui permet au plus.
+bool ajoute_ses_projections(int processus, long long par_fichier, Vus& vus, Tenus& t) {
+  const int fd = openat(processus, "maps", O_RDONLY | O_CLOEXEC);
+  FILE* projections = fd < 0 ? nullptr : fdopen(fd, "r");
+  if (projections == nullptr) {
+    const int e = errno;
+    if (fd >= 0) close(fd);
+    errno = e;
+    return e == ENOENT || e == ESRCH;
+  }
+  const int fichiers = openat(processus, "map_files", DOSSIER_SANS_LIEN);
+  char* ligne = nullptr;
+  std::size_t place = 0;
+  ssize_t n;
+  constexpr char EFFACE[] = " (deleted)\n";
+  while ((n = getline(&ligne, &place, projections)) > 0) {
+    const auto longueur = static_cast<std::size_t>(n);
+    unsigned long debut, fin, inode;
+    unsigned majeur, mineur;
+    if (longueur < sizeof EFFACE - 1 ||
+        std::strcmp(ligne + longueur - (sizeof EFFACE - 1), EFFACE) != 0 ||
+        std::sscanf(ligne, "%lx-%lx %*s %*s %x:%x %lu", &debut, &fin, &majeur, &mineur, &inode) !=
+            5 ||
+        inode == 0 || !vus.insert({makedev(majeur, mineur), inode}).second)
+      continue;
+    char nom[64];
+    std::snprintf(nom, sizeof nom, "%lx-%lx", debut, fin);
+    struct stat s;
+    if (fichiers >= 0 && fstatat(fichiers, nom, &s, 0) == 0)
+      t.octets += S_ISREG(s.st_mode) && s.st_nlink == 0 ? pese(s) : 0;
+    else
+      t.octets += par_fichier;
+  }
+  std::free(ligne);
+  if (fichiers >= 0) close(fichiers);
+  fclose(projections);
+  return true;
+}
+
 // Ajoute les fichiers sans nom ouverts par le processus ; faux (errno le
 // dit) si ses descripteurs sont illisibles d'ici.
-bool ajoute_ceux_de(int processus, Vus& vus, Tenus& t) {
+bool ajoute_ses_descripteurs(int processus, Vus& vus, Tenus& t) {
   const int fd = openat(processus, "fd", DOSSIER_SANS_LIEN);
   DIR* d = fd < 0 ? nullptr : fdopendir(fd);
   if (d == nullptr) {
@@ -83,11 +128,17 @@ bool ajoute_ceux_de(int processus, Vus& vus, Tenus& t) {
 // change que ce fil d'exécution). Un processus que ni l'un ni l'autre ne
 // lit s'est dit non copiable (prctl PR_SET_DUMPABLE) : ce qu'il tient
 // échappe au compte, c'est une erreur.
-bool lit_ses_fichiers(int processus, const Identite& identite, Vus& vus, Tenus& t) {
-  if (ajoute_ceux_de(processus, vus, t)) return true;
+bool ajoute_ceux_de(int processus, long long par_fichier, Vus& vus, Tenus& t) {
+  return ajoute_ses_descripteurs(processus, vus, t) &&
+         ajoute_ses_projections(processus, par_fichier, vus, t);
+}
+
+bool lit_ses_fichiers(int processus, const Identite& identite, long long par_fichier, Vus& vus,
+                      Tenus& t) {
+  if (ajoute_ceux_de(processus, par_fichier, vus, t)) return true;
   setfsgid(identite.gid);
   setfsuid(identite.uid);
-  const bool lu = ajoute_ceux_de(processus, vus, t);
+  const bool lu = ajoute_ceux_de(processus, par_fichier, vus, t);
   const int e = errno;
   setfsuid(0);
   setfsgid(0);
@@ -97,7 +148,7 @@ bool lit_ses_fichiers(int processus, const Identite& identite, Vus& vus, Tenus& 
 
 }  // namespace
 
-Tenus octets_effaces_tenus(const Identite& identite) {
+Tenus octets_effaces_tenus(const Identite& identite, long long par_fichier) {
   Tenus t;
   if (!identite.change) return t;
   const int proc = open("/proc", DOSSIER_SANS_LIEN);
@@ -112,8 +163,8 @@ Tenus octets_effaces_tenus(const Identite& identite) {
     if (!que_des_chiffres(e->d_name)) continue;
     const int processus = openat(proc, e->d_name, DOSSIER_SANS_LIEN);
     if (processus < 0) continue;  // fini entre-temps
-    if (tourne_sous(processus, identite.uid) && !lit_ses_fichiers(processus, identite, vus, t) &&
-        t.erreur.empty())
+    if (tourne_sous(processus, identite.uid) &&
+        !lit_ses_fichiers(processus, identite, par_fichier, vus, t) && t.erreur.empty())
       t.erreur =
           std::string("fichiers ouverts d'un processus illisibles (") + std::strerror(errno) + ")";
     close(processus);

@@ -12,9 +12,11 @@ struct Tenus {
   std::string erreur;  // un processus cache ses descripteurs : octets n'est pas le vrai
 };
 
-// Les octets des fichiers ordinaires sans nom (st_nlink nul) ouverts par un
-// processus qui tourne sous l'identité, chacun compté une fois, lus par
-// /proc/<pid>/fd ; à root seul (identite.change), qui les lit sous son nom
+// Les octets des fichiers ordinaires sans nom (st_nlink nul) ouverts ou
+// projetés en mémoire par un processus qui tourne sous l'identité, chacun
+// compté une fois, lus par /proc/<pid>/fd et /proc/<pid>/maps (une
+// projection dont la taille ne se lit pas compte pour par_fichier, la
+// borne de RLIMIT_FSIZE) ; à root seul (identite.change), qui les lit sous son nom
 // ou, sans CAP_SYS_PTRACE (un conteneur), sous celui de l'identité. Aucun
 // fichier ne s'ouvre : seul son inode est regardé.
-Tenus octets_effaces_tenus(const Identite& identite);
+Tenus octets_effaces_tenus(const Identite& identite, long long par_fichier);

@@ -54,7 +54,7 @@ Ecrits octets_en_fichiers(const LieuxEcrits& lieux, long long plafond) {
       ecrits.erreur = "plus de " + std::to_string(ENTREES_COMPTEES) + " fichiers et dossiers";
     if (!ecrits.erreur.empty()) return ecrits;
   }
-  const Tenus tenus = octets_effaces_tenus(lieux.identite);
+  const Tenus tenus = octets_effaces_tenus(lieux.identite, plafond);
   ecrits.octets += tenus.octets;
   if (!tenus.erreur.empty()) {
     ecrits.erreur = tenus.erreur;
