@@ -136,17 +136,25 @@ bool ajoute_ceux_de(int processus, long long par_fichier, Vus& vus, Tenus& t) {
 bool lit_ses_fichiers(int processus, const Identite& identite, long long par_fichier, Vus& vus,
                       Tenus& t) {
   if (ajoute_ceux_de(processus, par_fichier, vus, t)) return true;
+  const RegardDeLIdentite sous_elle(identite);
+  return ajoute_ceux_de(processus, par_fichier, vus, t);
+}
+
+}  // namespace
+
+RegardDeLIdentite::RegardDeLIdentite(const Identite& identite) : change_(identite.change) {
+  if (!change_) return;
   setfsgid(identite.gid);
   setfsuid(identite.uid);
-  const bool lu = ajoute_ceux_de(processus, par_fichier, vus, t);
+}
+
+RegardDeLIdentite::~RegardDeLIdentite() {
+  if (!change_) return;
   const int e = errno;
   setfsuid(0);
   setfsgid(0);
   errno = e;
-  return lu;
 }
-
-}  // namespace
 
 Tenus octets_effaces_tenus(const Identite& identite, long long par_fichier) {
   Tenus t;
