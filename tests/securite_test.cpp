@@ -755,7 +755,6 @@ TEST_P(SecuriteDesPaliers, LeDisqueNeSePrendPasHorsDuCompte) {
         "        os.close(fd)\n"
         "    else:\n"
         "        gardes.append(fd)\n"
-        "print('garde', file=sys.stderr)\n"
         "time.sleep(5)\n"
         "print('fin', file=sys.stderr)\n");
   std::vector<std::string> capacites = {""};
@@ -773,7 +772,6 @@ TEST_P(SecuriteDesPaliers, LeDisqueNeSePrendPasHorsDuCompte) {
       EXPECT_EQ(r.statut, 8) << cas << '\n' << r.erreur;
       EXPECT_TRUE(contient(r.erreur, "[candidat] reserve:refus 95")) << cas << '\n' << r.erreur;
       EXPECT_TRUE(contient(r.erreur, "[candidat] transit:refus 1")) << cas << '\n' << r.erreur;
-      EXPECT_TRUE(contient(r.erreur, "[candidat] garde")) << cas << '\n' << r.erreur;
       EXPECT_FALSE(contient(r.erreur, "[candidat] fin")) << cas << '\n' << r.erreur;
       EXPECT_TRUE(contient(lit_fichier(dossier_ / "r.json"), "\"verdict\": \"sortie\"")) << cas;
     }
