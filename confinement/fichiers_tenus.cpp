@@ -123,6 +123,26 @@ bool ajoute_ses_descripteurs(int processus, Vus& vus, Tenus& t) {
   return lisible;
 }
 
+// Le temps de sa vie, ce fil d'exécution touche aux fichiers sous
+// l'identité (setfsuid, setfsgid) : root sans CAP_SYS_PTRACE (un
+// conteneur) lit ainsi /proc/<pid> de ses processus, ce que le noyau ne
+// permet d'un autre uid qu'avec cette capacité.
+class RegardDeLIdentite {
+ public:
+  explicit RegardDeLIdentite(const Identite& identite) {
+    setfsgid(identite.gid);
+    setfsuid(identite.uid);
+  }
+  ~RegardDeLIdentite() {
+    const int e = errno;
+    setfsuid(0);
+    setfsgid(0);
+    errno = e;
+  }
+  RegardDeLIdentite(const RegardDeLIdentite&) = delete;
+  RegardDeLIdentite& operator=(const RegardDeLIdentite&) = delete;
+};
+
 // Root lit les descripteurs d'un autre s'il a CAP_SYS_PTRACE ; sans (un
 // conteneur), sous l'identité même, le temps de les lire (setfsuid ne
 // change que ce fil d'exécution). Un processus que ni l'un ni l'autre ne
@@ -141,20 +161,6 @@ bool lit_ses_fichiers(int processus, const Identite& identite, long long par_fic
 }
 
 }  // namespace
-
-RegardDeLIdentite::RegardDeLIdentite(const Identite& identite) : change_(identite.change) {
-  if (!change_) return;
-  setfsgid(identite.gid);
-  setfsuid(identite.uid);
-}
-
-RegardDeLIdentite::~RegardDeLIdentite() {
-  if (!change_) return;
-  const int e = errno;
-  setfsuid(0);
-  setfsgid(0);
-  errno = e;
-}
 
 Tenus octets_effaces_tenus(const Identite& identite, long long par_fichier) {
   Tenus t;

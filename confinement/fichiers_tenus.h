@@ -20,19 +20,3 @@ struct Tenus {
 // ou, sans CAP_SYS_PTRACE (un conteneur), sous celui de l'identité. Aucun
 // fichier ne s'ouvre : seul son inode est regardé.
 Tenus octets_effaces_tenus(const Identite& identite, long long par_fichier);
-
-// Le temps de sa vie, ce fil d'exécution touche aux fichiers sous
-// l'identité (setfsuid, setfsgid) : root sans CAP_SYS_PTRACE (un
-// conteneur) lit ainsi /proc/<pid> de ses processus, ce que le noyau ne
-// permet d'un autre uid qu'avec cette capacité. Rien si identite.change
-// est faux.
-class RegardDeLIdentite {
- public:
-  explicit RegardDeLIdentite(const Identite& identite);
-  ~RegardDeLIdentite();
-  RegardDeLIdentite(const RegardDeLIdentite&) = delete;
-  RegardDeLIdentite& operator=(const RegardDeLIdentite&) = delete;
-
- private:
-  bool change_;
-};
