@@ -126,16 +126,14 @@ bool terminal_intouchable(scmp_filter_ctx filtre) {
   return true;
 }
 
-// fallocate seulement en mode 0, qui agrandit le fichier et respecte donc
-// RLIMIT_FSIZE : avec FALLOC_FL_KEEP_SIZE, des blocs se réservent sans que
-// la taille bouge ni que RLIMIT_FSIZE s'en mêle ; un programme y prenait
-// tout le disque de la machine en une milliseconde, invisible à qui compte
-// les tailles. Les autres modes (trous, insertions) n'ont pas d'usage ici ;
-// EOPNOTSUPP, que la bibliothèque C (posix_fallocate) sait contourner.
-bool reserve_sans_grossir_refuse(scmp_filter_ctx filtre) {
-  const scmp_arg_cmp autre_mode{1, SCMP_CMP_NE, 0, 0};
-  return seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EOPNOTSUPP), SCMP_SYS(fallocate), 1, autre_mode) ==
-         0;
+// fallocate refusé (EOPNOTSUPP, que la bibliothèque C contourne : son
+// posix_fallocate écrit alors un octet par bloc). Il réserve des blocs
+// sans les écrire : 16 Mio en 50 µs, 4,8 Go entre deux relevés de
+// --sortie-max ; avec FALLOC_FL_KEEP_SIZE, sans même que la taille bouge
+// ni que RLIMIT_FSIZE s'en mêle, invisible à qui compte les tailles. Sans
+// lui, le disque se prend au pas des écritures.
+bool reserve_de_blocs_refusee(scmp_filter_ctx filtre) {
+  return seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EOPNOTSUPP), SCMP_SYS(fallocate), 0) == 0;
 }
 
 // Le filtre, ou nullptr.
@@ -148,7 +146,7 @@ scmp_filter_ctx construit() {
   bool ok = seccomp_attr_set(filtre, SCMP_FLTATR_CTL_OPTIMIZE, 2) == 0 &&
             sockets_sans_adresse(filtre) && sans_descripteur_en_transit(filtre) &&
             sans_espace_utilisateur(filtre) && terminal_intouchable(filtre) &&
-            reserve_sans_grossir_refuse(filtre);
+            reserve_de_blocs_refusee(filtre);
   for (const char* nom : INTERDITS) ok = ok && refuse(filtre, nom);
   if (ok) return filtre;
   seccomp_release(filtre);

@@ -717,12 +717,13 @@ TEST_P(SecuriteDesPaliers, UnArbreProfondNeDebordeRien) {
 }
 
 // Ligne 27 : le disque de la machine pris sans que rien ne le compte. Des
-// blocs réservés sans taille (fallocate FALLOC_FL_KEEP_SIZE, hors de
-// RLIMIT_FSIZE), un fichier ouvert puis effacé, envoyé en transit sur une
-// paire (SCM_RIGHTS) ou gardé projeté en mémoire : aucun parcours de
-// dossier ne les voit. Les deux premiers sont refusés, les autres comptés
-// (verdict sortie), aussi pour root sans CAP_SYS_PTRACE ni CAP_SYS_ADMIN
-// (un conteneur) aux paliers sans espaces de noms.
+// blocs réservés (fallocate : avec FALLOC_FL_KEEP_SIZE, sans taille ni
+// RLIMIT_FSIZE ; sans, 4,8 Go entre deux relevés), un fichier ouvert puis
+// effacé, envoyé en transit sur une paire (SCM_RIGHTS) ou gardé projeté en
+// mémoire : aucun parcours de dossier ne les voit. Les réserves et le
+// transit sont refusés, les autres comptés (verdict sortie), aussi pour
+// root sans CAP_SYS_PTRACE ni CAP_SYS_ADMIN (un conteneur) aux paliers sans
+// espaces de noms.
 TEST_P(SecuriteDesPaliers, LeDisqueNeSePrendPasHorsDuCompte) {
   if (refuse()) GTEST_SKIP() << "palier refusé ici";
   ecrit(dossier_ / "etudiant" / "disque.py",
@@ -735,10 +736,11 @@ TEST_P(SecuriteDesPaliers, LeDisqueNeSePrendPasHorsDuCompte) {
         "    fd = os.open(tempfile.gettempdir(), os.O_RDWR | os.O_TMPFILE, 0o600)\n"
         "    return fd\n"
         "fd = efface()\n"
-        "if libc.fallocate(fd, 1, ctypes.c_long(0), ctypes.c_long(1 << 30)) == 0:\n"
-        "    print('reserve:joint', os.fstat(fd).st_blocks * 512, file=sys.stderr)\n"
-        "else:\n"
-        "    print('reserve:refus', ctypes.get_errno(), file=sys.stderr)\n"
+        "for mode in (1, 0):\n"
+        "    if libc.fallocate(fd, mode, ctypes.c_long(0), ctypes.c_long(1 << 30)) == 0:\n"
+        "        print('reserve%d:joint' % mode, os.fstat(fd).st_blocks * 512, file=sys.stderr)\n"
+        "    else:\n"
+        "        print('reserve%d:refus' % mode, ctypes.get_errno(), file=sys.stderr)\n"
         "a, b = socket.socketpair()\n"
         "try:\n"
         "    a.sendmsg([b'x'], [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array('i', [fd]))])\n"
@@ -770,7 +772,11 @@ TEST_P(SecuriteDesPaliers, LeDisqueNeSePrendPasHorsDuCompte) {
       const Resultat r = execute(c, "", dossier_.chemin());
       const std::string cas = facon + (" " + moins);
       EXPECT_EQ(r.statut, 8) << cas << '\n' << r.erreur;
-      EXPECT_TRUE(contient(r.erreur, "[candidat] reserve:refus 95")) << cas << '\n' << r.erreur;
+      for (const char* mode : {"1", "0"}) {
+        EXPECT_TRUE(contient(r.erreur, std::string("[candidat] reserve") + mode + ":refus 95"))
+            << cas << '\n'
+            << r.erreur;
+      }
       EXPECT_TRUE(contient(r.erreur, "[candidat] transit:refus 1")) << cas << '\n' << r.erreur;
       EXPECT_FALSE(contient(r.erreur, "[candidat] fin")) << cas << '\n' << r.erreur;
       EXPECT_TRUE(contient(lit_fichier(dossier_ / "r.json"), "\"verdict\": \"sortie\"")) << cas;
