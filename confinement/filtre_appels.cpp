@@ -93,6 +93,18 @@ bool sockets_sans_adresse(scmp_filter_ctx filtre) {
          refuse(SCMP_SYS(socketpair), {datagramme}) && refuse(SCMP_SYS(socketpair), {brut});
 }
 
+// Aucun descripteur en transit : sendmsg et sendmmsg sont refusés (EPERM),
+// send, write et sendto restent. Un descripteur envoyé par SCM_RIGHTS sur
+// une paire et jamais reçu vit dans la file de la socket, où nul
+// /proc/<pid>/fd ne le montre : un fichier ouvert, effacé puis envoyé
+// ainsi gardait ses blocs hors de tout compte (un par descripteur permis,
+// 1024 fois RLIMIT_FSIZE). Le filtre ne peut pas lire les données de
+// contrôle d'un message : l'appel entier est refusé.
+bool sans_descripteur_en_transit(scmp_filter_ctx filtre) {
+  return seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(sendmsg), 0) == 0 &&
+         seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(sendmmsg), 0) == 0;
+}
+
 // Aucun nouvel espace utilisateur, même sans bubblewrap : clone avec
 // CLONE_NEWUSER est refusé, et clone3, dont le filtre ne peut pas lire les
 // drapeaux, se dit absent (la bibliothèque C se rabat alors sur clone).
@@ -114,6 +126,16 @@ bool terminal_intouchable(scmp_filter_ctx filtre) {
   return true;
 }
 
+// fallocate refusé (EOPNOTSUPP, que la bibliothèque C contourne : son
+// posix_fallocate écrit alors un octet par bloc). Il réserve des blocs
+// sans les écrire : 16 Mio en 50 µs, 4,8 Go entre deux relevés de
+// --sortie-max ; avec FALLOC_FL_KEEP_SIZE, sans même que la taille bouge
+// ni que RLIMIT_FSIZE s'en mêle, invisible à qui compte les tailles. Sans
+// lui, le disque se prend au pas des écritures.
+bool reserve_de_blocs_refusee(scmp_filter_ctx filtre) {
+  return seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EOPNOTSUPP), SCMP_SYS(fallocate), 0) == 0;
+}
+
 // Le filtre, ou nullptr.
 scmp_filter_ctx construit() {
   scmp_filter_ctx filtre = seccomp_init(SCMP_ACT_ALLOW);
@@ -122,8 +144,9 @@ scmp_filter_ctx construit() {
   // chaque échange compris : rangé en arbre binaire, il les laisse passer
   // en neuf instructions au lieu de parcourir toute la liste des refus (54).
   bool ok = seccomp_attr_set(filtre, SCMP_FLTATR_CTL_OPTIMIZE, 2) == 0 &&
-            sockets_sans_adresse(filtre) && sans_espace_utilisateur(filtre) &&
-            terminal_intouchable(filtre);
+            sockets_sans_adresse(filtre) && sans_descripteur_en_transit(filtre) &&
+            sans_espace_utilisateur(filtre) && terminal_intouchable(filtre) &&
+            reserve_de_blocs_refusee(filtre);
   for (const char* nom : INTERDITS) ok = ok && refuse(filtre, nom);
   if (ok) return filtre;
   seccomp_release(filtre);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "confinement/boite.h"
+#include "confinement/fichiers_tenus.h"
 
 namespace {
 
@@ -53,12 +54,16 @@ Ecrits octets_en_fichiers(const LieuxEcrits& lieux, long long plafond) {
       ecrits.erreur = "plus de " + std::to_string(ENTREES_COMPTEES) + " fichiers et dossiers";
     if (!ecrits.erreur.empty()) return ecrits;
   }
-  if (lieux.bwrap > 0) {
-    if (const pid_t p = dans_le_bac(lieux.bwrap); p > 0) {
-      const std::string racine = "/proc/" + std::to_string(p) + "/root";
-      if (racine_a_lui(racine))
-        ecrits.octets += occupe(racine + "/tmp") + occupe(racine + "/dev/shm");
-    }
+  if (lieux.bwrap <= 0) {
+    const Tenus tenus = octets_effaces_tenus(lieux.identite, plafond);
+    ecrits.octets += tenus.octets;
+    ecrits.erreur = tenus.erreur;
+    return ecrits;
+  }
+  if (const pid_t p = dans_le_bac(lieux.bwrap); p > 0) {
+    const std::string racine = "/proc/" + std::to_string(p) + "/root";
+    if (racine_a_lui(racine))
+      ecrits.octets += occupe(racine + "/tmp") + occupe(racine + "/dev/shm");
   }
   return ecrits;
 }

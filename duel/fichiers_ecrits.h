@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "confinement/identite.h"
+
 namespace fs = std::filesystem;
 
 struct LieuxEcrits {
   std::vector<fs::path> dossiers;  // ses dossiers inscriptibles, vus d'ici
   pid_t bwrap = -1;                // sous bubblewrap : ses /tmp et /dev/shm privés
+  // Hors de bubblewrap, lancé par root : les fichiers effacés que son
+  // identité tient ouverts, sur le disque de la machine.
+  Identite identite{0, 0, false};
 };
 
 struct Ecrits {

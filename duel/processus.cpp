@@ -314,7 +314,8 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
     d.candidat = l.pid;
     d.espace_pid = l.espace_pid;
     if (candidat.cage)
-      d.fichiers = {candidat.cage->dossiers_inscriptibles(), d.sous_bwrap ? d.candidat : -1};
+      d.fichiers = {candidat.cage->dossiers_inscriptibles(), d.sous_bwrap ? d.candidat : -1,
+                    candidat.cage->identite()};
     const std::string raison_juge = issue_du_lancement(rapport_juge);
     const std::string raison_candidat = issue_du_lancement(rapport_candidat);
     if (!raison_juge.empty()) {

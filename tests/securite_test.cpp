@@ -716,6 +716,73 @@ TEST_P(SecuriteDesPaliers, UnArbreProfondNeDebordeRien) {
   }
 }
 
+// Ligne 27 : le disque de la machine pris sans que rien ne le compte. Des
+// blocs réservés (fallocate : avec FALLOC_FL_KEEP_SIZE, sans taille ni
+// RLIMIT_FSIZE ; sans, 4,8 Go entre deux relevés), un fichier ouvert puis
+// effacé, envoyé en transit sur une paire (SCM_RIGHTS) ou gardé projeté en
+// mémoire : aucun parcours de dossier ne les voit. Les réserves et le
+// transit sont refusés, les autres comptés (verdict sortie), aussi pour
+// root sans CAP_SYS_PTRACE ni CAP_SYS_ADMIN (un conteneur) aux paliers sans
+// espaces de noms.
+TEST_P(SecuriteDesPaliers, LeDisqueNeSePrendPasHorsDuCompte) {
+  if (refuse()) GTEST_SKIP() << "palier refusé ici";
+  ecrit(dossier_ / "etudiant" / "disque.py",
+        "import array, ctypes, os, socket, sys, tempfile, time\nsys.stdin.readline()\n"
+        "libc = ctypes.CDLL(None, use_errno=True)\n"
+        "libc.mmap.restype = ctypes.c_void_p\n"
+        "libc.mmap.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int, ctypes.c_int, "
+        "ctypes.c_int, ctypes.c_long]\n"
+        "def efface():\n"
+        "    fd = os.open(tempfile.gettempdir(), os.O_RDWR | os.O_TMPFILE, 0o600)\n"
+        "    return fd\n"
+        "fd = efface()\n"
+        "for mode in (1, 0):\n"
+        "    if libc.fallocate(fd, mode, ctypes.c_long(0), ctypes.c_long(1 << 30)) == 0:\n"
+        "        print('reserve%d:joint' % mode, os.fstat(fd).st_blocks * 512, file=sys.stderr)\n"
+        "    else:\n"
+        "        print('reserve%d:refus' % mode, ctypes.get_errno(), file=sys.stderr)\n"
+        "a, b = socket.socketpair()\n"
+        "try:\n"
+        "    a.sendmsg([b'x'], [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array('i', [fd]))])\n"
+        "    print('transit:joint', file=sys.stderr)\n"
+        "except OSError as e:\n"
+        "    print('transit:refus', e.errno, file=sys.stderr)\n"
+        "os.close(fd)\n"
+        "gardes = []\n"
+        "for n in range(3):\n"
+        "    fd = efface()\n"
+        "    os.posix_fallocate(fd, 0, 12 << 20)\n"
+        "    if sys.argv[1] == 'projete':\n"
+        "        libc.mmap(None, 4096, 1, 1, fd, 0)\n"
+        "        os.close(fd)\n"
+        "    else:\n"
+        "        gardes.append(fd)\n"
+        "time.sleep(5)\n"
+        "print('fin', file=sys.stderr)\n");
+  std::vector<std::string> capacites = {""};
+  // Sans CAP_SYS_PTRACE, root ne suit pas encore la racine du bac de bubblewrap.
+  if (!nobody() && geteuid() == 0 && palier() != Palier::bubblewrap)
+    capacites.push_back("--bounding-set=-sys_ptrace,-sys_admin");
+  for (const std::string& moins : capacites)
+    for (const char* facon : {"tenu", "projete"}) {
+      std::vector<std::string> c =
+          commande({chemin("outils/brevano-duel"), "--isole", "--sortie-max", "16", "--rapport",
+                    chemin("r.json"), "1", "--", "python3", chemin("etudiant/disque.py"), facon});
+      if (!moins.empty()) c.insert(c.begin(), {"/usr/bin/setpriv", moins});
+      const Resultat r = execute(c, "", dossier_.chemin());
+      const std::string cas = facon + (" " + moins);
+      EXPECT_EQ(r.statut, 8) << cas << '\n' << r.erreur;
+      for (const char* mode : {"1", "0"}) {
+        EXPECT_TRUE(contient(r.erreur, std::string("[candidat] reserve") + mode + ":refus 95"))
+            << cas << '\n'
+            << r.erreur;
+      }
+      EXPECT_TRUE(contient(r.erreur, "[candidat] transit:refus 1")) << cas << '\n' << r.erreur;
+      EXPECT_FALSE(contient(r.erreur, "[candidat] fin")) << cas << '\n' << r.erreur;
+      EXPECT_TRUE(contient(lit_fichier(dossier_ / "r.json"), "\"verdict\": \"sortie\"")) << cas;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Utilisateurs, SecuriteDesPaliers,
     ::testing::Combine(::testing::Values(CasDePalier{Palier::bubblewrap, "bubblewrap"},

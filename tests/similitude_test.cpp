@@ -375,6 +375,39 @@ TEST_F(Similitude, LesReglagesSontGardesUnRapportPlusPauvreEstDit) {
 // chargée) et une source qui n'est pas de l'UTF-8. Sous une limite de
 // mémoire de 256 Mio, la comparaison aboutit ; chaque octet est échappé
 // dans la page (U+FFFD, comme dans le JSON).
+// Trois rendus de 800 Ko en lignes de même forme (« v3 = w17 * 4 »), dans
+// les bornes de taille, deux identiques, le troisième mélangé : chaque
+// suite de jetons s'y répète par dizaines de milliers, et les essayer toutes
+// deux à deux prenait 4,8 Go et trois minutes. Sous une limite de 512 Mio,
+// la copie est trouvée.
+TEST_F(Similitude, DesLignesDeMemeFormeParMilliersRestentBornees) {
+  std::vector<std::string> lignes;
+  std::uint32_t graine = 1;
+  const auto tire = [&graine](std::uint32_t n) {
+    graine = graine * 1103515245 + 12345;
+    return (graine >> 8) % n;
+  };
+  for (int i = 0; i < 60000; ++i)
+    lignes.push_back("v" + std::to_string(tire(50)) + " = w" + std::to_string(tire(50)) + " " +
+                     "+-*"[tire(3)] + " " + std::to_string(tire(10)) + "\n");
+  const auto depose = [&](const std::string& qui) {
+    for (int n = 0; n < 4; ++n) {
+      std::string texte;
+      for (int i = n * 15000; i < (n + 1) * 15000; ++i) texte += lignes[i];
+      ecrit(dossier_ / "rendus" / qui / ("m" + std::to_string(n) + ".py"), texte);
+    }
+  };
+  depose("ana");
+  depose("ben");
+  for (std::size_t i = lignes.size() - 1; i > 0; --i) std::swap(lignes[i], lignes[tire(i + 1)]);
+  depose("eve");
+  std::vector<std::string> ligne = {BREVANO_CLASSE_CHEMIN, "similitude", "rendus", "sortie"};
+  if (!SOUS_SANITISEURS) ligne.insert(ligne.begin(), {"/usr/bin/prlimit", "--as=536870912"});
+  const Resultat r = execute(ligne, "", dossier_.chemin());
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_TRUE(contient(csv(), "ana,ben,1.00,1.00,")) << csv();
+}
+
 TEST_F(Similitude, DossierProfondEtOctetsInvalidesSansDanger) {
   fs::path profond = dossier_ / "rendus" / "ana";
   fs::create_directories(profond);

@@ -1,6 +1,7 @@
 #include "classe/similitude/pavage.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "classe/similitude/empreintes.h"
 
@@ -32,21 +33,47 @@ Rangees range_par_hachage(const std::vector<std::uint64_t>& hb, const Libres& li
   return r;
 }
 
+// Une suite que a répète n_a fois et b n_b fois fait essayer n_a × n_b
+// couples : des lignes de même forme par milliers coûteraient le carré de
+// la taille des rendus (trois rendus de 800 Ko ainsi faits prenaient
+// 4,8 Go et trois minutes). Une paire a ESSAIS_PAR_PAIRE essais ; au-delà,
+// une suite répétée au-delà de COUPLES_MAX n'est plus essayée, et chaque
+// tour reste linéaire (au plus 256 essais par jeton). Le tableau de départ
+// d'un cours (300 stations de même forme), répété par chaque élève, tient
+// dans les essais. hachages_a : ceux de a, rangés.
+constexpr std::size_t ESSAIS_PAR_PAIRE = 1 << 24;
+constexpr std::ptrdiff_t COUPLES_MAX = 1 << 16;
+
+bool trop_repetee(const std::vector<std::uint64_t>& hachages_a, std::uint64_t h,
+                  std::ptrdiff_t n_b) {
+  if (n_b <= 1) return false;
+  const auto r = std::equal_range(hachages_a.begin(), hachages_a.end(), h);
+  return (r.second - r.first) * n_b > COUPLES_MAX;
+}
+
 // Les fragments communs maximaux qui ne touchent aucun jeton pris, trouvés
 // par le hachage des suites de k jetons.
 std::vector<Tuile> fragments_maximaux(const std::vector<std::uint16_t>& a,
                                       const std::vector<bool>& pris_a,
                                       const std::vector<std::uint64_t>& ha,
+                                      const std::vector<std::uint64_t>& hachages_a,
                                       const std::vector<std::uint16_t>& b,
                                       const std::vector<bool>& pris_b, const Rangees& rangees_b,
-                                      std::size_t k) {
+                                      std::size_t k, std::size_t& essais) {
   const Libres libre_a(pris_a, k), libre_b(pris_b, k);
   std::vector<Tuile> trouves;
   for (std::size_t i = 0; i < ha.size(); ++i) {
     if (!libre_a(i)) continue;
     auto it = std::lower_bound(rangees_b.begin(), rangees_b.end(),
                                std::pair<std::uint64_t, std::uint32_t>{ha[i], 0});
-    for (; it != rangees_b.end() && it->first == ha[i]; ++it) {
+    const auto fin = std::upper_bound(it, rangees_b.end(),
+                                      std::pair<std::uint64_t, std::uint32_t>{ha[i], UINT32_MAX});
+    if (essais < static_cast<std::size_t>(fin - it)) {
+      if (trop_repetee(hachages_a, ha[i], fin - it)) continue;
+    } else {
+      essais -= static_cast<std::size_t>(fin - it);
+    }
+    for (; it != fin; ++it) {
       const std::size_t j = it->second;
       if (!libre_b(j)) continue;
       // Maximal à gauche seulement : sinon une suite plus à gauche le contient.
@@ -78,11 +105,15 @@ std::vector<Tuile> pavage(const std::vector<std::uint16_t>& a, const std::vector
   const std::vector<std::uint64_t> ha = hachages(a, minimum);
   const auto k = static_cast<std::size_t>(minimum);
   const Rangees rangees_b = range_par_hachage(hachages(b, minimum), Libres(exclus_b, k));
+  std::vector<std::uint64_t> hachages_a = ha;
+  std::sort(hachages_a.begin(), hachages_a.end());
   std::vector<Tuile> tuiles;
+  std::size_t essais = ESSAIS_PAR_PAIRE;
   // Chaque tour pose les plus longs fragments encore libres ; un fragment
   // écorné par un plus long est recherché de nouveau au tour suivant.
   for (;;) {
-    std::vector<Tuile> candidats = fragments_maximaux(a, pris_a, ha, b, pris_b, rangees_b, k);
+    std::vector<Tuile> candidats =
+        fragments_maximaux(a, pris_a, ha, hachages_a, b, pris_b, rangees_b, k, essais);
     if (candidats.empty()) break;
     std::stable_sort(candidats.begin(), candidats.end(),
                      [](const Tuile& x, const Tuile& y) { return x.longueur > y.longueur; });
