@@ -191,7 +191,9 @@ def dolos_utilisable():
 
 def dolos(classe, chemins, dossier, avec_base=True):
     """Dolos par langue (avec_base : le départ du cours dans la langue donné
-    comme code à ignorer), et en caractères entre langues."""
+    comme code à ignorer). Il ne compare pas deux langues : une paire de deux
+    langues vaut 0 (en caractères, la table des stations que porte chaque
+    fichier met toute paire honnête au-delà de 0,75)."""
     scores = {}
     langue = {k: r[0] for k, r in classe.rendus.items()}
 
@@ -215,7 +217,6 @@ def dolos(classe, chemins, dossier, avec_base=True):
             depart = dossier / f"depart-du-cours.{l}"
             depart.write_text(corpus.depart_du_cours(l), encoding="utf-8")
         lance(DOLOS[l], [chemins[k] for k in chemins if langue[k] == l], depart, lambda a, b: True)
-    lance("char", list(chemins.values()), None, lambda a, b: langue[a] != langue[b])
     return scores
 
 

@@ -4,6 +4,8 @@
 #include <map>
 #include <string_view>
 
+#include "classe/similitude/formes_communes.h"
+
 namespace {
 
 // Les mots qui ne disent rien de l'algorithme : types, portées,
@@ -41,6 +43,14 @@ std::uint16_t code_de(std::string_view texte) {
   return code;
 }
 
+// Les noms que la forme commune lit (formes_communes.h), une fois lus :
+// un nombre, un appel.
+std::string_view sorte_commune(std::string_view texte) {
+  if (texte == "1") return "#";
+  if (texte == "range" || texte == "indice") return "appel";
+  return texte;
+}
+
 bool efface(std::string_view mot) {
   for (const char* m : MOTS_EFFACES)
     if (mot == m) return true;
@@ -65,7 +75,7 @@ class Lecteur {
  public:
   Lecteur(const std::string& texte, Langue langue) : t_(texte), langue_(langue) {}
 
-  std::vector<Jeton> lit() {
+  std::vector<Lexeme> lit() {
     while (i_ < t_.size()) lit_un();
     return sortie_;
   }
@@ -94,20 +104,14 @@ class Lecteur {
   }
 
   void emet(std::string_view texte, std::uint32_t ligne) {
-    const auto e = equivalences().find(texte);
-    if (e != equivalences().end()) texte = e->second;
-    if (texte == "else if") {
-      emet("else", ligne);
-      texte = "if";
-    }
-    if (efface(texte)) return;
-    sortie_.push_back({code_de(texte), ligne});
+    sortie_.push_back({texte, ligne, en_tete_});
   }
 
   void lit_un() {
     const char x = c();
     if (x == '\n' || std::isspace(static_cast<unsigned char>(x))) return avance();
     const bool en_tete = debut_de_ligne_;
+    en_tete_ = en_tete;
     debut_de_ligne_ = false;
     if ((python() && x == '#') || (!python() && suit("//"))) return jusqu_a_la_fin_de_ligne();
     if (!python() && suit("/*")) return commentaire_long();
@@ -149,11 +153,15 @@ class Lecteur {
 
   void nombre() {
     const std::uint32_t ligne = ligne_;
+    const std::size_t debut = i_;
     while (i_ < t_.size() &&
            (suite_d_identifiant(c()) || c() == '.' || c() == '\'' ||
             ((c() == '+' || c() == '-') && (t_[i_ - 1] == 'e' || t_[i_ - 1] == 'E'))))
       avance();
-    emet("#", ligne);
+    // Le pas d'un compteur (i += 1) se reconnaît : « 1 » jusqu'à la forme
+    // commune, un nombre comme un autre ensuite.
+    const bool un = i_ == debut + 1 && t_[debut] == '1';
+    emet(un ? "1" : "#", ligne);
   }
 
   // Un identifiant, suivi de ses membres (a.b, a->b, a::b) : un seul jeton.
@@ -169,22 +177,30 @@ class Lecteur {
     if (en_tete && (mot == "import" || mot == "from" || mot == "package"))
       return python() ? jusqu_a_la_fin_de_ligne() : jusqu_au_point_virgule();
     if (equivalences().count(mot) || efface(mot) || est_mot_cle(mot)) return emet(mot, ligne);
+    std::string_view dernier_membre;
     bool membre = true;
     while (membre) {
       membre = false;
       for (std::string_view lien : {".", "->", "::"}) {
         if (suit(lien) && debut_d_identifiant(c(lien.size()))) {
           avance(lien.size());
+          const std::size_t debut_du_membre = i_;
           while (suite_d_identifiant(c())) avance();
+          dernier_membre = std::string_view(t_.data() + debut_du_membre, i_ - debut_du_membre);
           membre = true;
         }
       }
     }
     // Un appel (ou une définition) de fonction n'est pas une variable : deux
-    // sortes, qui se retrouvent d'une langue à l'autre.
+    // sortes, qui se retrouvent d'une langue à l'autre. range(…) de Python
+    // et t.get(i), t.at(i) gardent leur nom jusqu'à la forme commune.
     std::size_t j = i_;
     while (j < t_.size() && (t_[j] == ' ' || t_[j] == '\t')) ++j;
-    emet(j < t_.size() && t_[j] == '(' ? "appel" : "identifiant", ligne);
+    const bool appel = j < t_.size() && t_[j] == '(';
+    if (appel && python() && mot == "range" && i_ == debut + mot.size())
+      return emet("range", ligne);
+    if (appel && (dernier_membre == "get" || dernier_membre == "at")) return emet("indice", ligne);
+    emet(appel ? "appel" : "identifiant", ligne);
   }
 
   void jusqu_au_point_virgule() {
@@ -220,7 +236,8 @@ class Lecteur {
   std::size_t i_ = 0;
   std::uint32_t ligne_ = 1;
   bool debut_de_ligne_ = true;
-  std::vector<Jeton> sortie_;
+  bool en_tete_ = true;  // le lexème lu est le premier de sa ligne
+  std::vector<Lexeme> sortie_;
 };
 
 bool finit_par(const std::string& nom, std::string_view fin) {
@@ -249,5 +266,20 @@ std::string nom_de_la_langue(Langue langue) {
 }
 
 std::vector<Jeton> jetons(const std::string& texte, Langue langue) {
-  return Lecteur(texte, langue).lit();
+  std::vector<Jeton> sortie;
+  const auto ajoute = [&sortie](std::string_view mot, std::uint32_t ligne) {
+    if (!efface(mot)) sortie.push_back({code_de(mot), ligne});
+  };
+  const std::vector<Lexeme> lus = Lecteur(texte, langue).lit();
+  for (const Lexeme& l : en_forme_commune(lus, langue == Langue::python)) {
+    std::string_view mot = sorte_commune(l.texte);
+    const auto e = equivalences().find(mot);
+    if (e != equivalences().end()) mot = e->second;
+    if (mot == "else if") {
+      ajoute("else", l.ligne);
+      mot = "if";
+    }
+    ajoute(mot, l.ligne);
+  }
+  return sortie;
 }

@@ -9,6 +9,12 @@
 
 namespace {
 
+bool une_langue_commune(const Programme& a, const Programme& b) {
+  for (Langue l : a.langues)
+    if (b.langues.count(l)) return true;
+  return false;
+}
+
 // Marque dans p les jetons que le pavage retrouve dans un modèle ; vrai
 // s'il y en a.
 bool retire_le_modele(Programme& p, const Programme& modele) {
@@ -121,10 +127,15 @@ void marque_le_depart_et_le_commun(std::vector<Programme>& programmes,
   }
 }
 
-bool une_langue_commune(const Programme& a, const Programme& b) {
-  for (Langue l : a.langues)
-    if (b.langues.count(l)) return true;
-  return false;
+// C, C++ et Java écrivent leurs instructions de la même façon (for, if,
+// expressions, accolades) : un programme passé de l'une à l'autre garde ses
+// fragments aussi longs que dans une même langue, et deux élèves honnêtes
+// n'y partagent pas plus qu'entre deux rendus en C. Seul Python les coupe.
+bool meme_syntaxe(const Programme& a, const Programme& b) {
+  const auto python_seul = [](const Programme& p) {
+    return p.langues.size() == 1 && *p.langues.begin() == Langue::python;
+  };
+  return une_langue_commune(a, b) || python_seul(a) == python_seul(b);
 }
 
 using Porteurs = std::vector<std::size_t>;
@@ -188,7 +199,7 @@ std::vector<bool> exclus(const Programme& p) {
 
 Paire verifie(const std::vector<Programme>& p, std::size_t a, std::size_t b,
               const std::vector<bool>& exclus_a, const std::vector<bool>& exclus_b) {
-  const int minimum = une_langue_commune(p[a], p[b]) ? FRAGMENT_MINIMAL : FRAGMENT_MINIMAL_TRADUIT;
+  const int minimum = meme_syntaxe(p[a], p[b]) ? FRAGMENT_MINIMAL : FRAGMENT_MINIMAL_TRADUIT;
   Paire paire{a, b, 0, 0, 0, pavage(p[a].codes, exclus_a, p[b].codes, exclus_b, minimum), {}};
   std::size_t couverts = 0;
   for (const Tuile& t : paire.fragments) {
@@ -217,7 +228,11 @@ Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archiv
   std::vector<bool> a_servi(modeles.size(), false);
   for (Programme& p : s.programmes)
     for (std::size_t m = 0; m < modeles.size(); ++m)
-      a_servi[m] = retire_le_modele(p, modeles[m]) || a_servi[m];
+      // Un modèle ne se retire que des sources de sa langue : d'une langue à
+      // l'autre, la forme commune des boucles lui ferait prendre au hasard
+      // douze jetons d'une fonction de l'élève.
+      if (une_langue_commune(p, modeles[m]))
+        a_servi[m] = retire_le_modele(p, modeles[m]) || a_servi[m];
   for (std::size_t m = 0; m < modeles.size(); ++m)
     if (a_servi[m]) s.modeles_donnes.push_back(modeles[m].identifiant);
   std::vector<std::vector<Empreinte>> par_programme(s.programmes.size());
