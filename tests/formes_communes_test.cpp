@@ -90,6 +90,9 @@ const Cas CAS[] = {
      {C, "switch (m) { case 1: f(a); break; default: h(c); }"},
      {C, "if (m == 1) f(a); else if (m == 2) g(b); else h(c);"},
      false},
+    // Les variables rangées par leur usage, pas par leur nom.
+    {"variables renommées", {C, "t = a + b; a = t;"}, {JAVA, "x = y + z; y = x;"}, true},
+    {"a = a + b / a = b + c", {C, "a = a + b;"}, {C, "a = b + c;"}, false},
     // Des variables nommées comme ce que la forme commune lit : des variables.
     {"variables range, indice / variables",
      {C, "int range = 3; indice = range + get;"},

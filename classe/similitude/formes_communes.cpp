@@ -158,7 +158,7 @@ class Normaliseur {
 
   // t.get(i), t.at(i) : l'indice t[i] des autres langues.
   void acces_indice() {
-    ajoute("identifiant");
+    sortie_.push_back({"identifiant", l_[i_].ligne, false, false, l_[i_].nom});
     ajoute("[");
     fins_d_indice_.push_back(fermante(l_, i_ + 1));
     i_ += 2;

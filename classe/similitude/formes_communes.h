@@ -23,7 +23,9 @@ struct Lexeme {
   // nombre « 1 » ou « # ».
   std::string_view texte;
   std::uint32_t ligne;
-  bool en_tete;  // le premier de sa ligne : en Python, le début d'une instruction
+  bool en_tete;               // le premier de sa ligne : en Python, le début d'une instruction
+  bool au_bord = false;       // et en première colonne : en Python, hors de toute fonction
+  std::string_view nom = {};  // d'une variable (d'une table lue par t.get(i)), tel qu'écrit
 };
 
 std::vector<Lexeme> en_forme_commune(const std::vector<Lexeme>& lexemes, bool python);

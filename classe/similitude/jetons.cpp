@@ -1,5 +1,6 @@
 #include "classe/similitude/jetons.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string_view>
@@ -49,6 +50,71 @@ std::string_view sorte_commune(std::string_view texte) {
   if (texte == "1") return "#";
   if (texte == "range" || texte == "indice") return "appel";
   return texte;
+}
+
+// Une variable n'est pas son nom (un renommage ne change rien) mais la
+// place de son nom parmi les dernières nommées : nouvelle, la même que la
+// précédente, l'avant-dernière… Une expression garde ainsi qui elle relie :
+// « a = a + b » n'est plus « a = b + c », et deux élèves honnêtes dont les
+// expressions ont la même forme ne partagent plus un fragment pour autant.
+class Recentes {
+ public:
+  std::string_view rang(std::string_view nom) {
+    static const std::string_view RANGS[] = {"variable 0", "variable 1", "variable 2",
+                                             "variable 3"};
+    const auto it = std::find(noms_.begin(), noms_.end(), nom);
+    const bool nouvelle = it == noms_.end();
+    const auto r = static_cast<std::size_t>(it - noms_.begin());
+    if (!nouvelle) noms_.erase(it);
+    noms_.insert(noms_.begin(), nom);
+    if (noms_.size() > 8) noms_.pop_back();
+    if (nouvelle) return "identifiant";
+    return r < 4 ? RANGS[r] : "variable loin";
+  }
+  // Une fonction commence : ses variables ne se rangent pas après celles de
+  // la précédente, pour que des fonctions remises dans un autre ordre
+  // gardent leurs jetons.
+  void oublie() { noms_.clear(); }
+
+ private:
+  std::vector<std::string_view> noms_;  // la plus récente d'abord
+};
+
+// Où commence la définition d'une fonction (ou, en Python, ce qui suit la
+// dernière) : def en Python, ailleurs un
+// appel dont la parenthèse fermante est suivie d'une accolade (int f(int a)
+// const {). Les parenthèses appariées en un seul passage, pour qu'un texte
+// qui n'en ferme aucune ne coûte pas le carré de sa longueur.
+std::vector<bool> definitions(const std::vector<Lexeme>& l, bool python) {
+  std::vector<bool> debut(l.size(), false);
+  std::vector<std::size_t> fermante(l.size(), l.size()), ouvertes;
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    if (l[i].texte == "(") ouvertes.push_back(i);
+    if (l[i].texte == ")" && !ouvertes.empty()) {
+      fermante[ouvertes.back()] = i;
+      ouvertes.pop_back();
+    }
+  }
+  bool dans_un_bloc = false;
+  for (std::size_t i = 0; i + 1 < l.size(); ++i) {
+    if (python) {
+      // def, ou la première instruction hors d'un bloc (qui n'en est pas la
+      // suite : elif, else…).
+      const bool suite = l[i].texte == "elif" || l[i].texte == "else" || l[i].texte == "except" ||
+                         l[i].texte == "finally";
+      debut[i] = l[i].texte == "def" || (l[i].au_bord && dans_un_bloc && !suite);
+      if (l[i].en_tete) dans_un_bloc = !l[i].au_bord;
+      continue;
+    }
+    if (l[i].texte != "appel" || l[i + 1].texte != "(") continue;
+    std::size_t j = fermante[i + 1] + 1;
+    while (j < l.size() &&
+           (l[j].texte == "const" || l[j].texte == "noexcept" || l[j].texte == "override" ||
+            l[j].texte == "throws" || l[j].texte == "identifiant"))
+      ++j;
+    debut[i] = j < l.size() && l[j].texte == "{";
+  }
+  return debut;
 }
 
 bool efface(std::string_view mot) {
@@ -103,8 +169,8 @@ class Lecteur {
     }
   }
 
-  void emet(std::string_view texte, std::uint32_t ligne) {
-    sortie_.push_back({texte, ligne, en_tete_});
+  void emet(std::string_view texte, std::uint32_t ligne, std::string_view nom = {}) {
+    sortie_.push_back({texte, ligne, en_tete_, au_bord_, nom});
   }
 
   void lit_un() {
@@ -112,6 +178,7 @@ class Lecteur {
     if (x == '\n' || std::isspace(static_cast<unsigned char>(x))) return avance();
     const bool en_tete = debut_de_ligne_;
     en_tete_ = en_tete;
+    au_bord_ = en_tete && (i_ == 0 || t_[i_ - 1] == '\n');
     debut_de_ligne_ = false;
     if ((python() && x == '#') || (!python() && suit("//"))) return jusqu_a_la_fin_de_ligne();
     if (!python() && suit("/*")) return commentaire_long();
@@ -199,8 +266,10 @@ class Lecteur {
     const bool appel = j < t_.size() && t_[j] == '(';
     if (appel && python() && mot == "range" && i_ == debut + mot.size())
       return emet("range", ligne);
-    if (appel && (dernier_membre == "get" || dernier_membre == "at")) return emet("indice", ligne);
-    emet(appel ? "appel" : "identifiant", ligne);
+    if (appel && (dernier_membre == "get" || dernier_membre == "at"))
+      return emet("indice", ligne, mot);
+    if (appel) return emet("appel", ligne);
+    emet("identifiant", ligne, std::string_view(t_.data() + debut, i_ - debut));
   }
 
   void jusqu_au_point_virgule() {
@@ -237,6 +306,7 @@ class Lecteur {
   std::uint32_t ligne_ = 1;
   bool debut_de_ligne_ = true;
   bool en_tete_ = true;  // le lexème lu est le premier de sa ligne
+  bool au_bord_ = true;  // et en première colonne
   std::vector<Lexeme> sortie_;
 };
 
@@ -270,9 +340,14 @@ std::vector<Jeton> jetons(const std::string& texte, Langue langue) {
   const auto ajoute = [&sortie](std::string_view mot, std::uint32_t ligne) {
     if (!efface(mot)) sortie.push_back({code_de(mot), ligne});
   };
-  const std::vector<Lexeme> lus = Lecteur(texte, langue).lit();
-  for (const Lexeme& l : en_forme_commune(lus, langue == Langue::python)) {
-    std::string_view mot = sorte_commune(l.texte);
+  const bool python = langue == Langue::python;
+  const std::vector<Lexeme> formes = en_forme_commune(Lecteur(texte, langue).lit(), python);
+  const std::vector<bool> definition = definitions(formes, python);
+  Recentes recentes;
+  for (std::size_t i = 0; i < formes.size(); ++i) {
+    const Lexeme& l = formes[i];
+    if (definition[i]) recentes.oublie();
+    std::string_view mot = l.texte == "identifiant" ? recentes.rang(l.nom) : sorte_commune(l.texte);
     const auto e = equivalences().find(mot);
     if (e != equivalences().end()) mot = e->second;
     if (mot == "else if") {
