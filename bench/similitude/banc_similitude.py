@@ -121,6 +121,27 @@ def classes_de_traductions():
             yield classe
 
 
+AUTRES_MAINS = (("a", "py", "java"), ("a", "py", "c"), ("c", "py", "py"))
+
+
+def classes_d_autres_mains():
+    """Comme les traductions, mais la copie écrite par un autre élève, à son
+    style (corpus.d_une_autre_main) : de a.py en Java et en C, et c.py
+    réécrit en Python."""
+    for conception, source, cible in AUTRES_MAINS:
+        classe = Classe(f"autre-main-{conception}-{source}-{cible}")
+        classe.ajoute(f"{conception}-{source}", source, corpus.solution(conception, source), conception)
+        copie = f"{conception}-{cible}-autre-main"
+        classe.ajoute(copie, cible, corpus.d_une_autre_main(conception, cible), conception)
+        for autre in [c for c in corpus.CONCEPTIONS if c != conception]:
+            for langue in corpus.LANGUES:
+                classe.ajoute(f"{autre}-{langue}", langue, corpus.solution(autre, langue), autre)
+        avec_le_reste_de_la_classe(classe, f"autre{conception}{source}{cible}")
+        avec_la_table_du_cours(classe)
+        classe.etiquette_les_paires([f"{conception}-{source}", copie])
+        yield classe
+
+
 def ecrit(classe, dossier):
     chemins = {}
     for identifiant, (langue, texte, _) in classe.rendus.items():
@@ -311,6 +332,7 @@ def main():
     try:
         lignes = [(f"niveau {n} : {nom}", list(classes_par_niveau(n)), 0.9) for n, nom in corpus.NIVEAUX.items()]
         lignes.append(("traductions", list(classes_de_traductions()), 0.9))
+        lignes.append(("d'une autre main (non vues)", list(classes_d_autres_mains()), 0.9))
         print("Chaque copie jugée dans sa classe (30 rendus et plus, la table des stations du cours dans")
         print("chaque fichier) ; +d : le départ du cours donné (brevano --modele, Dolos en base).")
         print(f"{'':36} {'aire ROC':>30}   {'précision à 90 % de rappel':>38}")
@@ -326,7 +348,7 @@ def main():
             def case(nom, i):
                 return f"{mesures[nom][i]:10.3f}" if nom in mesures else f"{'—':>10}"
 
-            but = 1.0 if titre == "traductions" else 0.998
+            but = 1.0 if titre in ("traductions", "d'une autre main (non vues)") else 0.998
             tenu = all(mesures[n][0] >= but for n in ("brevano", "brevano+d"))
             objectif = f"aire ≥ {but:g} {'✓' if tenu else '✗'}"
             if titre.startswith("niveau 1"):
