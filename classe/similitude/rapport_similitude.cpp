@@ -396,7 +396,8 @@ std::string similitude_html(const Similitudes& s) {
     page += "</ul>\n";
   }
   page +=
-      "<h2>Paires</h2>\n<table>\n<thead><tr><th>a</th><th>b</th><th>part de a dans b</th><th>part "
+      "<h2>Paires</h2>\n<table id=\"paires\">\n<thead><tr><th>a</th><th>b</th><th>part de a dans "
+      "b</th><th>part "
       "de b dans a</th>"
       "<th>plus long fragment (jetons)</th><th>langues</th><th>jeu</th></tr></thead>\n<tbody>\n";
   for (std::size_t r = 0; r < s.paires.size(); ++r) {
