@@ -22,6 +22,12 @@ struct Cas {
   bool pareils;
 };
 
+std::string repete(const std::string& motif, int fois) {
+  std::string t;
+  for (int k = 0; k < fois; ++k) t += motif;
+  return t;
+}
+
 std::vector<std::uint16_t> codes(const Texte& t) {
   std::vector<std::uint16_t> c;
   for (const Jeton& j : jetons(t.source, t.langue)) c.push_back(j.code);
@@ -127,8 +133,13 @@ TEST(FormesCommunes, StructuresTronqueesSansDanger) {
                                            {PY, "for i in range("},
                                            {PY, "for i in range(n)"},
                                            {PY, "i += 1"},
-                                           {C, "}}}} case 1: default: break;"}}) {
-    SCOPED_TRACE(t.source);
+                                           {C, "}}}} case 1: default: break;"},
+                                           // Lu en un temps qui suit sa longueur
+                                           // (il en mettait le carré).
+                                           {C, repete("for (", 100000)},
+                                           {C, repete("switch (x) { case ", 50000)},
+                                           {PY, repete("for i in range(", 100000)}}) {
+    SCOPED_TRACE(t.source.substr(0, 40));
     EXPECT_NO_FATAL_FAILURE(codes(t));
   }
 }

@@ -8,18 +8,25 @@ bool ouvre(std::string_view t) { return t == "(" || t == "[" || t == "{"; }
 bool ferme(std::string_view t) { return t == ")" || t == "]" || t == "}"; }
 bool variable(std::string_view t) { return t == "identifiant"; }
 
-// L'indice de ce qui ferme la parenthèse (le crochet, l'accolade) ouverte
-// en debut ; la fin s'il n'y en a pas.
-std::size_t fermante(const Lexemes& l, std::size_t debut) {
-  int profondeur = 0;
-  for (std::size_t i = debut; i < l.size(); ++i) {
+// Au-delà de ces lexèmes, un en-tête (de boucle, de switch, de case) n'en
+// est pas un : le texte passe tel quel. Un rendu hostile (des milliers de
+// « for ( » jamais fermés) est ainsi lu en un temps qui suit sa longueur.
+constexpr std::size_t EN_TETE_MAX = 256;
+
+// Pour chaque parenthèse (crochet, accolade) ouvrante, l'indice de ce qui
+// la ferme ; la fin pour les autres et celles qui ne se ferment pas. En un
+// seul passage.
+std::vector<std::size_t> fermantes(const Lexemes& l) {
+  std::vector<std::size_t> f(l.size(), l.size()), ouvertes;
+  for (std::size_t i = 0; i < l.size(); ++i) {
     if (ouvre(l[i].texte)) {
-      ++profondeur;
-    } else if (ferme(l[i].texte) && --profondeur <= 0) {
-      return i;
+      ouvertes.push_back(i);
+    } else if (ferme(l[i].texte) && !ouvertes.empty()) {
+      f[ouvertes.back()] = i;
+      ouvertes.pop_back();
     }
   }
-  return l.size();
+  return f;
 }
 
 // Les séparateurs de premier niveau entre debut et fin ; au plus le premier
@@ -53,7 +60,7 @@ bool pas_unitaire(const Lexemes& l, std::size_t debut, std::size_t fin) {
 
 class Normaliseur {
  public:
-  Normaliseur(const Lexemes& l, bool python) : l_(l), python_(python) {}
+  Normaliseur(const Lexemes& l, bool python) : l_(l), python_(python), fermantes_(fermantes(l)) {}
 
   Lexemes lis() {
     while (i_ < l_.size()) un();
@@ -66,6 +73,12 @@ class Normaliseur {
     int accolades;           // le niveau de ses case
     bool premier = true;
   };
+
+  // Ce qui ferme l'ouvrante en debut, si l'en-tête qu'elle ouvre est court.
+  std::size_t fermante(std::size_t debut) const {
+    const std::size_t fin = debut < l_.size() ? fermantes_[debut] : l_.size();
+    return fin - debut <= EN_TETE_MAX ? fin : l_.size();
+  }
 
   std::string_view t(std::size_t k) const {
     return k < l_.size() ? l_[k].texte : std::string_view();
@@ -103,7 +116,8 @@ class Normaliseur {
   // for (init; cond; pas) → init while cond ; for (T x : c) → for x in c.
   bool boucle_c() {
     if (t(i_ + 1) != "(") return false;
-    const std::size_t fin = fermante(l_, i_ + 1);
+    const std::size_t fin = fermante(i_ + 1);
+    if (fin >= l_.size()) return false;
     const std::vector<std::size_t> points = separateurs(l_, i_ + 2, fin, ";");
     if (points.size() == 2) {
       copie(i_ + 2, points[0]);
@@ -136,7 +150,7 @@ class Normaliseur {
   bool boucle_python() {
     if (!variable(t(i_ + 1)) || t(i_ + 2) != "in" || t(i_ + 3) != "range" || t(i_ + 4) != "(")
       return false;
-    const std::size_t fin = fermante(l_, i_ + 4);
+    const std::size_t fin = fermante(i_ + 4);
     if (t(fin + 1) != ":") return false;
     const std::vector<std::size_t> virgules = separateurs(l_, i_ + 5, fin, ",");
     const std::size_t i = i_;
@@ -160,7 +174,7 @@ class Normaliseur {
   void acces_indice() {
     sortie_.push_back({"identifiant", l_[i_].ligne, false, false, l_[i_].nom});
     ajoute("[");
-    fins_d_indice_.push_back(fermante(l_, i_ + 1));
+    fins_d_indice_.push_back(fermante(i_ + 1));
     i_ += 2;
   }
 
@@ -168,7 +182,7 @@ class Normaliseur {
   // comme des if e == v.
   bool choix() {
     if (t(i_ + 1) != "(") return false;
-    const std::size_t fin = fermante(l_, i_ + 1);
+    const std::size_t fin = fermante(i_ + 1);
     if (t(fin + 1) != "{") return false;
     ++accolades_;
     choix_.push_back({i_ + 2, fin, accolades_});
@@ -191,7 +205,8 @@ class Normaliseur {
       return true;
     }
     if (x != "case") return false;
-    const std::vector<std::size_t> d = separateurs(l_, i_ + 1, l_.size(), ":", true);
+    const std::vector<std::size_t> d =
+        separateurs(l_, i_ + 1, std::min(l_.size(), i_ + 1 + EN_TETE_MAX), ":", true);
     if (d.empty()) return false;
     if (!c.premier) ajoute("else");
     ajoute("if");
@@ -233,6 +248,7 @@ class Normaliseur {
 
   const Lexemes& l_;
   bool python_;
+  std::vector<std::size_t> fermantes_;
   std::size_t i_ = 0;
   int accolades_ = 0;
   std::vector<Choix> choix_;
