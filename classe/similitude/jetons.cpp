@@ -81,10 +81,10 @@ class Recentes {
 };
 
 // Où commence la définition d'une fonction (ou, en Python, ce qui suit la
-// dernière) : def en Python, ailleurs un
-// appel dont la parenthèse fermante est suivie d'une accolade (int f(int a)
-// const {). Les parenthèses appariées en un seul passage, pour qu'un texte
-// qui n'en ferme aucune ne coûte pas le carré de sa longueur.
+// dernière) : def en Python, ailleurs un appel dont la parenthèse fermante
+// est suivie d'une accolade (int f(int a) const {). Les parenthèses
+// appariées en un seul passage, pour qu'un texte qui n'en ferme aucune ne
+// coûte pas le carré de sa longueur.
 std::vector<bool> definitions(const std::vector<Lexeme>& l, bool python) {
   std::vector<bool> debut(l.size(), false);
   std::vector<std::size_t> fermante(l.size(), l.size()), ouvertes;
