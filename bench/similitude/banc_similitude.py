@@ -2,11 +2,14 @@
 # Le banc des similitudes : brevano-classe similitude face aux outils que les
 # enseignants emploient et qui tournent ici hors ligne (sim_c, sim_c++,
 # sim_java et sim_text de Debian ; Dolos de npm), sur un corpus étiqueté de
-# l'exercice (corpus.py). Pour chaque niveau de déguisement et pour les
-# traductions : l'aire sous la courbe ROC (copies contre paires honnêtes) et
-# la précision à 90 % de rappel (80 % pour les traductions ; 0 quand une
-# copie n'est pas rapportée du tout, le rappel jamais atteint) ; puis le code de
+# l'exercice (corpus.py). Pour chaque niveau de déguisement, pour les
+# traductions et pour des copies d'une autre main, que la forme commune des
+# boucles n'a pas vues (autres_mains/) : l'aire sous la courbe ROC (copies
+# contre paires honnêtes) et la précision à 90 % de rappel (0 quand une copie
+# n'est pas rapportée du tout, le rappel jamais atteint) ; puis le code de
 # départ compté ou non, et le temps de brevano à 100, 300 et 1000 rendus.
+# Dolos ne compare qu'une langue à la fois : une paire de deux langues vaut
+# 0 pour lui.
 # Chaque copie est jugée dans sa classe : 30 rendus et plus, la table des
 # stations du cours (un départ que le projet ne connaît pas) dans chaque
 # fichier, des solutions honnêtes dans chaque langue ; brevano et Dolos avec
