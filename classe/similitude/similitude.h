@@ -16,8 +16,9 @@
 
 // Une paire n'est rapportée qu'au-delà de cette part commune, dans un sens
 // ou dans l'autre ; entre Python et une autre langue, au-delà de la
-// seconde : une traduction n'y garde que 0,21 à 0,45 de ses jetons en
-// fragments, deux élèves honnêtes 0,15 au plus (bench/similitude).
+// seconde : une traduction n'y garde en fragments que 0,21 de ses jetons au
+// moins, deux élèves honnêtes 0,13 au plus (bench/similitude, 15 120 paires
+// honnêtes).
 constexpr double SEUIL_DE_SIMILITUDE = 0.30;
 constexpr double SEUIL_ENTRE_SYNTAXES = 0.18;
 
