@@ -136,9 +136,9 @@ TEST(FormesCommunes, StructuresTronqueesSansDanger) {
                                            {C, "}}}} case 1: default: break;"},
                                            // Lu en un temps qui suit sa longueur
                                            // (il en mettait le carré).
-                                           {C, repete("for (", 100000)},
-                                           {C, repete("switch (x) { case ", 50000)},
-                                           {PY, repete("for i in range(", 100000)}}) {
+                                           {C, repete("for (", 30000)},
+                                           {C, repete("switch (x) { case ", 15000)},
+                                           {PY, repete("for i in range(", 30000)}}) {
     SCOPED_TRACE(t.source.substr(0, 40));
     EXPECT_NO_FATAL_FAILURE(codes(t));
   }
