@@ -1,7 +1,7 @@
 // La comparaison des rendus par le vrai brevano-classe : une copie
-// renommée et réordonnée trouvée, une traduction trouvée, un travail
-// honnête non ; le code de départ seul ne donne rien ; une archive n'est
-// comparée qu'à la classe ; la page échappe ce que les élèves écrivent.
+// renommée et réordonnée trouvée, des traductions trouvées (en C, et en
+// Java à un autre style), des travaux honnêtes non ; le code de départ seul ne donne rien ; une
+// archive n'est comparée qu'à la classe ; la page échappe ce que les élèves écrivent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +143,96 @@ int main(void) {
 }
 )";
 
+// La même, traduite en Java à un autre style : des while qui comptent, un
+// for (int x : t), la lecture par Scanner.
+const char* const TRADUCTION_JAVA = R"(import java.util.*;
+
+public class Jeu {
+  static int score(int[] tableau, int seuil) {
+    int total = 0;
+    int meilleur = -1;
+    int i = 0;
+    while (i < tableau.length) {
+      int valeur = tableau[i] * 3 + 1;
+      if (valeur % 7 == 0 && valeur > seuil) total = total + valeur / 2;
+      else if (valeur % 5 == 1) total = total - 1;
+      else meilleur = Math.max(meilleur, valeur);
+      while (total > 1000) total = total - 999;
+      i++;
+    }
+    return total + meilleur;
+  }
+
+  static long melange(int[] tableau, long graine) {
+    for (int i = 0; i < tableau.length; ++i) {
+      graine = (graine * 1103515245L + 12345) % 2147483648L;
+      int j = (int) (graine % (i + 1));
+      int t = tableau[i];
+      tableau[i] = tableau[j];
+      tableau[j] = t;
+    }
+    return graine;
+  }
+
+  static int compte(int[] tableau, int cible) {
+    int vus = 0;
+    for (int x : tableau) {
+      if (x == cible || x == cible + 1) vus = vus + 1;
+    }
+    return vus;
+  }
+
+  public static void main(String[] args) {
+    Scanner entree = new Scanner(System.in);
+    List<Integer> lus = new ArrayList<>();
+    while (entree.hasNextInt()) lus.add(entree.nextInt());
+    int[] valeurs = lus.stream().mapToInt(Integer::intValue).toArray();
+    long graine = melange(valeurs, 42);
+    System.out.println(score(valeurs, (int) (graine % 100)) + " " + compte(valeurs, 3));
+  }
+}
+)";
+
+// Un travail honnête en Java, fait des mêmes boucles et des mêmes calculs
+// de manuel (parcours, sommes, modulo) que l'original, sans en être copié.
+const char* const HONNETE_JAVA = R"(import java.util.*;
+
+public class Main {
+  static int[] cumuls(int[] t) {
+    int[] c = new int[t.length + 1];
+    for (int i = 0; i < t.length; i++) c[i + 1] = c[i] + t[i];
+    return c;
+  }
+
+  static int plusLongueHausse(int[] t) {
+    int meilleure = 0, courante = 0;
+    for (int i = 1; i < t.length; i++) {
+      if (t[i] > t[i - 1]) courante = courante + 1;
+      else courante = 0;
+      meilleure = Math.max(meilleure, courante);
+    }
+    return meilleure;
+  }
+
+  static int multiples(int[] t, int k) {
+    int n = 0;
+    for (int x : t) {
+      if (x % k == 0) n = n + 1;
+    }
+    return n;
+  }
+
+  public static void main(String[] args) throws java.io.IOException {
+    java.io.BufferedReader r = new java.io.BufferedReader(new java.io.InputStreamReader(System.in));
+    String[] mots = r.readLine().trim().split(" ");
+    int[] t = new int[mots.length];
+    for (int i = 0; i < mots.length; i++) t[i] = Integer.parseInt(mots[i]);
+    int[] c = cumuls(t);
+    System.out.println(c[t.length] + " " + plusLongueHausse(t) + " " + multiples(t, 7));
+  }
+}
+)";
+
 // Un autre travail, écrit seul.
 const char* const HONNETE_PY = R"(import sys
 from functools import reduce
@@ -200,6 +290,23 @@ TEST_F(Similitude, CopieEtTraductionTrouveesTravailHonneteNon) {
     EXPECT_FALSE(contient(lignes, personne)) << lignes;
   EXPECT_TRUE(contient(lit_fichier(dossier_ / "sortie" / "similitude.json"), "\"fragments\""))
       << r.erreur;
+}
+
+// De Python en Java, les boucles réécrites (while qui compte, for (int x :
+// t)) : la traduction est rapportée ; le travail honnête en Java, fait des
+// mêmes boucles de manuel, non, ni face à l'original ni face à la
+// traduction.
+TEST_F(Similitude, UneTraductionDePythonEnJavaTrouveeLeTravailHonneteNon) {
+  ecrit(dossier_ / "rendus" / "ana" / "main.py", ORIGINAL_PY);
+  ecrit(dossier_ / "rendus" / "gil" / "Jeu.java", TRADUCTION_JAVA);
+  ecrit(dossier_ / "rendus" / "hugo" / "Main.java", HONNETE_JAVA);
+  ecrit(dossier_ / "rendus" / "carl" / "main.py", HONNETE_PY);
+  const Resultat r = compare();
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::string lignes = csv();
+  EXPECT_TRUE(contient(lignes, "ana,gil,")) << lignes;
+  EXPECT_TRUE(contient(lignes, ",Java/Python,")) << lignes;
+  for (const char* personne : {"carl", "hugo"}) EXPECT_FALSE(contient(lignes, personne)) << lignes;
 }
 
 // Une classe d'une autre année : comparée à celle-ci, jamais à elle-même.

@@ -2,11 +2,14 @@
 # Le banc des similitudes : brevano-classe similitude face aux outils que les
 # enseignants emploient et qui tournent ici hors ligne (sim_c, sim_c++,
 # sim_java et sim_text de Debian ; Dolos de npm), sur un corpus étiqueté de
-# l'exercice (corpus.py). Pour chaque niveau de déguisement et pour les
-# traductions : l'aire sous la courbe ROC (copies contre paires honnêtes) et
-# la précision à 90 % de rappel (80 % pour les traductions ; 0 quand une
-# copie n'est pas rapportée du tout, le rappel jamais atteint) ; puis le code de
+# l'exercice (corpus.py). Pour chaque niveau de déguisement, pour les
+# traductions et pour des copies d'une autre main, que la forme commune des
+# boucles n'a pas vues (autres_mains/) : l'aire sous la courbe ROC (copies
+# contre paires honnêtes) et la précision à 90 % de rappel (0 quand une copie
+# n'est pas rapportée du tout, le rappel jamais atteint) ; puis le code de
 # départ compté ou non, et le temps de brevano à 100, 300 et 1000 rendus.
+# Dolos ne compare qu'une langue à la fois : une paire de deux langues vaut
+# 0 pour lui.
 # Chaque copie est jugée dans sa classe : 30 rendus et plus, la table des
 # stations du cours (un départ que le projet ne connaît pas) dans chaque
 # fichier, des solutions honnêtes dans chaque langue ; brevano et Dolos avec
@@ -121,6 +124,27 @@ def classes_de_traductions():
             yield classe
 
 
+AUTRES_MAINS = (("a", "py", "java"), ("a", "py", "c"), ("c", "py", "py"))
+
+
+def classes_d_autres_mains():
+    """Comme les traductions, mais la copie écrite par un autre élève, à son
+    style (corpus.d_une_autre_main) : de a.py en Java et en C, et c.py
+    réécrit en Python."""
+    for conception, source, cible in AUTRES_MAINS:
+        classe = Classe(f"autre-main-{conception}-{source}-{cible}")
+        classe.ajoute(f"{conception}-{source}", source, corpus.solution(conception, source), conception)
+        copie = f"{conception}-{cible}-autre-main"
+        classe.ajoute(copie, cible, corpus.d_une_autre_main(conception, cible), conception)
+        for autre in [c for c in corpus.CONCEPTIONS if c != conception]:
+            for langue in corpus.LANGUES:
+                classe.ajoute(f"{autre}-{langue}", langue, corpus.solution(autre, langue), autre)
+        avec_le_reste_de_la_classe(classe, f"autre{conception}{source}{cible}")
+        avec_la_table_du_cours(classe)
+        classe.etiquette_les_paires([f"{conception}-{source}", copie])
+        yield classe
+
+
 def ecrit(classe, dossier):
     chemins = {}
     for identifiant, (langue, texte, _) in classe.rendus.items():
@@ -191,7 +215,9 @@ def dolos_utilisable():
 
 def dolos(classe, chemins, dossier, avec_base=True):
     """Dolos par langue (avec_base : le départ du cours dans la langue donné
-    comme code à ignorer), et en caractères entre langues."""
+    comme code à ignorer). Il ne compare pas deux langues : une paire de deux
+    langues vaut 0 (en caractères, la table des stations que porte chaque
+    fichier met toute paire honnête au-delà de 0,75)."""
     scores = {}
     langue = {k: r[0] for k, r in classe.rendus.items()}
 
@@ -215,7 +241,6 @@ def dolos(classe, chemins, dossier, avec_base=True):
             depart = dossier / f"depart-du-cours.{l}"
             depart.write_text(corpus.depart_du_cours(l), encoding="utf-8")
         lance(DOLOS[l], [chemins[k] for k in chemins if langue[k] == l], depart, lambda a, b: True)
-    lance("char", list(chemins.values()), None, lambda a, b: langue[a] != langue[b])
     return scores
 
 
@@ -310,6 +335,7 @@ def main():
     try:
         lignes = [(f"niveau {n} : {nom}", list(classes_par_niveau(n)), 0.9) for n, nom in corpus.NIVEAUX.items()]
         lignes.append(("traductions", list(classes_de_traductions()), 0.9))
+        lignes.append(("d'une autre main (non vues)", list(classes_d_autres_mains()), 0.9))
         print("Chaque copie jugée dans sa classe (30 rendus et plus, la table des stations du cours dans")
         print("chaque fichier) ; +d : le départ du cours donné (brevano --modele, Dolos en base).")
         print(f"{'':36} {'aire ROC':>30}   {'précision à 90 % de rappel':>38}")
@@ -325,7 +351,7 @@ def main():
             def case(nom, i):
                 return f"{mesures[nom][i]:10.3f}" if nom in mesures else f"{'—':>10}"
 
-            but = 1.0 if titre == "traductions" else 0.998
+            but = 1.0 if titre in ("traductions", "d'une autre main (non vues)") else 0.998
             tenu = all(mesures[n][0] >= but for n in ("brevano", "brevano+d"))
             objectif = f"aire ≥ {but:g} {'✓' if tenu else '✗'}"
             if titre.startswith("niveau 1"):

@@ -133,6 +133,15 @@ def solution(conception, langue, niveau=0, graine=""):
     return texte
 
 
+def d_une_autre_main(conception, langue):
+    """Une conception réécrite par un autre élève (autres_mains/) : des
+    traductions de a.py à son style, c.py recopié puis réécrit avec des while
+    et un dictionnaire ; écrites après la forme commune des boucles, sans
+    qu'elle ait été retouchée pour elles."""
+    texte = (ICI / "autres_mains" / f"{conception}.{langue}").read_text(encoding="utf-8")
+    return texte.replace("⟪depart⟫\n", debut_du_depart(langue) + "\n")
+
+
 # ---- Le code de départ d'un cours ---------------------------------------------
 # Celui qu'un enseignant distribue : le début du candidat du projet et, en
 # tête, la table des 300 stations (une par ligne), que chaque élève garde

@@ -1,8 +1,11 @@
 #include "classe/similitude/jetons.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string_view>
+
+#include "classe/similitude/formes_communes.h"
 
 namespace {
 
@@ -41,6 +44,79 @@ std::uint16_t code_de(std::string_view texte) {
   return code;
 }
 
+// Les noms que la forme commune lit (formes_communes.h), une fois lus :
+// un nombre, un appel.
+std::string_view sorte_commune(std::string_view texte) {
+  if (texte == "1") return "#";
+  if (texte == "range" || texte == "indice") return "appel";
+  return texte;
+}
+
+// Une variable n'est pas son nom (un renommage ne change rien) mais la
+// place de son nom parmi les dernières nommées : nouvelle, la même que la
+// précédente, l'avant-dernière… Une expression garde ainsi qui elle relie :
+// « a = a + b » n'est plus « a = b + c », et deux élèves honnêtes dont les
+// expressions ont la même forme ne partagent plus un fragment pour autant.
+class Recentes {
+ public:
+  std::string_view rang(std::string_view nom) {
+    static const std::string_view RANGS[] = {"variable 0", "variable 1", "variable 2",
+                                             "variable 3"};
+    const auto it = std::find(noms_.begin(), noms_.end(), nom);
+    const bool nouvelle = it == noms_.end();
+    const auto r = static_cast<std::size_t>(it - noms_.begin());
+    if (!nouvelle) noms_.erase(it);
+    noms_.insert(noms_.begin(), nom);
+    if (noms_.size() > 8) noms_.pop_back();
+    if (nouvelle) return "identifiant";
+    return r < 4 ? RANGS[r] : "variable loin";
+  }
+  // Une fonction commence : ses variables ne se rangent pas après celles de
+  // la précédente, pour que des fonctions remises dans un autre ordre
+  // gardent leurs jetons.
+  void oublie() { noms_.clear(); }
+
+ private:
+  std::vector<std::string_view> noms_;  // la plus récente d'abord
+};
+
+// Où commence la définition d'une fonction (ou, en Python, ce qui suit la
+// dernière) : def en Python, ailleurs un appel dont la parenthèse fermante
+// est suivie d'une accolade (int f(int a) const {). Les parenthèses
+// appariées en un seul passage, pour qu'un texte qui n'en ferme aucune ne
+// coûte pas le carré de sa longueur.
+std::vector<bool> definitions(const std::vector<Lexeme>& l, bool python) {
+  std::vector<bool> debut(l.size(), false);
+  std::vector<std::size_t> fermante(l.size(), l.size()), ouvertes;
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    if (l[i].texte == "(") ouvertes.push_back(i);
+    if (l[i].texte == ")" && !ouvertes.empty()) {
+      fermante[ouvertes.back()] = i;
+      ouvertes.pop_back();
+    }
+  }
+  bool dans_un_bloc = false;
+  for (std::size_t i = 0; i + 1 < l.size(); ++i) {
+    if (python) {
+      // def, ou la première instruction hors d'un bloc (qui n'en est pas la
+      // suite : elif, else…).
+      const bool suite = l[i].texte == "elif" || l[i].texte == "else" || l[i].texte == "except" ||
+                         l[i].texte == "finally";
+      debut[i] = l[i].texte == "def" || (l[i].au_bord && dans_un_bloc && !suite);
+      if (l[i].en_tete) dans_un_bloc = !l[i].au_bord;
+      continue;
+    }
+    if (l[i].texte != "appel" || l[i + 1].texte != "(") continue;
+    std::size_t j = fermante[i + 1] + 1;
+    while (j < l.size() &&
+           (l[j].texte == "const" || l[j].texte == "noexcept" || l[j].texte == "override" ||
+            l[j].texte == "throws" || l[j].texte == "identifiant"))
+      ++j;
+    debut[i] = j < l.size() && l[j].texte == "{";
+  }
+  return debut;
+}
+
 bool efface(std::string_view mot) {
   for (const char* m : MOTS_EFFACES)
     if (mot == m) return true;
@@ -65,7 +141,7 @@ class Lecteur {
  public:
   Lecteur(const std::string& texte, Langue langue) : t_(texte), langue_(langue) {}
 
-  std::vector<Jeton> lit() {
+  std::vector<Lexeme> lit() {
     while (i_ < t_.size()) lit_un();
     return sortie_;
   }
@@ -93,21 +169,16 @@ class Lecteur {
     }
   }
 
-  void emet(std::string_view texte, std::uint32_t ligne) {
-    const auto e = equivalences().find(texte);
-    if (e != equivalences().end()) texte = e->second;
-    if (texte == "else if") {
-      emet("else", ligne);
-      texte = "if";
-    }
-    if (efface(texte)) return;
-    sortie_.push_back({code_de(texte), ligne});
+  void emet(std::string_view texte, std::uint32_t ligne, std::string_view nom = {}) {
+    sortie_.push_back({texte, ligne, en_tete_, au_bord_, nom});
   }
 
   void lit_un() {
     const char x = c();
     if (x == '\n' || std::isspace(static_cast<unsigned char>(x))) return avance();
     const bool en_tete = debut_de_ligne_;
+    en_tete_ = en_tete;
+    au_bord_ = en_tete && (i_ == 0 || t_[i_ - 1] == '\n');
     debut_de_ligne_ = false;
     if ((python() && x == '#') || (!python() && suit("//"))) return jusqu_a_la_fin_de_ligne();
     if (!python() && suit("/*")) return commentaire_long();
@@ -149,11 +220,15 @@ class Lecteur {
 
   void nombre() {
     const std::uint32_t ligne = ligne_;
+    const std::size_t debut = i_;
     while (i_ < t_.size() &&
            (suite_d_identifiant(c()) || c() == '.' || c() == '\'' ||
             ((c() == '+' || c() == '-') && (t_[i_ - 1] == 'e' || t_[i_ - 1] == 'E'))))
       avance();
-    emet("#", ligne);
+    // Le pas d'un compteur (i += 1) se reconnaît : « 1 » jusqu'à la forme
+    // commune, un nombre comme un autre ensuite.
+    const bool un = i_ == debut + 1 && t_[debut] == '1';
+    emet(un ? "1" : "#", ligne);
   }
 
   // Un identifiant, suivi de ses membres (a.b, a->b, a::b) : un seul jeton.
@@ -169,22 +244,32 @@ class Lecteur {
     if (en_tete && (mot == "import" || mot == "from" || mot == "package"))
       return python() ? jusqu_a_la_fin_de_ligne() : jusqu_au_point_virgule();
     if (equivalences().count(mot) || efface(mot) || est_mot_cle(mot)) return emet(mot, ligne);
+    std::string_view dernier_membre;
     bool membre = true;
     while (membre) {
       membre = false;
       for (std::string_view lien : {".", "->", "::"}) {
         if (suit(lien) && debut_d_identifiant(c(lien.size()))) {
           avance(lien.size());
+          const std::size_t debut_du_membre = i_;
           while (suite_d_identifiant(c())) avance();
+          dernier_membre = std::string_view(t_.data() + debut_du_membre, i_ - debut_du_membre);
           membre = true;
         }
       }
     }
     // Un appel (ou une définition) de fonction n'est pas une variable : deux
-    // sortes, qui se retrouvent d'une langue à l'autre.
+    // sortes, qui se retrouvent d'une langue à l'autre. range(…) de Python
+    // et t.get(i), t.at(i) gardent leur nom jusqu'à la forme commune.
     std::size_t j = i_;
     while (j < t_.size() && (t_[j] == ' ' || t_[j] == '\t')) ++j;
-    emet(j < t_.size() && t_[j] == '(' ? "appel" : "identifiant", ligne);
+    const bool appel = j < t_.size() && t_[j] == '(';
+    if (appel && python() && mot == "range" && i_ == debut + mot.size())
+      return emet("range", ligne);
+    if (appel && (dernier_membre == "get" || dernier_membre == "at"))
+      return emet("indice", ligne, mot);
+    if (appel) return emet("appel", ligne);
+    emet("identifiant", ligne, std::string_view(t_.data() + debut, i_ - debut));
   }
 
   void jusqu_au_point_virgule() {
@@ -220,7 +305,9 @@ class Lecteur {
   std::size_t i_ = 0;
   std::uint32_t ligne_ = 1;
   bool debut_de_ligne_ = true;
-  std::vector<Jeton> sortie_;
+  bool en_tete_ = true;  // le lexème lu est le premier de sa ligne
+  bool au_bord_ = true;  // et en première colonne
+  std::vector<Lexeme> sortie_;
 };
 
 bool finit_par(const std::string& nom, std::string_view fin) {
@@ -249,5 +336,25 @@ std::string nom_de_la_langue(Langue langue) {
 }
 
 std::vector<Jeton> jetons(const std::string& texte, Langue langue) {
-  return Lecteur(texte, langue).lit();
+  std::vector<Jeton> sortie;
+  const auto ajoute = [&sortie](std::string_view mot, std::uint32_t ligne) {
+    if (!efface(mot)) sortie.push_back({code_de(mot), ligne});
+  };
+  const bool python = langue == Langue::python;
+  const std::vector<Lexeme> formes = en_forme_commune(Lecteur(texte, langue).lit(), python);
+  const std::vector<bool> definition = definitions(formes, python);
+  Recentes recentes;
+  for (std::size_t i = 0; i < formes.size(); ++i) {
+    const Lexeme& l = formes[i];
+    if (definition[i]) recentes.oublie();
+    std::string_view mot = l.texte == "identifiant" ? recentes.rang(l.nom) : sorte_commune(l.texte);
+    const auto e = equivalences().find(mot);
+    if (e != equivalences().end()) mot = e->second;
+    if (mot == "else if") {
+      ajoute("else", l.ligne);
+      mot = "if";
+    }
+    ajoute(mot, l.ligne);
+  }
+  return sortie;
 }

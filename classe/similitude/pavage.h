@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <vector>
 
-// En jetons : dans une même langue, et d'une langue à l'autre, où une
-// traduction coupe les fragments aux en-têtes de boucle et aux lectures.
-constexpr int FRAGMENT_MINIMAL = 12;
-constexpr int FRAGMENT_MINIMAL_TRADUIT = 8;
+// En jetons : dans une même syntaxe (une langue, ou C, C++ et Java entre
+// eux), et de Python à une autre, où une traduction coupe les fragments aux
+// lectures et aux tournures propres à chacune. Les variables y sont rangées
+// par leur usage (jetons.h) : deux élèves honnêtes partagent moins de
+// suites de cette longueur que lorsque toute variable était la même.
+constexpr int FRAGMENT_MINIMAL = 10;
+constexpr int FRAGMENT_MINIMAL_TRADUIT = 7;
 
 struct Tuile {
   std::uint32_t a, b;      // premiers jetons dans chaque suite

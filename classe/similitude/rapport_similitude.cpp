@@ -244,6 +244,51 @@ std::string le_plus_porte(const Similitudes& s, Sorte genre) {
   return "<p>Tel que le porte " + qui_html(p) + " :</p><pre>" + texte + "</pre>";
 }
 
+// Toutes les paires, même sous le seuil : l'élève choisi, la part de
+// chaque autre (vérifiée, ou estimée par les empreintes), écrites ici une
+// fois pour toutes ; le script de la page ne fait que les montrer. Le
+// triangle des parts tient en un tableau de nombres : 45 000 pour 300
+// élèves.
+std::string toutes_les_paires_html(const Similitudes& s) {
+  using json = nlohmann::json;
+  const std::size_t n = s.programmes.size();
+  if (n < 2 || s.parts.size() != n * n) return "";
+  std::map<std::pair<std::size_t, std::size_t>, const Paire*> rapportees;
+  for (const Paire& p : s.paires) rapportees[{std::min(p.a, p.b), std::max(p.a, p.b)}] = &p;
+  json parts = json::array(), verifiees = json::array(), detaillees = json::array();
+  for (std::size_t a = 0; a < n; ++a)
+    for (std::size_t b = a + 1; b < n; ++b) {
+      const auto r = rapportees.find({a, b});
+      const bool exacte = r != rapportees.end() || s.verifiees[a * n + b];
+      if (exacte) verifiees.push_back(parts.size());
+      parts.push_back(r != rapportees.end() ? static_cast<int>(r->second->plus_haute() * 100 + 0.5)
+                                            : static_cast<int>(s.parts[a * n + b]));
+    }
+  for (std::size_t r = 0; r < s.paires.size() && r < PAIRES_DETAILLEES; ++r)
+    detaillees.push_back(
+        {std::min(s.paires[r].a, s.paires[r].b), std::max(s.paires[r].a, s.paires[r].b), r});
+  std::string donnees =
+      json{{"parts", parts}, {"verifiees", verifiees}, {"detaillees", detaillees}}.dump(
+          -1, ' ', false, json::error_handler_t::replace);
+  std::string options;
+  for (std::size_t k = 0; k < n; ++k)
+    options += "<option value=\"" + std::to_string(k) + "\">" +
+               en_html(s.programmes[k].nom.empty()
+                           ? sur(s.programmes[k])
+                           : s.programmes[k].nom + " (" + sur(s.programmes[k]) + ")") +
+               "</option>";
+  return "<h2 id=\"toutes\">Toutes les paires</h2>\n<p>La part de n'importe quelle paire, même "
+         "sous le seuil : choisissez un élève. Une part écrite telle quelle a été vérifiée "
+         "fragment par fragment ; « ≈ » : estimée par les empreintes que les deux partagent "
+         "(la part de celles du plus petit).</p>\n<p><label>Élève : <select id=\"eleve\">"
+         "<option value=\"\">—</option>" +
+         options +
+         "</select></label></p>\n<table id=\"avec\" hidden><thead><tr><th>avec</th><th>part"
+         "</th></tr></thead><tbody></tbody></table>\n<script type=\"application/json\" "
+         "id=\"parts\">" +
+         donnees + "</script>\n";
+}
+
 }  // namespace
 
 std::string similitude_csv(const Similitudes& s) {
@@ -294,6 +339,7 @@ std::string similitude_json(const Similitudes& s) {
     groupes_json.push_back(membres);
   }
   const json j = {{"seuil", SEUIL_DE_SIMILITUDE},
+                  {"seuil_entre_syntaxes", SEUIL_ENTRE_SYNTAXES},
                   {"jetons_communs", s.jetons_communs},
                   {"jetons_du_depart_trouve", s.jetons_du_depart},
                   {"modeles_donnes", s.modeles_donnes},
@@ -312,7 +358,9 @@ std::string similitude_html(const Similitudes& s) {
       "Chaque part dit combien de ce que l'élève a écrit lui-même se retrouve chez l'autre : "
       "le code de départ et le code commun à la classe sont retirés des deux côtés. "
       "Paires au-delà de " +
-      part_en_clair(SEUIL_DE_SIMILITUDE) + ".</p>\n";
+      part_en_clair(SEUIL_DE_SIMILITUDE) + ", ou de " + part_en_clair(SEUIL_ENTRE_SYNTAXES) +
+      " entre Python et une autre langue (une traduction y garde moins de fragments) ; "
+      "<a href=\"#toutes\">la part de toute autre paire</a> plus bas.</p>\n";
   std::string donnes;
   for (const auto& m : s.modeles_donnes) donnes += (donnes.empty() ? "" : ", ") + en_html(m);
   page += replie(
@@ -348,24 +396,28 @@ std::string similitude_html(const Similitudes& s) {
     page += "</ul>\n";
   }
   page +=
-      "<h2>Paires</h2>\n<table>\n<thead><tr><th>a</th><th>b</th><th>part de a dans b</th><th>part "
+      "<h2>Paires</h2>\n<table id=\"paires\">\n<thead><tr><th>a</th><th>b</th><th>part de a dans "
+      "b</th><th>part "
       "de b dans a</th>"
       "<th>plus long fragment (jetons)</th><th>langues</th><th>jeu</th></tr></thead>\n<tbody>\n";
   for (std::size_t r = 0; r < s.paires.size(); ++r) {
     const Paire& p = s.paires[r];
     const std::string lien =
         r < PAIRES_DETAILLEES ? "<a href=\"#paire" + std::to_string(r) + "\">" : "";
-    page += std::string("<tr") +
-            (p.plus_haute() < SEUIL_DE_SIMILITUDE ? " class=\"sous-le-seuil\"" : "") + "><td>" +
-            lien + qui_html(s.programmes[p.a]) + (lien.empty() ? "" : "</a>") + "</td><td>" +
-            qui_html(s.programmes[p.b]) + "</td><td class=\"n\">" + part_en_clair(p.similarite) +
-            "</td><td class=\"n\">" + part_en_clair(p.similarite_inverse) +
-            "</td><td class=\"n\">" + std::to_string(p.plus_long) + "</td><td>" +
-            langues(s.programmes[p.a], s.programmes[p.b]) + "</td><td>" +
-            echappe_html(p.comportement) + "</td></tr>\n";
+    page +=
+        std::string("<tr") +
+        (p.plus_haute() < seuil_de_la_paire(s.programmes[p.a], s.programmes[p.b])
+             ? " class=\"sous-le-seuil\""
+             : "") +
+        "><td>" + lien + qui_html(s.programmes[p.a]) + (lien.empty() ? "" : "</a>") + "</td><td>" +
+        qui_html(s.programmes[p.b]) + "</td><td class=\"n\">" + part_en_clair(p.similarite) +
+        "</td><td class=\"n\">" + part_en_clair(p.similarite_inverse) + "</td><td class=\"n\">" +
+        std::to_string(p.plus_long) + "</td><td>" + langues(s.programmes[p.a], s.programmes[p.b]) +
+        "</td><td>" + echappe_html(p.comportement) + "</td></tr>\n";
   }
   page += "</tbody>\n</table>\n";
   if (s.paires.empty()) page += "<p>Aucune paire au-delà du seuil.</p>\n";
+  page += toutes_les_paires_html(s);
   for (std::size_t r = 0; r < s.paires.size() && r < PAIRES_DETAILLEES; ++r)
     page += paire_html(s, s.paires[r], r);
   return page + "<script>" + std::string(PAGE_SIMILITUDE_JS) + "</script>\n</body>\n</html>\n";

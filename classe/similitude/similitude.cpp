@@ -9,6 +9,12 @@
 
 namespace {
 
+bool une_langue_commune(const Programme& a, const Programme& b) {
+  for (Langue l : a.langues)
+    if (b.langues.count(l)) return true;
+  return false;
+}
+
 // Marque dans p les jetons que le pavage retrouve dans un modèle ; vrai
 // s'il y en a.
 bool retire_le_modele(Programme& p, const Programme& modele) {
@@ -121,10 +127,15 @@ void marque_le_depart_et_le_commun(std::vector<Programme>& programmes,
   }
 }
 
-bool une_langue_commune(const Programme& a, const Programme& b) {
-  for (Langue l : a.langues)
-    if (b.langues.count(l)) return true;
-  return false;
+// C, C++ et Java écrivent leurs instructions de la même façon (for, if,
+// expressions, accolades) : un programme passé de l'une à l'autre garde ses
+// fragments aussi longs que dans une même langue, et deux élèves honnêtes
+// n'y partagent pas plus qu'entre deux rendus en C. Seul Python les coupe.
+bool meme_syntaxe(const Programme& a, const Programme& b) {
+  const auto python_seul = [](const Programme& p) {
+    return p.langues.size() == 1 && *p.langues.begin() == Langue::python;
+  };
+  return une_langue_commune(a, b) || python_seul(a) == python_seul(b);
 }
 
 using Porteurs = std::vector<std::size_t>;
@@ -148,18 +159,26 @@ std::vector<std::vector<const Porteurs*>> empreintes_rares(const Index& index,
 // tournures courantes que partagent deux élèves honnêtes font presque toutes
 // les candidates : 75 000 à vérifier pour 400 rapportées sur 1000 rendus au
 // dixième, 3 400 à la moitié, les mêmes 400 rapportées.
-bool assez_partagees(std::size_t partagees, std::size_t rares_a, std::size_t rares_b,
-                     bool meme_langue) {
+bool assez_partagees(std::size_t partagees, std::size_t rares_a, std::size_t rares_b, double part) {
   const double petit = static_cast<double>(std::min(rares_a, rares_b));
-  const double part = meme_langue ? SEUIL_DE_SIMILITUDE / 2 : SEUIL_DE_SIMILITUDE / 3;
   return partagees >= 2 && static_cast<double>(partagees) >= petit * part;
 }
 
+// La part estimée d'une paire que le pavage ne vérifie pas : celle des
+// empreintes rares du plus petit que l'autre porte aussi, en centièmes.
+std::uint8_t part_estimee(std::size_t partagees, std::size_t rares_a, std::size_t rares_b) {
+  const std::size_t petit = std::max<std::size_t>(1, std::min(rares_a, rares_b));
+  return static_cast<std::uint8_t>(
+      std::min<std::size_t>(100, (100 * partagees + petit / 2) / petit));
+}
+
 // Les paires candidates, comptées programme par programme dans un tableau
-// (le coût suit le nombre d'empreintes partagées, pas le carré de la classe).
+// (le coût suit le nombre d'empreintes partagées, pas le carré de la
+// classe) ; la part estimée de chaque paire touchée est notée au passage.
 std::vector<std::pair<std::size_t, std::size_t>> candidates(const Index& index,
                                                             const std::vector<Programme>& p,
-                                                            std::size_t seuil) {
+                                                            std::size_t seuil,
+                                                            std::vector<std::uint8_t>& estimees) {
   const auto rares = empreintes_rares(index, p.size(), seuil);
   std::vector<std::uint32_t> partagees(p.size(), 0);
   std::vector<std::size_t> touches;
@@ -170,9 +189,13 @@ std::vector<std::pair<std::size_t, std::size_t>> candidates(const Index& index,
         if (b > a && (!p[a].archive || !p[b].archive) && partagees[b]++ == 0) touches.push_back(b);
     std::sort(touches.begin(), touches.end());
     for (std::size_t b : touches) {
-      if (assez_partagees(partagees[b], rares[a].size(), rares[b].size(),
-                          une_langue_commune(p[a], p[b])))
+      // Le seuil de la paire, dont on n'exige que la moitié des empreintes
+      // (le tiers d'une langue à l'autre, où les fragments sont plus courts).
+      const double part =
+          seuil_de_la_paire(p[a], p[b]) / (une_langue_commune(p[a], p[b]) ? 2.0 : 3.0);
+      if (assez_partagees(partagees[b], rares[a].size(), rares[b].size(), part))
         paires.emplace_back(a, b);
+      estimees[a * p.size() + b] = part_estimee(partagees[b], rares[a].size(), rares[b].size());
       partagees[b] = 0;
     }
     touches.clear();
@@ -188,7 +211,7 @@ std::vector<bool> exclus(const Programme& p) {
 
 Paire verifie(const std::vector<Programme>& p, std::size_t a, std::size_t b,
               const std::vector<bool>& exclus_a, const std::vector<bool>& exclus_b) {
-  const int minimum = une_langue_commune(p[a], p[b]) ? FRAGMENT_MINIMAL : FRAGMENT_MINIMAL_TRADUIT;
+  const int minimum = meme_syntaxe(p[a], p[b]) ? FRAGMENT_MINIMAL : FRAGMENT_MINIMAL_TRADUIT;
   Paire paire{a, b, 0, 0, 0, pavage(p[a].codes, exclus_a, p[b].codes, exclus_b, minimum), {}};
   std::size_t couverts = 0;
   for (const Tuile& t : paire.fragments) {
@@ -217,7 +240,11 @@ Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archiv
   std::vector<bool> a_servi(modeles.size(), false);
   for (Programme& p : s.programmes)
     for (std::size_t m = 0; m < modeles.size(); ++m)
-      a_servi[m] = retire_le_modele(p, modeles[m]) || a_servi[m];
+      // Un modèle ne se retire que des sources de sa langue : d'une langue à
+      // l'autre, la forme commune des boucles lui ferait prendre au hasard
+      // douze jetons d'une fonction de l'élève.
+      if (une_langue_commune(p, modeles[m]))
+        a_servi[m] = retire_le_modele(p, modeles[m]) || a_servi[m];
   for (std::size_t m = 0; m < modeles.size(); ++m)
     if (a_servi[m]) s.modeles_donnes.push_back(modeles[m].identifiant);
   std::vector<std::vector<Empreinte>> par_programme(s.programmes.size());
@@ -232,9 +259,15 @@ Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archiv
   }
   std::vector<std::vector<bool>> exclus_de;
   for (const Programme& p : s.programmes) exclus_de.push_back(exclus(p));
-  for (const auto& [a, b] : candidates(index, s.programmes, seuil)) {
+  const std::size_t n = s.programmes.size();
+  s.parts.assign(n * n, 0);
+  s.verifiees.assign(n * n, false);
+  for (const auto& [a, b] : candidates(index, s.programmes, seuil, s.parts)) {
     Paire paire = verifie(s.programmes, a, b, exclus_de[a], exclus_de[b]);
-    if (paire.plus_haute() >= SEUIL_DE_SIMILITUDE) s.paires.push_back(std::move(paire));
+    s.parts[a * n + b] = static_cast<std::uint8_t>(paire.plus_haute() * 100 + 0.5);
+    s.verifiees[a * n + b] = true;
+    if (paire.plus_haute() >= seuil_de_la_paire(s.programmes[a], s.programmes[b]))
+      s.paires.push_back(std::move(paire));
   }
   compare_le_jeu(s, taille_de_la_classe);
   return s;
@@ -250,6 +283,10 @@ std::size_t seuil_du_commun(std::size_t classe) {
 // code de départ qu'elle a reçu, même sans qu'on le nomme.
 std::size_t seuil_du_depart(std::size_t classe) {
   return std::max<std::size_t>(4, (classe + 1) / 2);
+}
+
+double seuil_de_la_paire(const Programme& a, const Programme& b) {
+  return meme_syntaxe(a, b) ? SEUIL_DE_SIMILITUDE : SEUIL_ENTRE_SYNTAXES;
 }
 
 Paire verifie_la_paire(const std::vector<Programme>& p, std::size_t a, std::size_t b) {

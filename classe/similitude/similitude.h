@@ -15,8 +15,12 @@
 #include "classe/similitude/programme.h"
 
 // Une paire n'est rapportée qu'au-delà de cette part commune, dans un sens
-// ou dans l'autre.
+// ou dans l'autre ; entre Python et une autre langue, au-delà de la
+// seconde : une traduction n'y garde en fragments que 0,21 de ses jetons au
+// moins, deux élèves honnêtes 0,13 au plus (bench/similitude, 15 120 paires
+// honnêtes).
 constexpr double SEUIL_DE_SIMILITUDE = 0.30;
+constexpr double SEUIL_ENTRE_SYNTAXES = 0.18;
 
 struct Paire {
   std::size_t a, b;   // indices dans les programmes
@@ -34,11 +38,20 @@ struct Similitudes {
   std::size_t jetons_communs = 0;     // dans les fragments que beaucoup partagent
   std::size_t jetons_du_depart = 0;   // dans le code de départ trouvé (hors modèles donnés)
   std::vector<std::string> modeles_donnes;  // les noms des modèles qui ont retiré quelque chose
+  // La part de chaque paire (a < b, en a × programmes + b), en centièmes,
+  // même sous le seuil : vérifiée par pavage pour les candidates, estimée
+  // par les empreintes rares partagées pour les autres (0 sans aucune).
+  std::vector<std::uint8_t> parts;
+  std::vector<bool> verifiees;
 };
 
 // modeles : le code de départ (ceux du projet et ceux de l'enseignant).
 Similitudes compare(std::vector<Programme> classe, std::vector<Programme> archives,
                     const std::vector<Programme>& modeles);
+
+// Le seuil de la paire : SEUIL_DE_SIMILITUDE, ou SEUIL_ENTRE_SYNTAXES
+// entre Python et une autre langue.
+double seuil_de_la_paire(const Programme& a, const Programme& b);
 
 // Les deux programmes vérifiés par pavage (le code de départ et le commun
 // exclus), sans seuil.
@@ -54,7 +67,7 @@ std::size_t seuil_du_depart(std::size_t taille_de_la_classe);
 // La longueur des suites de jetons comptées pour trouver le départ et le
 // commun : celle d'un fragment, pour qu'une tournure courte de la langue
 // ne passe pas pour du code reçu.
-constexpr int PORTEE_DU_COMMUN = FRAGMENT_MINIMAL_TRADUIT;
+constexpr int PORTEE_DU_COMMUN = 8;
 
 // Les candidats de départ du projet (C, C++, Java, Python), lus dans le
 // programme même.

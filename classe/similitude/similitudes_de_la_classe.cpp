@@ -83,7 +83,9 @@ bool fais_les_similitudes(const DemandeDeSimilitude& d) {
   }
   std::cerr << "brevano-classe : similitudes : "
             << accorde(static_cast<long long>(s.paires.size()), "paire", "paires", "aucune paire")
-            << " au-delà de " << static_cast<int>(SEUIL_DE_SIMILITUDE * 100) << " % ; "
-            << (d.sortie / "similitude.html").string() << '\n';
+            << " au-delà de " << static_cast<int>(SEUIL_DE_SIMILITUDE * 100) << " % ("
+            << static_cast<int>(SEUIL_ENTRE_SYNTAXES * 100 + 0.5)
+            << " % entre Python et une autre langue) ; " << (d.sortie / "similitude.html").string()
+            << '\n';
   return true;
 }

@@ -93,8 +93,27 @@ try {
   await onglet.click('a[href="similitude.html"]');
   await onglet.waitForLoadState('load');
   const paires = await onglet.evaluate(() =>
-    [...document.querySelectorAll('tbody tr')].map((tr) => `${tr.cells[0].textContent} ${tr.cells[1].textContent}`));
+    [...document.querySelectorAll('#paires tbody tr')].map((tr) => `${tr.cells[0].textContent} ${tr.cells[1].textContent}`));
   assert.deepEqual(paires, ['gauss hilbert'], 'la seule paire : la copie');
+  // Toute autre paire : l'élève choisi, la part de chacun des autres rendus
+  // comparés (fermat n'a rendu qu'un texte ; ada, un exécutable, l'est par
+  // son jeu), la copie d'abord, reliée à son détail ; les autres sous le
+  // seuil, vérifiées ou estimées.
+  const avec = () => onglet.evaluate(() =>
+    [...document.querySelectorAll('#avec tbody tr')].map((tr) => `${tr.cells[0].textContent} ${tr.cells[1].textContent}`));
+  assert.deepEqual(await avec(), [], 'aucun élève choisi');
+  await onglet.selectOption('#eleve', { label: 'gauss' });
+  const parts = await avec();
+  assert.equal(parts.length, 6, `une ligne par autre rendu : ${parts.join(' | ')}`);
+  assert.equal(parts[0], 'hilbert 1,00', `la copie d'abord, vérifiée : ${parts}`);
+  for (const autre of ['ada', 'blaise', 'claude', 'dijkstra', 'euler']) {
+    assert.ok(parts.some((p) => new RegExp(`^${autre} (≈ )?0,[0-2]\\d$`).test(p)), `${autre} sous le seuil : ${parts}`);
+  }
+  await onglet.click('#avec a[href="#paire0"]');
+  assert.ok(onglet.url().endsWith('#paire0'), 'le lien mène au détail de la paire');
+  await onglet.selectOption('#eleve', { label: 'hilbert' });
+  assert.equal((await avec())[0], 'gauss 1,00', 'la même paire vue de l\'autre élève');
+  await onglet.evaluate(() => window.scrollTo(0, 0));
   assert.ok((await onglet.locator('#paire0 a.f').count()) > 10, 'les lignes communes surlignées');
   // Survoler un fragment l'avive des deux côtés (le script de la page).
   await onglet.hover('#paire0 .cote:first-child a.f');
