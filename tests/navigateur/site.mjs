@@ -14,7 +14,8 @@
 // la page répondre et Arrêter arrêter ; sur un téléphone, la page tient en
 // une colonne et ses contrôles reçoivent les touchers ; axe-core n'y trouve
 // rien de sérieux ; après une première visite, elle se recharge et juge sans
-// réseau. Dans Firefox (firefox-esr de Debian, par WebDriver BiDi), le
+// réseau, et une nouvelle version posée sur le serveur remplace l'ancienne,
+// hors ligne aussi. Dans Firefox (firefox-esr de Debian, par WebDriver BiDi), le
 // candidat de départ en mode 1 et un échange bloqué donnent de même ce que
 // donne brevano-duel. Les serveurs et Firefox sont arrêtés par leur numéro
 // de processus.
@@ -22,7 +23,7 @@
 import { spawn, spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import assert from 'node:assert/strict';
@@ -380,6 +381,38 @@ function compare(nom, page, attendu) {
   console.log(`${nom} : identique au passage natif (${lignesCommunes(page.bilan).join(' | ').slice(0, 160)})`);
 }
 
+// Une nouvelle version du site posée sur l'espace web (une page et un
+// service worker qui changent) remplace l'ancienne dès la visite suivante, et
+// c'est elle, non l'ancienne, qui sert ensuite sans réseau.
+async function nouvelleVersion() {
+  const copie = join(dossier, 'site-versionne');
+  cpSync(site, copie, { recursive: true });
+  const serveur = await demarre(['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', copie], /port (\d+)/);
+  const { contexte, onglet } = await ouvre(serveur, 'versions');
+  await pret(onglet);
+  const marque = () => onglet.evaluate(() => document.querySelector('meta[name="version-du-site"]')?.content ?? '');
+  assert.equal(await marque(), '', 'première version');
+  const page = join(copie, 'index.html');
+  writeFileSync(page, readFileSync(page, 'utf8').replace('<head>', '<head>\n<meta name="version-du-site" content="2">'));
+  appendFileSync(join(copie, 'isolement.js'), '// version 2 du site\n');
+  await onglet.reload();
+  await pret(onglet);
+  assert.equal(await marque(), '2', 'nouvelle version, en ligne');
+  // Le nouveau service worker a pris la place de l'ancien, sans attendre.
+  await onglet.waitForFunction(async () => {
+    const inscriptions = await navigator.serviceWorker.getRegistrations();
+    return inscriptions.length === 1 && !inscriptions[0].installing && !inscriptions[0].waiting;
+  }, null, { timeout: 120000 });
+  arreteLesServeurs();
+  await contexte.setOffline(true);
+  await onglet.reload();
+  await pret(onglet);
+  assert.equal(await marque(), '2', 'nouvelle version, hors ligne');
+  assert.equal(await onglet.evaluate(() => self.crossOriginIsolated), true, 'hors ligne : page isolée');
+  compare('nouvelle version hors ligne, mode 3', await passe(onglet, '3', depart), natif('3', depart));
+  await contexte.close();
+}
+
 try {
   mkdirSync(sortie, { recursive: true });
   const avecEntetes = await demarre([serveurSite, '--port', '0', site], /127\.0\.0\.1:(\d+)/);
@@ -452,6 +485,7 @@ try {
   await statique.onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, null, { timeout: 120000 });
   compare('hors ligne, mode 3', await passe(statique.onglet, '3', depart), natif('3', depart));
   await statique.contexte.close();
+  await nouvelleVersion();
 } finally {
   arreteLesServeurs();
 }
