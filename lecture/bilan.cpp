@@ -238,7 +238,7 @@ std::optional<Diagnostic> coup_interdit(const Fins& f,
 Bilan fait_bilan(const Fins& f, const Cadre& cadre, const Limites& limites, const Protections* p) {
   const int mode = cadre.mode;
   const std::optional<std::string>& no_partie = cadre.no_partie;
-  const bool partie_de_jeu = mode < 0 || mode > 3;
+  const bool partie_de_jeu = cadre.jeu();
   Bilan b;
   b.diagnostic = coup_interdit(f, no_partie);
   auto ligne = [&](const std::string& texte) { b.lignes.push_back(texte); };

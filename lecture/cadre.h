@@ -25,10 +25,11 @@ struct Mots {
 };
 
 struct Cadre {
-  int mode = 1;                          // 1 à 3 : un questionnaire ; 4, 5 : le jeu
+  int mode = 1;                          // 1 à 3 : un questionnaire ; 0 : le réseau ; tout autre : le jeu
   std::optional<std::string> no_partie;  // le numéro de partie donné au juge, s'il y en a un
   bool arret_au_blocage = false;         // un blocage constaté fait tout arrêter
   Mots mots;
 
   bool questionnaire() const { return mode >= 1 && mode <= 3; }
+  bool jeu() const { return mode < 0 || mode > 3; }
 };

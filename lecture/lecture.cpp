@@ -102,7 +102,7 @@ Suite LectureDeLEchange::octets(Instant t, const std::optional<Octets>& octets,
 Suite LectureDeLEchange::attentes(Instant, const Attentes& a) {
   if (!guette() || !blocage_.attentes(a, en_transit_)) return {};
   coupee_au_blocage_ = blocage_d_une_reponse_coupee();
-  if (!jeu()) return conclut_le_blocage();
+  if (!cadre_.jeu()) return conclut_le_blocage();
   // Dans un jeu, le journal ne détaille pas les rondes de chaque partie : la
   // ronde se demande au juge.
   fins_.suivi.ronde_au_blocage = 0;

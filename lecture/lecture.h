@@ -104,7 +104,6 @@ class LectureDeLEchange {
   // Le guet d'un blocage et d'un calcul sans réponse ne vaut que pendant
   // l'échange : les deux programmes vivants, rien d'arrêté.
   bool guette() const { return !arrete_ && !juge_fini_ && !programme_fini_; }
-  bool jeu() const { return cadre_.mode == 4 || cadre_.mode == 5; }
   bool blocage_d_une_reponse_coupee();
   Suite conclut_le_blocage();
   void premiere_fin();

@@ -136,6 +136,15 @@ TEST(LectureBlocage, EnLectureDitOuEtQuoi) {
        "échange bloqué : le juge attend le coup des gendarmes (la partie 1 sur 1000, ronde 7) et "
        "votre programme attend lui aussi de lire ; plus rien ne passe depuis 2 s.",
        "deux nombres à chaque ronde : les stations des deux gendarmes"},
+      // Tout mode hors de 0 à 3 est un jeu, au hasard comme le mode 5.
+      {"ronde demandée au juge, mode 7",
+       7,
+       {"Partie 1/1000"},
+       "position\t1\t4",
+       {},
+       "échange bloqué : le juge attend le coup des gendarmes (la partie 1 sur 1000, ronde 4) et "
+       "votre programme attend lui aussi de lire ; plus rien ne passe depuis 2 s.",
+       "deux nombres à chaque ronde : les stations des deux gendarmes"},
       {"ronde du journal, le juge muet",
        5,
        {"Partie 1/1", "voleur à 12", "voleur à 13"},
