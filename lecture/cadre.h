@@ -25,7 +25,7 @@ struct Mots {
 };
 
 struct Cadre {
-  int mode = 1;                          // 1 à 3 : un questionnaire ; 0 : le réseau ; tout autre : le jeu
+  int mode = 1;                          // 1 à 3 : questionnaire ; 0 : réseau ; autre : jeu
   std::optional<std::string> no_partie;  // le numéro de partie donné au juge, s'il y en a un
   bool arret_au_blocage = false;         // un blocage constaté fait tout arrêter
   Mots mots;
