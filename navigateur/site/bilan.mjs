@@ -40,6 +40,14 @@ function illisible([question, posee, recue], mode) {
     + 'd\'erreur (stderr), jamais sur la sortie standard';
 }
 
+// Dans un jeu : la station d'un gendarme attendue, et le texte reçu à la
+// place (borné et rendu visible par le juge).
+function stationIllisible([partie, ronde, gendarme, suite], noPartie) {
+  return `réponse illisible, partie ${noPartie ?? partie}, ronde ${ronde}, gendarme ${gendarme} : reçu « ${suite} », `
+    + `attendu la station du gendarme ${gendarme}, un nombre entier ; le juge ne lit plus rien après un mot qui `
+    + 'n\'est pas un nombre ; écrivez vos traces sur la sortie d\'erreur (stderr), jamais sur la sortie standard';
+}
+
 function coupInterdit(guet, suivi, noPartie) {
   const [gendarme, recu, attendu, voisines] = guet.interdit;
   let ou = `partie ${noPartie ?? suivi.jouees}`;
@@ -85,13 +93,22 @@ function conduite(juge, eleve, suivi) {
 
 // juge : ce que dit le worker du juge (statut, signal, journal, guet lu,
 // résumé des réponses fausses) ; eleve : la fin du programme, ou null s'il
-// a été arrêté ; duree en secondes.
-export function bilan(juge, eleve, duree) {
+// a été arrêté ; duree en secondes ; arret : l'exécution interrompue par le
+// bouton Arrêter (où l'échange en était), comme par Ctrl-C sous brevano-duel.
+export function bilan(juge, eleve, duree, arret = null) {
   const { mode, noPartie, journal, guet, statut, illisible: arreteIllisible } = juge;
   const suivi = suit(journal);
   const lignes = [];
+  if (arret) {
+    lignes.push('interrompu par le bouton Arrêter : les deux programmes ont été arrêtés');
+    if (arret.ouEnEtait) lignes.push(`l'échange en était à ${arret.ouEnEtait}`);
+    lignes.push(suivi.score ?? 'pas de score : le juge n\'a pas fini l\'exercice', 'juge arrêté', 'candidat arrêté',
+      `durée ${decimal(duree, 2)} s`);
+    return lignes.join('\n');
+  }
   const interdit = statut === 1 && guet.interdit && suivi.derniere.startsWith(COUP_INTERDIT);
   if (arreteIllisible && guet.question) lignes.push(illisible(guet.question, mode));
+  else if (guet.illisible) lignes.push(stationIllisible(guet.illisible, noPartie));
   else if (interdit) lignes.push(coupInterdit(guet, suivi, noPartie));
   lignes.push(suivi.score ?? 'pas de score : le juge n\'a pas fini l\'exercice');
   if (mode > 3 && suivi.score && suivi.prevues > 0) lignes.push(resumeDesParties(suivi));

@@ -12,7 +12,7 @@ export const LIGNES = 0, PARTIES = 1, LIGNES_DE_LA_PARTIE = 2, NOMBRE = 3;
 export const nouvelleProgression = () => new Int32Array(new SharedArrayBuffer(4 * 4));
 
 // « la question 6 sur 90601 (« 0 5 ») », « la partie 1 sur 1000, ronde 2 ».
-function ouEnEst(mode, progression) {
+export function ouEnEst(mode, progression) {
   const lignes = Atomics.load(progression, LIGNES), nombre = Atomics.load(progression, NOMBRE);
   if (lignes < 1) return '';
   if (mode >= 1 && mode <= 3) {
@@ -55,8 +55,16 @@ function avertissement(ou, mode, enEcriture) {
   ];
 }
 
+// Plus un octet depuis 5 s, le juge attend la réponse, et le programme
+// n'attend ni de lire ni d'écrire : il calcule (un worker n'a pas d'autre
+// façon de ne rien faire).
+const CALCUL_MS = 5000;
+const calculSansReponse = (ou) => [`votre programme calcule depuis 5 s sans répondre${ou ? ` (${ou})` : ''} : `
+  + 'une boucle qui ne finit pas ?'];
+
 // Regardé à intervalles réguliers : rend les lignes de l'avertissement la
-// première fois que l'échange est bloqué, null sinon.
+// première fois que l'échange est bloqué, ou que le programme calcule sans
+// répondre, null sinon.
 export class GuetteurDeBlocage {
   constructor(mode, versEleve, duEleve, progression) {
     Object.assign(this, { mode, versEleve, duEleve, progression });
@@ -75,6 +83,11 @@ export class GuetteurDeBlocage {
       return null;
     }
     if (this.signale || maintenant - this.depuis < IMMOBILITE_MS || versEleve.parti || duEleve.parti) return null;
+    const calcule = duEleve.lecteurAttend && !versEleve.lecteurAttend && !duEleve.ecrivainAttend;
+    if (calcule && !this.calculSignale && maintenant - this.depuis >= CALCUL_MS) {
+      this.calculSignale = true;
+      return calculSansReponse(ouEnEst(this.mode, this.progression));
+    }
     const enLecture = versEleve.lecteurAttend && duEleve.lecteurAttend;
     const enEcriture = versEleve.ecrivainAttend && duEleve.ecrivainAttend;
     if (!enLecture && !enEcriture) return null;

@@ -7,7 +7,7 @@
 import JugeBrevano from './juge-navigateur.mjs';
 import RevueBrevano from './revue-navigateur.mjs';
 import { LIGNES, LIGNES_DE_LA_PARTIE, NOMBRE, PARTIES } from './blocage.mjs';
-import { Tube } from './tube.mjs';
+import { Interruption, Tube } from './tube.mjs';
 
 // Le juge arrêté en plein échange, comme brevano-duel l'arrête, dès qu'il dit
 // sur son guet une réponse qu'il n'a pas pu lire.
@@ -135,22 +135,30 @@ self.onmessage = async ({ data: { arguments: args, versEleve, duEleve, progressi
     { ecrire: (vue) => journal.push(vue.slice()) },
     { ecrire: guette },
   ]);
-  let statut = null, signal = null;
+  let statut = null, signal = null, interrompu = false;
   try {
     statut = juge.callMain(['--guet', '3', '/transcription', ...args]);
   } catch (e) {
-    if (!(e instanceof Arret)) throw e;
+    // Arrêté par la page : le juge ne va pas plus loin, son journal et sa
+    // transcription jusque-là restent, comme sous brevano-duel interrompu.
+    interrompu = e instanceof Interruption;
+    if (!(e instanceof Arret) && !interrompu) throw e;
   }
   if (statut === STATUT_SIGPIPE) [statut, signal] = [null, 'SIGPIPE'];
-  sortie.fermeEcriture();
-  entree.fermeLecture();
+  // Arrêté sur une réponse illisible, le juge laisse ses tubes ouverts : le
+  // programme, que la page arrête aussitôt comme brevano-duel le tue, n'y
+  // voit pas de fin d'entrée (qui lui ferait écrire une trace sans rapport).
+  if (!illisible && !interrompu) {
+    sortie.fermeEcriture();
+    entree.fermeLecture();
+  }
   const transcription = juge.FS.readFile('/transcription');
   // Un questionnaire fini : ses premières réponses fausses, comme brevano-duel les dit.
   const questionnaire = ['1', '2', '3'].includes(args[0]);
   const resume = questionnaire && statut === 0 ? (await revue(transcription, ['--resume', '/transcription'])).sortie : '';
   postMessage({
     fin: {
-      statut, signal, illisible, resume, journal: bout_a_bout(journal), guet: new TextDecoder().decode(bout_a_bout(guet)),
+      statut, signal, illisible, interrompu, resume, journal: bout_a_bout(journal), guet: new TextDecoder().decode(bout_a_bout(guet)),
       transcription, avancement: avancement.etat(),
     },
   });

@@ -3,7 +3,7 @@
 // que montre brevano-duel : le score, le journal du juge, l'erreur standard
 // du programme à part, la transcription et sa revue.
 import { bilan, litLeGuet } from './bilan.mjs';
-import { GuetteurDeBlocage, nouvelleProgression } from './blocage.mjs';
+import { GuetteurDeBlocage, nouvelleProgression, ouEnEst } from './blocage.mjs';
 import { texteDuRelais } from './relais.mjs';
 import { nouveauTube, Tube } from './tube.mjs';
 
@@ -78,14 +78,18 @@ function lance(evenement) {
   prets = null;
   const versEleve = nouveauTube(), duEleve = nouveauTube(), progression = nouvelleProgression();
   passage = { eleve, juge, mode: Number(mode), noPartie: args[1] ?? null, debut: performance.now(),
-    finJuge: null, finEleve: null };
+    finJuge: null, finEleve: null, tubes: [new Tube(versEleve), new Tube(duEleve)], progression, arrete: false };
   guetteLeBlocage(new GuetteurDeBlocage(Number(mode), new Tube(versEleve), new Tube(duEleve), progression));
   $('lancer').disabled = true;
   $('arreter').disabled = false;
   dit('Le juge commence…');
   juge.onmessage = ({ data }) => {
     if (data.avancement) montreAvancement(data.avancement);
-    if (data.fin) { passage.finJuge = data.fin; attendsLEleve(); }
+    if (data.fin) {
+      passage.finJuge = data.fin;
+      if (passage.arrete) termine();
+      else attendsLEleve();
+    }
     if (data.revue) montreLaRevue(data.revue);
   };
   eleve.onmessage = ({ data }) => {
@@ -103,7 +107,8 @@ function guetteLeBlocage(guetteur) {
   passage.guet = setInterval(() => {
     const lignes = guetteur.observe();
     if (!lignes) return;
-    $('blocage').textContent = lignes.join('\n');
+    const avant = $('blocage').textContent;
+    $('blocage').textContent = (avant ? `${avant}\n` : '') + lignes.join('\n');
     $('blocage').hidden = false;
     dit('Échange bloqué.');
   }, 250);
@@ -119,17 +124,21 @@ function attendsLEleve() {
 }
 
 function termine() {
-  const { finJuge, finEleve, debut, mode, noPartie } = passage;
+  const { finJuge, finEleve, debut, mode, noPartie, arrete, ouEnEtait } = passage;
   const journal = decode(finJuge.journal);
   $('journal').textContent = journal;
   $('bilan').textContent = bilan({ ...finJuge, mode, noPartie, journal, guet: litLeGuet(finJuge.guet) },
-    finEleve, (performance.now() - debut) / 1000);
+    finEleve, (performance.now() - debut) / 1000, arrete ? { ouEnEtait } : null);
   const score = journal.split('\n').filter((l) => l.startsWith('SCORE TOTAL ')).pop();
   const lien = $('transcription');
   if (lien.href) URL.revokeObjectURL(lien.href);
   lien.href = URL.createObjectURL(new Blob([finJuge.transcription], { type: 'text/plain' }));
   lien.hidden = false;
   $('avancement').value = $('avancement').max;
+  if (arrete) {
+    dit('Arrêté.');
+    return finit(`Ce qui précède vient de l'exécution arrêtée à ${new Date().toLocaleTimeString('fr-FR')}.`);
+  }
   dit(score ?? 'Terminé, sans score.');
   finit(`Résultat de l'exécution précédente (mode ${mode}${noPartie ? `, partie ${noPartie}` : ''}, finie à ${new Date().toLocaleTimeString('fr-FR')}).`);
 }
@@ -163,8 +172,25 @@ function finit(legende) {
   preparePendantQueLAncienResteAffiche(legende);
 }
 
+// Arrêter, comme Ctrl-C sous brevano-duel : le programme de l'élève est
+// arrêté sur-le-champ, le juge à sa prochaine lecture ou écriture ; il dit
+// alors son journal et sa transcription jusque-là, et la page le bilan d'une
+// exécution interrompue. Un juge qui ne répond pas (il ne devrait pas
+// calculer plus d'un instant) est arrêté sans bilan.
 function arrete() {
-  if (!passage) return;
+  if (!passage || passage.arrete) return;
+  passage.arrete = true;
+  passage.ouEnEtait = ouEnEst(passage.mode, passage.progression);
+  clearInterval(passage.guet);
+  passage.eleve.terminate();
+  for (const tube of passage.tubes) tube.interromps();
+  $('arreter').disabled = true;
+  dit('Arrêté.');
+  const ce = passage;
+  setTimeout(() => { if (passage === ce) abandonne(); }, 2000);
+}
+
+function abandonne() {
   clearInterval(passage.guet);
   passage.juge.terminate();
   passage.eleve.terminate();

@@ -6,16 +6,20 @@
 // dit si l'écrivain ou le lecteur sont partis, et tient pour chacun un
 // signal que l'autre avance à chaque changement : lu avant de regarder
 // l'état, il fait revenir aussitôt une attente commencée trop tard. Chaque
-// bout dit aussi s'il attend, pour que la page voie un blocage.
+// bout dit aussi s'il attend, pour que la page voie un blocage. La page
+// interrompt l'échange (le bouton Arrêter) : qui attend, ou attendrait, sur
+// le tube reçoit une Interruption, et le juge peut dire où il en était.
 const LUS = 0, ECRITS = 1, ECRIVAIN_PARTI = 2, LECTEUR_PARTI = 3;
-const POUR_LE_LECTEUR = 4, POUR_L_ECRIVAIN = 5, LECTEUR_ATTEND = 6, ECRIVAIN_ATTEND = 7;
-const CHAMPS = 8;
+const POUR_LE_LECTEUR = 4, POUR_L_ECRIVAIN = 5, LECTEUR_ATTEND = 6, ECRIVAIN_ATTEND = 7, INTERROMPU = 8;
+const CHAMPS = 9;
 const EN_TETE = CHAMPS * 4;
 const CAPACITE = 1 << 16;  // comme un tube de Linux
 
 export function nouveauTube() {
   return new SharedArrayBuffer(EN_TETE + CAPACITE);
 }
+
+export class Interruption extends Error {}
 
 export class Tube {
   constructor(memoire) {
@@ -29,6 +33,7 @@ export class Tube {
     let fait = 0;
     while (fait < donnees.length) {
       const signal = Atomics.load(this.etat, POUR_L_ECRIVAIN);
+      this.#siInterrompu();
       if (Atomics.load(this.etat, LECTEUR_PARTI)) return false;
       const lus = Atomics.load(this.etat, LUS), ecrits = Atomics.load(this.etat, ECRITS);
       const libres = CAPACITE - ((ecrits - lus) | 0);
@@ -50,6 +55,7 @@ export class Tube {
   lis(cible) {
     for (;;) {
       const signal = Atomics.load(this.etat, POUR_LE_LECTEUR);
+      this.#siInterrompu();
       const lus = Atomics.load(this.etat, LUS), ecrits = Atomics.load(this.etat, ECRITS);
       const disponibles = (ecrits - lus) | 0;
       if (disponibles > 0) {
@@ -88,6 +94,16 @@ export class Tube {
     this.#previens(POUR_L_ECRIVAIN);
   }
 
+  interromps() {
+    Atomics.store(this.etat, INTERROMPU, 1);
+    this.#previens(POUR_LE_LECTEUR);
+    this.#previens(POUR_L_ECRIVAIN);
+  }
+
+  #siInterrompu() {
+    if (Atomics.load(this.etat, INTERROMPU)) throw new Interruption();
+  }
+
   // Où en est le tube, vu de la page : octets passés, qui attend, qui est parti.
   releve() {
     const e = this.etat;
@@ -101,6 +117,7 @@ export class Tube {
     const limite = performance.now() + ms;
     for (;;) {
       const vu = Atomics.load(this.etat, signal);
+      this.#siInterrompu();
       if (condition()) return true;
       const reste = limite - performance.now();
       if (reste <= 0) return false;
