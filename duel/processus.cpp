@@ -360,3 +360,8 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
   arrete(d.juge);
   return std::nullopt;
 }
+
+FinDeProgramme fin_de(int etat) {
+  if (WIFSIGNALED(etat)) return {0, WTERMSIG(etat)};
+  return {WEXITSTATUS(etat), 0};
+}

@@ -1,5 +1,5 @@
-// Lancement des deux programmes reliés par des tubes, et description en
-// français de la façon dont un processus s'est terminé.
+// Lancement des deux programmes reliés par des tubes, et la fin d'un
+// processus dite comme la lecture de l'échange l'entend.
 //
 // Le candidat et tout ce qu'il lance vivent et meurent ensemble : il tourne
 // sous un petit processus init dans son propre espace de PID (quand le
@@ -16,6 +16,7 @@
 
 #include "confinement/limites.h"
 #include "duel/fichiers_ecrits.h"
+#include "lecture/fin_de_programme.h"
 
 class Cage;
 class Groupe;
@@ -70,3 +71,6 @@ struct Epinglage {
 // ne reste lancé et *erreur dit quel programme et pourquoi.
 std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encadrement& candidat,
                                bool relais, bool guet, Epinglage epinglage, std::string* erreur);
+
+// Un état rendu par waitpid, en fin de programme portable.
+FinDeProgramme fin_de(int etat);

@@ -1,7 +1,5 @@
 #include "duel/rapport_json.h"
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,9 +8,9 @@ using json = nlohmann::json;
 
 namespace {
 
-json fin(int etat) {
-  if (WIFSIGNALED(etat)) return {{"signal", WTERMSIG(etat)}};
-  return {{"statut", WEXITSTATUS(etat)}};
+json fin(const FinDeProgramme& f) {
+  if (f.signal != 0) return {{"signal", f.signal}};
+  return {{"statut", f.statut}};
 }
 
 template <class T>
@@ -67,8 +65,8 @@ bool ecrit_rapport(const std::string& chemin, const Contexte& c, const Fins* f, 
       {"score", ou_null(score(f))},
       {"verdict", b.verdict},
       {"statut", b.statut},
-      {"juge", f ? fin(f->etat_juge) : json(nullptr)},
-      {"candidat", f ? fin(f->etat_candidat) : json(nullptr)},
+      {"juge", f ? fin(f->juge) : json(nullptr)},
+      {"candidat", f ? fin(f->candidat) : json(nullptr)},
       {"duree_s", f ? json(f->ressources.duree) : json(nullptr)},
       {"temps_calcul_s",
        f && f->ressources.temps_calcul >= 0 ? json(f->ressources.temps_calcul) : json(nullptr)},
@@ -77,7 +75,7 @@ bool ecrit_rapport(const std::string& chemin, const Contexte& c, const Fins* f, 
       {"limites", limites(c.limites)},
       {"protections", protections(c.protections)},
       {"diagnostic", diagnostic(b.diagnostic)},
-      {"bilan", b.texte}};
+      {"bilan", b.texte()}};
   // Ce que le confinement n'a pas pu finir : compter ses fichiers, effacer
   // sa boîte.
   json erreurs = json::array();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "duel/bilan.h"
+#include "lecture/bilan.h"
 
 struct Contexte {
   std::string mode;

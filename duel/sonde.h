@@ -8,11 +8,9 @@
 #include <optional>
 #include <vector>
 
-struct Octets {
-  long long lus = 0;     // rchar
-  long long ecrits = 0;  // wchar
-};
+#include "lecture/evenements.h"
 
+// rchar et wchar.
 std::optional<Octets> octets_de(pid_t pid);
 
 // Une tâche de pid attend-elle dans read() sur ce descripteur ?

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "duel/bilan.h"
-#include "duel/questionnaire.h"
+#include "lecture/bilan.h"
+#include "lecture/questionnaire.h"
 #include "terminal/accords.h"
 #include "terminal/barre.h"
 
@@ -65,20 +65,24 @@ TEST(Bilan, LesPartiesSAccordentEnNombre) {
       {2, "1000 parties jouées sur 1000 : 998 gagnées, 2 perdues"},
       {999, "1000 parties jouées sur 1000 : 1 gagnée, 999 perdues"},
   };
+  Cadre jeu;
+  jeu.mode = 4;
   for (const Cas& c : cas) {
     Fins f;
     f.suivi.parties_jouees = f.suivi.parties_prevues = 1000;
     f.suivi.parties_perdues = c.perdues;
     f.suivi.ligne_score = "SCORE TOTAL " + std::to_string((1000 - c.perdues) * 900);
-    const Bilan b = fait_bilan(f, 4, {}, {});
-    EXPECT_NE(b.texte.find(c.attendu + ", prise en 11,0 rondes en moyenne"), std::string::npos)
-        << b.texte;
+    const Bilan b = fait_bilan(f, jeu, {}, nullptr);
+    EXPECT_NE(b.texte().find(c.attendu + ", prise en 11,0 rondes en moyenne"), std::string::npos)
+        << b.texte();
     EXPECT_EQ(b.verdict, "termine");
   }
   Fins une;
   une.suivi.parties_jouees = une.suivi.parties_prevues = 1;
   une.suivi.parties_perdues = 1;
   une.suivi.ligne_score = "SCORE TOTAL 0";
-  EXPECT_NE(fait_bilan(une, 4, {}, {}).texte.find("1 partie jouée sur 1 : aucune gagnée, 1 perdue"),
+  EXPECT_NE(fait_bilan(une, jeu, {}, nullptr)
+                .texte()
+                .find("1 partie jouée sur 1 : aucune gagnée, 1 perdue"),
             std::string::npos);
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "duel/suivi.h"
+#include "lecture/suivi.h"
 
 struct ReponseIllisible;
 struct LigneSansFin;

@@ -1,11 +1,11 @@
-#include "duel/diagnostic.h"
+#include "lecture/diagnostic.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-#include "duel/echange.h"
+#include "lecture/fin_de_programme.h"
+#include "lecture/fins.h"
 #include "terminal/echappement.h"
 
 namespace {
@@ -112,7 +112,7 @@ std::optional<Diagnostic> diagnostic_du_plantage(int signal, const std::string& 
   d.genre = "plantage";
   d.ou = ou.empty() ? "au démarrage" : ou;
   d.recu = std::string("aucune réponse : le programme a planté, ") + cause + " (SIG" +
-           sigabbrev_np(signal) + ")";
+           nom_du_signal(signal) + ")";
   d.attendu = "une réponse";
   d.conseil = conseil;
   return d;

@@ -1,4 +1,4 @@
-#include "duel/parties_jouees.h"
+#include "lecture/parties_jouees.h"
 
 #include <cstdint>
 #include <cstdio>

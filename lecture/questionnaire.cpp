@@ -1,4 +1,4 @@
-#include "duel/questionnaire.h"
+#include "lecture/questionnaire.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "duel/suivi.h"
+#include "lecture/suivi.h"
 
 #include <cstdlib>
 

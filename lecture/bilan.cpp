@@ -1,21 +1,18 @@
-#include "duel/bilan.h"
-
-#include <sys/wait.h>
+#include "lecture/bilan.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-#include "confinement/fin_en_clair.h"
-#include "duel/processus.h"
+#include "lecture/fin_de_programme.h"
 #include "terminal/accords.h"
 
 namespace {
 
-const std::string PREFIXE = "brevano-duel : ";
+// Un questionnaire tout juste (le mode 1 : une question par paire de stations).
+constexpr const char* SCORE_PARFAIT = "SCORE TOTAL 90601";
 
-bool tue_par(int etat, int signal) { return WIFSIGNALED(etat) && WTERMSIG(etat) == signal; }
+bool reussi(const FinDeProgramme& f) { return f.signal == 0 && f.statut == 0; }
 
 std::string secondes(double s) { return decimal(s, s < 10 ? 2 : 1) + " s"; }
 
@@ -115,9 +112,8 @@ Conduite conduite_du_candidat(const Fins& f, const Limites& l,
   }
   // Le juge a donné son score : ce que le programme fait ensuite (lire la
   // fin de l'entrée sans la tester, écrire à un juge parti) n'y change rien.
-  const bool juge_fini =
-      WIFEXITED(f.etat_juge) && WEXITSTATUS(f.etat_juge) == 0 && f.suivi.ligne_score;
-  if (juge_fini && (f.candidat_arrete_apres_juge || tue_par(f.etat_candidat, SIGPIPE))) {
+  const bool juge_fini = reussi(f.juge) && f.suivi.ligne_score;
+  if (juge_fini && (f.candidat_arrete_apres_juge || f.candidat.tue_par(SIGPIPE))) {
     return {
         "le juge a fini ; votre programme a continué à lire après la fin de l'entrée : testez "
         "le retour de scanf (== EOF), de cin ou de input() et arrêtez-vous là ; le score "
@@ -127,31 +123,29 @@ Conduite conduite_du_candidat(const Fins& f, const Limites& l,
   if (f.candidat_arrete_apres_juge) {
     return {"le candidat ne s'est pas terminé après la fin du juge : il a été arrêté", "", 0};
   }
-  if (WIFSIGNALED(f.etat_candidat))
-    return {"le candidat a planté : " + fin_en_clair(f.etat_candidat), "echec_candidat",
+  if (f.candidat.signal != 0)
+    return {"le candidat a planté : " + en_clair(f.candidat), "echec_candidat", SORTIE_CANDIDAT};
+  if (f.candidat.statut != 0) {
+    return {"le candidat s'est terminé en erreur : " + en_clair(f.candidat), "echec_candidat",
             SORTIE_CANDIDAT};
-  if (WEXITSTATUS(f.etat_candidat) != 0) {
-    return {"le candidat s'est terminé en erreur : " + fin_en_clair(f.etat_candidat),
-            "echec_candidat", SORTIE_CANDIDAT};
   }
-  if (tue_par(f.etat_juge, SIGPIPE)) {
+  if (f.juge.tue_par(SIGPIPE)) {
     return {
         "le candidat a cessé de lire les questions du juge, qui a été tué par SIGPIPE (candidat " +
-            fin_en_clair(f.etat_candidat) + ")",
+            en_clair(f.candidat) + ")",
         "echec_candidat", SORTIE_CANDIDAT};
   }
   if (f.suivi.entree_epuisee) {
-    return {"le candidat s'est arrêté avant la fin de l'échange (" + fin_en_clair(f.etat_candidat) +
-                ")",
+    return {"le candidat s'est arrêté avant la fin de l'échange (" + en_clair(f.candidat) + ")",
             "echec_candidat", SORTIE_CANDIDAT};
   }
-  return {"candidat " + fin_en_clair(f.etat_candidat), "", 0};
+  return {"candidat " + en_clair(f.candidat), "", 0};
 }
 
 // L'état 1 du juge : un coup interdit, ou une entrée qu'il n'a pas pu lire.
 std::string verdict_du_juge(const Fins& f) {
-  if (WIFSIGNALED(f.etat_juge) || WEXITSTATUS(f.etat_juge) > 1) return "juge_anormal";
-  if (WEXITSTATUS(f.etat_juge) == 0) return "termine";
+  if (f.juge.signal != 0 || f.juge.statut > 1) return "juge_anormal";
+  if (f.juge.statut == 0) return "termine";
   const std::string& l = f.suivi.derniere_ligne;
   const bool illisible = l.find("n'est pas un nombre entier") != std::string::npos ||
                          l.find("dépasse les limites") != std::string::npos;
@@ -235,20 +229,25 @@ std::string titre_du_diagnostic(const std::string& genre) {
 std::optional<Diagnostic> coup_interdit(const Fins& f,
                                         const std::optional<std::string>& no_partie) {
   if (f.signal != 0 || f.depassement != Depassement::aucun) return std::nullopt;
-  if (!WIFEXITED(f.etat_juge) || WEXITSTATUS(f.etat_juge) != 1) return std::nullopt;
+  if (f.juge.signal != 0 || f.juge.statut != 1) return std::nullopt;
   return diagnostic_du_coup_interdit(f.suivi, no_partie);
 }
 
 }  // namespace
 
-Bilan fait_bilan(const Fins& f, int mode, const Limites& limites, const Protections& p,
-                 const std::optional<std::string>& no_partie) {
+Bilan fait_bilan(const Fins& f, const Cadre& cadre, const Limites& limites, const Protections* p) {
+  const int mode = cadre.mode;
+  const std::optional<std::string>& no_partie = cadre.no_partie;
   const bool partie_de_jeu = mode < 0 || mode > 3;
-  Bilan b{"", "", 0, coup_interdit(f, no_partie)};
-  auto ligne = [&](const std::string& texte) { b.texte += PREFIXE + texte + '\n'; };
+  Bilan b;
+  b.diagnostic = coup_interdit(f, no_partie);
+  auto ligne = [&](const std::string& texte) { b.lignes.push_back(texte); };
   if (f.signal != 0) {
-    ligne("interrompu par le signal " + std::to_string(f.signal) + " (SIG" +
-          sigabbrev_np(f.signal) + ") : les deux programmes ont été arrêtés");
+    const std::string par =
+        cadre.mots.interrompu_par.empty()
+            ? "le signal " + std::to_string(f.signal) + " (SIG" + nom_du_signal(f.signal) + ")"
+            : cadre.mots.interrompu_par;
+    ligne("interrompu par " + par + " : les deux programmes ont été arrêtés");
     if (!f.ou_en_etait.empty()) ligne("l'échange en était à " + f.ou_en_etait);
   }
   if (f.illisible && f.signal == 0) b.diagnostic = diagnostic_de_l_illisible(*f.illisible, mode);
@@ -268,13 +267,12 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites, const Protecti
   if (coupee) b.diagnostic = diagnostic_de_la_reponse_coupee(*f.reponse_coupee);
   bool plante = false;
   if (!b.diagnostic && f.signal == 0 && f.depassement == Depassement::aucun &&
-      WIFSIGNALED(f.etat_candidat)) {
+      f.candidat.signal != 0) {
     // Le juge sait à quelle réponse son entrée s'est tarie ; sinon, ce que
     // /proc disait quand le premier des deux a fini.
-    b.diagnostic = diagnostic_du_plantage(WTERMSIG(f.etat_candidat),
-                                          f.fin_de_l_entree.empty()
-                                              ? f.ou_a_la_premiere_fin
-                                              : partie_tapee(f.fin_de_l_entree, no_partie));
+    b.diagnostic = diagnostic_du_plantage(
+        f.candidat.signal, f.fin_de_l_entree.empty() ? f.ou_a_la_premiere_fin
+                                                     : partie_tapee(f.fin_de_l_entree, no_partie));
     plante = b.diagnostic.has_value();
   }
   // Le diagnostic d'abord : ce qui suit n'en est que la conséquence.
@@ -298,27 +296,27 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites, const Protecti
       : sans_fin
           ? Conduite{"candidat arrêté : " + b.diagnostic->recu, "ligne_sans_fin", SORTIE_CANDIDAT}
       : b.diagnostic && !plante && !coupee && !station_illisible
-          ? Conduite{"candidat " + fin_en_clair(f.etat_candidat) + ", après son coup interdit", "",
-                     0}
+          ? Conduite{"candidat " + en_clair(f.candidat) + ", après son coup interdit", "", 0}
           : conduite_du_candidat(f, limites, no_partie);
   const bool arrete_par_nous =
       f.signal != 0 || f.depassement != Depassement::aucun || illisible || sans_fin;
-  if (plante && tue_par(f.etat_juge, SIGPIPE)) {
+  if (plante && f.juge.tue_par(SIGPIPE)) {
     ligne("juge tué par SIGPIPE : une conséquence, il écrivait à un programme qui avait planté");
   } else {
     // À une ligne sans fin, le juge sort de lui-même pendant qu'on l'arrête :
     // arrêté, quel que soit le premier des deux.
-    const bool juge_arrete = arrete_par_nous && (tue_par(f.etat_juge, SIGKILL) || sans_fin);
-    ligne("juge " + (juge_arrete ? std::string("arrêté") : fin_en_clair(f.etat_juge)));
+    const bool juge_arrete = arrete_par_nous && (f.juge.tue_par(SIGKILL) || sans_fin);
+    ligne("juge " + (juge_arrete ? std::string("arrêté") : en_clair(f.juge)));
   }
   if (f.signal != 0) {
-    ligne("candidat " + (tue_par(f.etat_candidat, SIGKILL) ? std::string("arrêté")
-                                                           : fin_en_clair(f.etat_candidat)));
+    ligne("candidat " +
+          (f.candidat.tue_par(SIGKILL) ? std::string("arrêté") : en_clair(f.candidat)));
   } else {
     ligne(conduite.texte);
   }
   ligne(ressources(f.ressources));
-  for (const auto& l : protections(p, limites)) ligne(l);
+  if (p)
+    for (const auto& l : protections(*p, limites)) ligne(l);
 
   if (f.signal != 0) {
     b.verdict = "interrompu";
@@ -328,8 +326,31 @@ Bilan fait_bilan(const Fins& f, int mode, const Limites& limites, const Protecti
     b.statut = conduite.statut;
   } else {
     b.verdict = verdict_du_juge(f);
-    b.statut = b.verdict == "juge_anormal" ? SORTIE_JUGE : WEXITSTATUS(f.etat_juge);
+    b.statut = b.verdict == "juge_anormal" ? SORTIE_JUGE : f.juge.statut;
   }
-  ligne("état de sortie " + std::to_string(b.statut));
+  b.premieres_erreurs_a_dire = cadre.questionnaire() && b.verdict == "termine" &&
+                               f.suivi.ligne_score && *f.suivi.ligne_score != SCORE_PARFAIT;
+  b.place_des_erreurs = b.lignes.size();
+  if (cadre.mots.etat_de_sortie) ligne("état de sortie " + std::to_string(b.statut));
+  // Le juge écrit la carte dans le dossier courant : on la nomme comme la
+  // revue, pour qu'elle ne passe pas inaperçue.
+  if (f.suivi.trace_ecrite) b.apres.push_back("carte de la première partie dans « trace.html »");
   return b;
+}
+
+void ajoute_les_premieres_erreurs(Bilan& b, const std::vector<std::string>& erreurs,
+                                  bool revue_montree) {
+  if (erreurs.empty()) return;
+  std::vector<std::string> lignes = erreurs;
+  if (!revue_montree)
+    lignes.push_back("pour les voir toutes, avec la bonne réponse : --revue revue.html");
+  const auto place = b.lignes.begin() + static_cast<std::ptrdiff_t>(b.place_des_erreurs);
+  b.lignes.insert(place, lignes.begin(), lignes.end());
+  b.place_des_erreurs += lignes.size();
+}
+
+std::string Bilan::texte(const std::string& prefixe) const {
+  std::string t;
+  for (const std::string& l : lignes) t += prefixe + l + '\n';
+  return t;
 }
