@@ -21,10 +21,15 @@ export function nouveauTube() {
 
 export class Interruption extends Error {}
 
+// pendant : appelé toutes les 100 ms au plus tant qu'on attend sur le tube
+// (le juge y lit l'échange pendant que lui-même attend).
+const VEILLE_MS = 100;
+
 export class Tube {
-  constructor(memoire) {
+  constructor(memoire, { pendant = null } = {}) {
     this.etat = new Int32Array(memoire, 0, CHAMPS);
     this.octets = new Uint8Array(memoire, EN_TETE, CAPACITE);
+    this.pendant = pendant;
   }
 
   // Écrit tout ; faux si le lecteur est parti (l'équivalent de SIGPIPE :
@@ -104,10 +109,11 @@ export class Tube {
     if (Atomics.load(this.etat, INTERROMPU)) throw new Interruption();
   }
 
-  // Où en est le tube, vu de la page : octets passés, qui attend, qui est parti.
+  // Où en est le tube : octets passés, qui attend, qui est parti.
   releve() {
     const e = this.etat;
-    return { octets: Atomics.load(e, ECRITS), lecteurAttend: Atomics.load(e, LECTEUR_ATTEND) === 1,
+    return { octets: Atomics.load(e, ECRITS), lus: Atomics.load(e, LUS),
+      ecrivainParti: Atomics.load(e, ECRIVAIN_PARTI) === 1, lecteurAttend: Atomics.load(e, LECTEUR_ATTEND) === 1,
       ecrivainAttend: Atomics.load(e, ECRIVAIN_ATTEND) === 1,
       parti: Atomics.load(e, ECRIVAIN_PARTI) === 1 || Atomics.load(e, LECTEUR_PARTI) === 1 };
   }
@@ -121,14 +127,27 @@ export class Tube {
       if (condition()) return true;
       const reste = limite - performance.now();
       if (reste <= 0) return false;
-      Atomics.wait(this.etat, signal, vu, reste);
+      this.#dort(signal, vu, reste);
     }
   }
 
   #attends(drapeau, signal, vu) {
     Atomics.store(this.etat, drapeau, 1);
-    Atomics.wait(this.etat, signal, vu);
-    Atomics.store(this.etat, drapeau, 0);
+    try {
+      this.#dort(signal, vu, Infinity);
+    } finally {
+      Atomics.store(this.etat, drapeau, 0);
+    }
+  }
+
+  // Une attente, coupée toutes les VEILLE_MS pour pendant() s'il y en a un ;
+  // l'appelant revoit l'état après.
+  #dort(signal, vu, ms) {
+    if (!this.pendant) {
+      Atomics.wait(this.etat, signal, vu, ms);
+      return;
+    }
+    if (Atomics.wait(this.etat, signal, vu, Math.min(ms, VEILLE_MS)) === 'timed-out') this.pendant();
   }
 
   #previens(signal) {
