@@ -73,8 +73,9 @@ class LectureDeLEchange {
   // Une limite atteinte : le lanceur arrête tout. fichiers_incomptables :
   // pourquoi les fichiers du programme n'ont pas pu être comptés.
   void depassement(Instant t, Depassement quoi, const std::string& fichiers_incomptables = "");
-  // Ctrl-C (signal : son numéro), le bouton Arrêter (Mots::interrompu_par) :
-  // le lanceur arrête tout.
+  // Ctrl-C, SIGTERM… (signal : son numéro), ou le bouton Arrêter de la page
+  // (qui donne SIGINT ; Mots::interrompu_par le nomme) : le lanceur arrête
+  // tout. Un programme arrêté finit ensuite tué par SIGKILL (compte()).
   void interruption(Instant t, int signal);
   // Les deux programmes finis : leurs états et les ressources du programme.
   void compte(const FinDeProgramme& juge, const FinDeProgramme& programme,
