@@ -18,7 +18,7 @@ export const ENVIRONNEMENT_NATIF = Object.fromEntries(
 
 // Un jeu d'une partie, où deux gendarmes restent sur place : fautes(ronde)
 // insère la faute au début de la ronde.
-const jeu = (faute, { lecture = 'sys.stdin.readline()', vide = ', flush=True' } = {}) => `import sys, time
+const jeu = (faute, { lecture = 'sys.stdin.readline()', vide = ', flush=True' } = {}) => `import os, sys, time
 ${lecture}
 ronde = 0
 while True:
@@ -60,6 +60,10 @@ export const FAUTES = [
     code: jeu('if ronde == 3:\n    print("pause", file=sys.stderr)\n    time.sleep(1000)'), declencheur: 'pause' },
   { nom: 'sortie standard fermée', mode: '4', partie: '1', code: jeu('if ronde == 3: sys.stdout.close()'),
     trace: ['  File "PROGRAMME", line 7, in <module>', 'ValueError: I/O operation on closed file.'] },
+  // Le descripteur lui-même fermé : le juge voit la fin de son entrée, le
+  // programme une erreur à l'écriture suivante, et la sortie qui ne se vide
+  // plus à la fin (statut 120).
+  { nom: 'descripteur de sortie fermé', mode: '4', partie: '1', code: jeu('if ronde == 3: os.close(1)') },
   { nom: 'plantage au milieu du questionnaire', mode: '3', code: questionnaire('if q == 40: int(ligne) / 0'),
     trace: ['  File "PROGRAMME", line 5, in <module>', 'ZeroDivisionError: division by zero'] },
 ];
