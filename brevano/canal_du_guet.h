@@ -2,8 +2,9 @@
 // à brevano-duel ce que le journal ne dit pas. Une ligne par nouvelle, des
 // champs séparés par des tabulations, le genre d'abord ; la grammaire est
 // dans docs/architecture.md. Défini ici une fois, écrit par le juge
-// enregistreur, lu par brevano-duel (et, plus tard, par la page) : aucun
-// des deux ne découpe ces lignes à la main. La bibliothèque standard seule.
+// enregistreur, lu par la lecture de l'échange (lecture/), celle de
+// brevano-duel et celle de la page : personne ne découpe ces lignes à la
+// main. La bibliothèque standard seule.
 #pragma once
 
 #include <cstddef>

@@ -24,9 +24,8 @@ int ronde_bornee(long ronde) { return static_cast<int>(std::min(ronde, 100L)); }
 LectureDeLEchange::LectureDeLEchange(Cadre cadre) : cadre_(std::move(cadre)) {}
 
 bool LectureDeLEchange::ligne_du_juge(std::string_view ligne) {
-  const std::string texte(ligne);
-  suit_ligne(fins_.suivi, texte);
-  return est_ligne_de_partie(texte);
+  suit_ligne(fins_.suivi, ligne);
+  return est_ligne_de_partie(ligne);
 }
 
 void LectureDeLEchange::ligne_du_programme(std::string_view ligne) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Un coup interdit tel que le juge enregistreur le dit, stations nommées.
 struct CoupInterditEnClair {
@@ -28,7 +29,7 @@ struct Suivi {
 };
 
 // Met le suivi à jour avec une ligne du journal du juge.
-void suit_ligne(Suivi& suivi, const std::string& ligne);
+void suit_ligne(Suivi& suivi, std::string_view ligne);
 
 // « Partie 12/1000 » : le début d'une partie.
-bool est_ligne_de_partie(const std::string& ligne);
+bool est_ligne_de_partie(std::string_view ligne);
