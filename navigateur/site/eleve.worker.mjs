@@ -24,10 +24,66 @@ function retireDuWorker() {
   }
 }
 
-// Sans tampon sur la sortie, comme sous brevano-duel (PYTHONUNBUFFERED) : une
-// réponse oubliée dans un tampon ne bloque pas ici plus que sur Linux.
-const pret = loadPyodide({ indexURL: new URL('./pyodide/', import.meta.url).href, env: { PYTHONUNBUFFERED: '1' } });
+// Python comme sous brevano-duel, qui ne touche pas à son environnement : sa
+// sortie standard, qui n'est pas un terminal, garde ses lignes dans un
+// tampon (une réponse qu'on oublie d'y vider bloque l'échange ici comme sur
+// Linux), son erreur standard est vidée à chaque ligne.
+const pret = loadPyodide({ indexURL: new URL('./pyodide/', import.meta.url).href });
 pret.then(() => envoie({ pret: true }), (e) => envoie({ pret: false, erreur: String(e) }));
+
+// Le programme est écrit dans un fichier et exécuté comme « python3
+// candidat.py » : module __main__, __file__ et sys.argv, ses propres numéros
+// de ligne et ses lignes citées dans une trace, et rien d'autre dans la
+// trace que ses propres appels ; puis, comme à la sortie de Python, le statut
+// de sys.exit, la trace d'une exception et le statut 1, la sortie vidée.
+const FICHIER = '/home/pyodide/candidat.py';
+const LANCEUR = `
+import sys, types
+
+def statut_de_sortie(code):
+    if code is None:
+        return 0
+    if isinstance(code, int):
+        return code & 0xff
+    print(code, file=sys.stderr)
+    return 1
+
+def execute(chemin):
+    principal = types.ModuleType('__main__')
+    principal.__file__ = chemin
+    sys.modules['__main__'] = principal
+    sys.argv = [chemin.rsplit('/', 1)[-1]]
+    try:
+        with open(chemin, 'rb') as f:
+            programme = compile(f.read(), chemin, 'exec', dont_inherit=True)
+    except SyntaxError as e:
+        sys.excepthook(type(e), e, None)
+        return 1
+    try:
+        exec(programme, principal.__dict__)
+    except SystemExit as e:
+        return statut_de_sortie(e.code)
+    except BaseException as e:
+        # Sans le cadre d'execute : la trace commence au programme.
+        sys.excepthook(type(e), e, e.__traceback__.tb_next)
+        return 1
+    return 0
+
+def lance(chemin):
+    # Pyodide tient sa sortie pour interactive (vidée à chaque ligne) ; celle
+    # de Python sur un tube ne se vide que pleine, à la sortie, ou par flush.
+    sys.stdout.reconfigure(line_buffering=False, write_through=False)
+    statut = execute(chemin)
+    for flux in (sys.stdout, sys.stderr):
+        try:
+            if not flux.closed:
+                flux.flush()
+        except BaseException:
+            statut = 120
+    return statut
+
+lance
+`;
 
 self.onmessage = async ({ data: { code, versJuge, duJuge } }) => {
   const python = await pret;
@@ -44,20 +100,15 @@ self.onmessage = async ({ data: { code, versJuge, duJuge } }) => {
     return octets.length;
   };
   python.setStdin({ read: (tampon) => entree.lis(tampon), isatty: false });
-  // Le juge parti, ce qu'on lui écrit est perdu, comme sur Linux.
-  python.setStdout({ write: (octets) => { sortie.ecris(octets); return octets.length; }, isatty: false });
+  // Le juge parti, écrire échoue par EPIPE, comme sur Linux où Python ignore
+  // SIGPIPE : BrokenPipeError, et le statut 120 si la sortie ne se vide plus.
+  python.setStdout({ write: (octets) => {
+    if (!sortie.ecris(octets)) throw Object.assign(new Error('EPIPE'), { code: 'EPIPE' });
+    return octets.length;
+  }, isatty: false });
   python.setStderr({ write: ecrisErreur, isatty: false });
-  let statut = 0;
-  try {
-    python.runPython(code, { filename: 'candidat.py' });
-    python.runPython('import sys\nsys.stdout.flush()');
-  } catch (e) {
-    // sys.exit(n) finit le programme comme sur Linux ; une exception, par
-    // sa trace, sur l'erreur standard, et le statut 1.
-    const sortieVoulue = /SystemExit: ?(-?\d*)\s*$/.exec(String(e.message));
-    statut = sortieVoulue ? Number(sortieVoulue[1] || 0) : 1;
-    if (!sortieVoulue) ecrisErreur(new TextEncoder().encode(String(e.message)));
-  }
+  python.FS.writeFile(FICHIER, code);
+  const statut = python.runPython(LANCEUR).callKwargs({ chemin: FICHIER });
   // Comme à la fin d'un processus, mais sans course : plus personne ne lit
   // le juge avant qu'il ne voie la fin de son entrée, si bien que la
   // question qu'il pose ensuite le tue (SIGPIPE), comme sous brevano-duel.

@@ -12,7 +12,7 @@
 importScripts('politique.js');
 
 const CACHE = 'brevano-site';
-const FICHIERS = ['./', 'index.html', 'style.css', 'page.mjs', 'bilan.mjs', 'blocage.mjs', 'tube.mjs',
+const FICHIERS = ['./', 'index.html', 'style.css', 'page.mjs', 'lecture.mjs', 'lecture-navigateur.mjs', 'tube.mjs',
   'relais.mjs', 'eleve.worker.mjs', 'juge.worker.mjs', 'isolement-page.js', 'politique.js', 'candidat.py',
   'juge-navigateur.mjs', 'revue-navigateur.mjs', 'pyodide/pyodide.mjs', 'pyodide/pyodide.asm.mjs',
   'pyodide/pyodide.asm.wasm', 'pyodide/python_stdlib.zip', 'pyodide/pyodide-lock.json'];

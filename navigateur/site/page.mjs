@@ -2,8 +2,6 @@
 // avec Pyodide), les relie par deux tubes, suit l'avancement, et montre ce
 // que montre brevano-duel : le score, le journal du juge, l'erreur standard
 // du programme à part, la transcription et sa revue.
-import { bilan, litLeGuet } from './bilan.mjs';
-import { GuetteurDeBlocage, nouvelleProgression } from './blocage.mjs';
 import { texteDuRelais } from './relais.mjs';
 import { nouveauTube, Tube } from './tube.mjs';
 
@@ -76,60 +74,80 @@ function lance(evenement) {
   efface();
   const { eleve, juge } = prets;
   prets = null;
-  const versEleve = nouveauTube(), duEleve = nouveauTube(), progression = nouvelleProgression();
+  const versEleve = nouveauTube(), duEleve = nouveauTube();
   passage = { eleve, juge, mode: Number(mode), noPartie: args[1] ?? null, debut: performance.now(),
-    finJuge: null, finEleve: null };
-  guetteLeBlocage(new GuetteurDeBlocage(Number(mode), new Tube(versEleve), new Tube(duEleve), progression));
+    finJuge: null, finEleve: null, erreur: null, tubes: [new Tube(versEleve), new Tube(duEleve)], arrete: false };
   $('lancer').disabled = true;
   $('arreter').disabled = false;
   dit('Le juge commence…');
+  const ce = passage;
   juge.onmessage = ({ data }) => {
-    if (data.avancement) montreAvancement(data.avancement);
-    if (data.fin) { passage.finJuge = data.fin; attendsLEleve(); }
     if (data.revue) montreLaRevue(data.revue);
+    if (passage !== ce) return;
+    if (data.avancement) montreAvancement(data.avancement);
+    if (data.annonces) annonce(data.annonces);
+    if (data.fin) finDuJuge(data.fin);
+    if (data.bilan) termine(data.bilan);
   };
   eleve.onmessage = ({ data }) => {
+    if (passage !== ce) return;
     // Une vue bornée de l'erreur standard, au plus dix fois par seconde.
-    if (data.erreur) $('erreur').textContent = texteDuRelais(data.erreur);
-    if (data.fin) { passage.finEleve = data.fin; if (passage.finJuge) termine(); }
+    if (data.erreur) { ce.erreur = data.erreur; $('erreur').textContent = texteDuRelais(data.erreur); }
+    if (data.fin) { ce.finEleve = data.fin; if (ce.finJuge) ditLaFinDuProgramme({ fin: data.fin }); }
   };
-  juge.postMessage({ arguments: args, versEleve, duEleve, progression });
+  juge.postMessage({ arguments: args, versEleve, duEleve });
   eleve.postMessage({ code: $('code').value, versJuge: duEleve, duJuge: versEleve });
 }
 
-// Un échange bloqué est dit sur le moment, comme brevano-duel le dit ; on
-// attend encore (un programme lent n'est pas bloqué) : le bouton arrête.
-function guetteLeBlocage(guetteur) {
-  passage.guet = setInterval(() => {
-    const lignes = guetteur.observe();
-    if (!lignes) return;
-    $('blocage').textContent = lignes.join('\n');
-    $('blocage').hidden = false;
-    dit('Échange bloqué.');
-  }, 250);
+// Ce que la lecture de l'échange dit sur le moment (un blocage, un calcul
+// sans réponse), dans ses mots ; on attend encore : le bouton arrête.
+function annonce(lignes) {
+  const avant = $('blocage').textContent;
+  $('blocage').textContent = (avant ? `${avant}\n` : '') + lignes.join('\n');
+  $('blocage').hidden = false;
+  dit('L\'échange ne progresse plus : voyez l\'avertissement.');
 }
 
-// Le juge fini, le programme a une seconde pour finir à son tour, comme sous
-// brevano-duel ; passé ce délai, il est arrêté.
-function attendsLEleve() {
-  if (passage.finEleve) return termine();
-  if (passage.finJuge.illisible) return termine();
-  const ce = passage;
-  setTimeout(() => { if (passage === ce && !ce.finEleve) termine(); }, 1000);
-}
-
-function termine() {
-  const { finJuge, finEleve, debut, mode, noPartie } = passage;
-  const journal = decode(finJuge.journal);
-  $('journal').textContent = journal;
-  $('bilan').textContent = bilan({ ...finJuge, mode, noPartie, journal, guet: litLeGuet(finJuge.guet) },
-    finEleve, (performance.now() - debut) / 1000);
-  const score = journal.split('\n').filter((l) => l.startsWith('SCORE TOTAL ')).pop();
+// Le juge fini (ou arrêté) : son journal et sa transcription. Le programme a
+// une seconde pour finir à son tour, comme sous brevano-duel ; passé ce
+// délai, il est arrêté. Arrêté avec le juge, il l'est sur-le-champ.
+function finDuJuge(fin) {
+  passage.finJuge = fin;
+  $('journal').textContent = decode(fin.journal);
   const lien = $('transcription');
   if (lien.href) URL.revokeObjectURL(lien.href);
-  lien.href = URL.createObjectURL(new Blob([finJuge.transcription], { type: 'text/plain' }));
+  lien.href = URL.createObjectURL(new Blob([fin.transcription], { type: 'text/plain' }));
   lien.hidden = false;
+  if (passage.finEleve) return ditLaFinDuProgramme({ fin: passage.finEleve });
+  if (fin.arrete) {
+    passage.eleve.terminate();
+    return ditLaFinDuProgramme({ fin: null });
+  }
+  const ce = passage;
+  setTimeout(() => {
+    if (passage !== ce || ce.finEleve || ce.finDite) return;
+    ce.eleve.terminate();
+    ditLaFinDuProgramme({ fin: null, apresLeJuge: true });
+  }, 1000);
+}
+
+// Au juge, qui en tire le bilan : la fin du programme et son erreur standard.
+function ditLaFinDuProgramme(programme) {
+  if (passage.finDite) return;
+  passage.finDite = true;
+  passage.juge.postMessage({ programme: { ...programme, erreur: texteDuRelais(passage.erreur ?? { tete: '', queue: '', omis: 0 }),
+    duree: (performance.now() - passage.debut) / 1000 } });
+}
+
+function termine(lignes) {
+  const { finJuge, mode, noPartie, arrete } = passage;
+  $('bilan').textContent = lignes.join('\n');
   $('avancement').value = $('avancement').max;
+  if (arrete) {
+    dit('Arrêté.');
+    return finit(`Ce qui précède vient de l'exécution arrêtée à ${new Date().toLocaleTimeString('fr-FR')}.`);
+  }
+  const score = decode(finJuge.journal).split('\n').filter((l) => l.startsWith('SCORE TOTAL ')).pop();
   dit(score ?? 'Terminé, sans score.');
   finit(`Résultat de l'exécution précédente (mode ${mode}${noPartie ? `, partie ${noPartie}` : ''}, finie à ${new Date().toLocaleTimeString('fr-FR')}).`);
 }
@@ -156,16 +174,29 @@ function montreLaRevue({ page, erreur }) {
 
 function finit(legende) {
   // Le juge finit sa revue, puis s'arrête (plus rien ne le retient).
-  clearInterval(passage.guet);
   passage.eleve.terminate();
   passage = null;
   $('arreter').disabled = true;
   preparePendantQueLAncienResteAffiche(legende);
 }
 
+// Arrêter, comme Ctrl-C sous brevano-duel : le programme de l'élève est
+// arrêté sur-le-champ, le juge à sa prochaine lecture ou écriture ; il dit
+// alors son journal et sa transcription jusque-là, et la page le bilan d'une
+// exécution interrompue. Un juge qui ne répond pas (il ne devrait pas
+// calculer plus d'un instant) est arrêté sans bilan.
 function arrete() {
-  if (!passage) return;
-  clearInterval(passage.guet);
+  if (!passage || passage.arrete) return;
+  passage.arrete = true;
+  passage.eleve.terminate();
+  for (const tube of passage.tubes) tube.interromps();
+  $('arreter').disabled = true;
+  dit('Arrêté.');
+  const ce = passage;
+  setTimeout(() => { if (passage === ce) abandonne(); }, 2000);
+}
+
+function abandonne() {
   passage.juge.terminate();
   passage.eleve.terminate();
   passage = null;

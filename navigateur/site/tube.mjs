@@ -6,10 +6,12 @@
 // dit si l'écrivain ou le lecteur sont partis, et tient pour chacun un
 // signal que l'autre avance à chaque changement : lu avant de regarder
 // l'état, il fait revenir aussitôt une attente commencée trop tard. Chaque
-// bout dit aussi s'il attend, pour que la page voie un blocage.
+// bout dit aussi s'il attend, pour que la page voie un blocage. La page
+// interrompt l'échange (le bouton Arrêter) : qui attend, ou attendrait, sur
+// le tube reçoit une Interruption, et le juge peut dire où il en était.
 const LUS = 0, ECRITS = 1, ECRIVAIN_PARTI = 2, LECTEUR_PARTI = 3;
-const POUR_LE_LECTEUR = 4, POUR_L_ECRIVAIN = 5, LECTEUR_ATTEND = 6, ECRIVAIN_ATTEND = 7;
-const CHAMPS = 8;
+const POUR_LE_LECTEUR = 4, POUR_L_ECRIVAIN = 5, LECTEUR_ATTEND = 6, ECRIVAIN_ATTEND = 7, INTERROMPU = 8;
+const CHAMPS = 9;
 const EN_TETE = CHAMPS * 4;
 const CAPACITE = 1 << 16;  // comme un tube de Linux
 
@@ -17,10 +19,17 @@ export function nouveauTube() {
   return new SharedArrayBuffer(EN_TETE + CAPACITE);
 }
 
+export class Interruption extends Error {}
+
+// pendant : appelé toutes les 100 ms au plus tant qu'on attend sur le tube
+// (le juge y lit l'échange pendant que lui-même attend).
+const VEILLE_MS = 100;
+
 export class Tube {
-  constructor(memoire) {
+  constructor(memoire, { pendant = null } = {}) {
     this.etat = new Int32Array(memoire, 0, CHAMPS);
     this.octets = new Uint8Array(memoire, EN_TETE, CAPACITE);
+    this.pendant = pendant;
   }
 
   // Écrit tout ; faux si le lecteur est parti (l'équivalent de SIGPIPE :
@@ -29,6 +38,7 @@ export class Tube {
     let fait = 0;
     while (fait < donnees.length) {
       const signal = Atomics.load(this.etat, POUR_L_ECRIVAIN);
+      this.#siInterrompu();
       if (Atomics.load(this.etat, LECTEUR_PARTI)) return false;
       const lus = Atomics.load(this.etat, LUS), ecrits = Atomics.load(this.etat, ECRITS);
       const libres = CAPACITE - ((ecrits - lus) | 0);
@@ -50,6 +60,7 @@ export class Tube {
   lis(cible) {
     for (;;) {
       const signal = Atomics.load(this.etat, POUR_LE_LECTEUR);
+      this.#siInterrompu();
       const lus = Atomics.load(this.etat, LUS), ecrits = Atomics.load(this.etat, ECRITS);
       const disponibles = (ecrits - lus) | 0;
       if (disponibles > 0) {
@@ -88,10 +99,21 @@ export class Tube {
     this.#previens(POUR_L_ECRIVAIN);
   }
 
-  // Où en est le tube, vu de la page : octets passés, qui attend, qui est parti.
+  interromps() {
+    Atomics.store(this.etat, INTERROMPU, 1);
+    this.#previens(POUR_LE_LECTEUR);
+    this.#previens(POUR_L_ECRIVAIN);
+  }
+
+  #siInterrompu() {
+    if (Atomics.load(this.etat, INTERROMPU)) throw new Interruption();
+  }
+
+  // Où en est le tube : octets passés, qui attend, qui est parti.
   releve() {
     const e = this.etat;
-    return { octets: Atomics.load(e, ECRITS), lecteurAttend: Atomics.load(e, LECTEUR_ATTEND) === 1,
+    return { octets: Atomics.load(e, ECRITS), lus: Atomics.load(e, LUS),
+      ecrivainParti: Atomics.load(e, ECRIVAIN_PARTI) === 1, lecteurAttend: Atomics.load(e, LECTEUR_ATTEND) === 1,
       ecrivainAttend: Atomics.load(e, ECRIVAIN_ATTEND) === 1,
       parti: Atomics.load(e, ECRIVAIN_PARTI) === 1 || Atomics.load(e, LECTEUR_PARTI) === 1 };
   }
@@ -101,17 +123,31 @@ export class Tube {
     const limite = performance.now() + ms;
     for (;;) {
       const vu = Atomics.load(this.etat, signal);
+      this.#siInterrompu();
       if (condition()) return true;
       const reste = limite - performance.now();
       if (reste <= 0) return false;
-      Atomics.wait(this.etat, signal, vu, reste);
+      this.#dort(signal, vu, reste);
     }
   }
 
   #attends(drapeau, signal, vu) {
     Atomics.store(this.etat, drapeau, 1);
-    Atomics.wait(this.etat, signal, vu);
-    Atomics.store(this.etat, drapeau, 0);
+    try {
+      this.#dort(signal, vu, Infinity);
+    } finally {
+      Atomics.store(this.etat, drapeau, 0);
+    }
+  }
+
+  // Une attente, coupée toutes les VEILLE_MS pour pendant() s'il y en a un ;
+  // l'appelant revoit l'état après.
+  #dort(signal, vu, ms) {
+    if (!this.pendant) {
+      Atomics.wait(this.etat, signal, vu, ms);
+      return;
+    }
+    if (Atomics.wait(this.etat, signal, vu, Math.min(ms, VEILLE_MS)) === 'timed-out') this.pendant();
   }
 
   #previens(signal) {

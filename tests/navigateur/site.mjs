@@ -29,6 +29,7 @@ import { join, resolve } from 'node:path';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
+import { ENVIRONNEMENT_NATIF, FAUTES, compareLaFaute, dansLaPage, natif as natifDeLaFaute } from './fautes.mjs';
 
 const [duel, site, serveurSite, candidat, sortie] = process.argv.slice(2).map((chemin) => resolve(chemin));
 if (!existsSync(join(site, 'index.html'))) {
@@ -75,7 +76,7 @@ function natif(mode, code, options = []) {
   const ici = mkdtempSync(join(dossier, 'natif-'));
   writeFileSync(join(ici, 'programme.py'), code);
   const r = spawnSync(duel, ['--journal', 'journal.txt', '--transcription', 't.txt', ...options, mode, '--', 'python3', 'programme.py'],
-    { cwd: ici, encoding: 'utf8' });
+    { cwd: ici, encoding: 'utf8', env: ENVIRONNEMENT_NATIF });
   assert.ok(existsSync(join(ici, 't.txt')), `brevano-duel ${mode} : ${r.stderr}`);
   const bilan = r.stderr.split('\n').filter((l) => l.startsWith('brevano-duel : ')).map((l) => l.slice(15)).join('\n');
   return { journal: readFileSync(join(ici, 'journal.txt'), 'utf8'), transcription: readFileSync(join(ici, 't.txt'), 'utf8'), bilan };
@@ -437,6 +438,16 @@ try {
   await onglet.waitForTimeout(1000);
   await onglet.locator('#revue').screenshot({ path: join(sortie, 'rejeu-site.png') });
   for (const f of FAUTIFS) compare(f.nom, await passe(onglet, f.mode, f.code), natif(f.mode, f.code));
+
+  // La table des programmes fautifs (fautes.mjs) : chaque ligne du bilan,
+  // avertissements compris, celle de brevano-duel.
+  for (const f of FAUTES) {
+    await pret(onglet);
+    const page = await dansLaPage(onglet, f);
+    compareLaFaute(f, page, await natifDeLaFaute(duel, dossier, f));
+    console.log(`${f.nom} : bilan de brevano-duel, ligne pour ligne (${page.bilan.find((l) => !l.startsWith('  '))?.slice(0, 100)}…)`);
+  }
+  await onglet.fill('#partie', '');
 
   // Un échange bloqué est dit sur le moment, dans les mots de brevano-duel ;
   // le bouton arrête les deux programmes.
