@@ -7,8 +7,12 @@
 # court passage de chaque cible de fuzzing.
 #
 # Les constructions dont les tests n'ont pas besoin tout de suite se font
-# pendant les tests, au plus bas de la priorité (nice 19) : elles ne prennent
-# que le processeur que les tests laissent (attentes, sommeils, navigateur).
+# pendant les tests, à basse priorité : elles ne prennent que le processeur
+# que les tests laissent (attentes, sommeils, navigateur). Celle des
+# sanitiseurs, attendue la première, à nice 10 ; les autres à nice 19, dès la
+# fin de la construction defaut aussi : elles prennent ce que celle des
+# sanitiseurs laisse, et le processeur n'attend jamais la fin des tests de
+# defaut pour s'y mettre.
 # Les tests tiennent sur une machine chargée ; BREVANO_SEQUENTIEL=1 fait tout
 # l'un après l'autre, pour qui veut écarter ce voisinage. La durée de chaque
 # étape est imprimée à la fin, que le passage réussisse ou non.
@@ -39,7 +43,7 @@ resume() {
   local etat=$? total=$((SECONDS - debut_du_passage)) pid
   for pid in "${fonds[@]}"; do kill -- -"$pid" 2>/dev/null || true; done
   echo
-  echo "durée des étapes (« fond » : pendant les tests, nice 19) :"
+  echo "durée des étapes (« fond » : pendant les tests, nice 10 ou 19) :"
   sed 's/^/  /' "$durees"
   printf '  %-44s %3d min %02d s\n' "total" $((total / 60)) $((total % 60))
   return "$etat"
@@ -69,12 +73,12 @@ constructions_de_publication() {
   etape "fond : GCC 11 et CMake 3.18 (+ unitaires)" essai_du_plancher
   etape "fond : construction fuzz" configure_et_construit fuzz
 }
-# Au fond : nice 19 (hérité par les compilateurs), journal à part, montré
-# s'il échoue.
+# Au fond : à la priorité donnée (héritée par les compilateurs), journal à
+# part, montré s'il échoue.
 au_fond() {
-  local journal=$1
-  shift
-  renice -n 19 -p "$BASHPID" >/dev/null
+  local priorite=$1 journal=$2
+  shift 2
+  renice -n "$priorite" -p "$BASHPID" >/dev/null
   "$@" > "$journal" 2>&1
 }
 attends() {
@@ -86,16 +90,16 @@ attends() {
     return 1
   fi
 }
-# lance_au_fond JOURNAL FONCTION : son pid dans pid_du_fond, et dans
-# fonds pour être arrêtée (elle et ses compilateurs : son propre groupe de
-# processus) si le passage s'arrête avant elle.
+# lance_au_fond PRIORITE JOURNAL FONCTION : son pid dans pid_du_fond, et
+# dans fonds pour être arrêtée (elle et ses compilateurs : son propre groupe
+# de processus) si le passage s'arrête avant elle.
 lance_au_fond() {
   if [ "${BREVANO_SEQUENTIEL:-0}" = 1 ]; then
-    "$2"
+    "$3"
     pid_du_fond=""
   else
     set -m
-    au_fond "$1" "$2" &
+    au_fond "$1" "$2" "$3" &
     pid_du_fond=$!
     set +m
     fonds+=("$pid_du_fond")
@@ -107,13 +111,20 @@ etape "construction navigateur (site)" configure_et_construit navigateur
 etape "construction defaut" configure_et_construit defaut
 
 construit_sanitiseurs() { etape "fond : construction sanitiseurs" configure_et_construit sanitiseurs; }
-lance_au_fond build/fond-sanitiseurs.log construit_sanitiseurs
+lance_au_fond 10 build/fond-sanitiseurs.log construit_sanitiseurs
 fond_sanitiseurs=$pid_du_fond
+# En séquence, les constructions de publication viennent après les tests.
+if [ "${BREVANO_SEQUENTIEL:-0}" != 1 ]; then
+  lance_au_fond 19 build/fond-publication.log constructions_de_publication
+  fond_publication=$pid_du_fond
+fi
 etape "tests defaut" ctest --preset defaut
 etape "attente de la construction sanitiseurs" attends "$fond_sanitiseurs" build/fond-sanitiseurs.log
 
-lance_au_fond build/fond-publication.log constructions_de_publication
-fond_publication=$pid_du_fond
+if [ "${BREVANO_SEQUENTIEL:-0}" = 1 ]; then
+  lance_au_fond 19 build/fond-publication.log constructions_de_publication
+  fond_publication=$pid_du_fond
+fi
 etape "tests sanitiseurs" ctest --preset sanitiseurs
 etape "attente des constructions du fond" attends "$fond_publication" build/fond-publication.log
 

@@ -18,13 +18,21 @@ std::string question_attendue() {
   return SOUS_SANITISEURS ? "la question " : "la question 1 sur 90601 (« 0 0 »)";
 }
 
-// Lance brevano-duel en arrière-plan, puis, après attente secondes, lui
-// envoie le signal ; le shell rend la sortie d'erreur du duel et son état.
-Resultat duel_interrompu(const std::string& arguments, double attente, const char* signal,
+// Lance brevano-duel en arrière-plan (options, puis le mode 1) et lui envoie
+// le signal une fois l'échange commencé : le candidat lit l'ouverture et la
+// première question, le dit par le fichier « commence », puis tourne sans
+// répondre. Le juge attend alors sa première réponse, quelle que soit la
+// lenteur du démarrage (sanitiseurs, machine chargée), là où une attente
+// fixe pouvait frapper avant la première question. Le shell rend la sortie
+// d'erreur du duel et son état.
+Resultat duel_interrompu(const std::string& options, const char* signal,
                          const std::filesystem::path& dossier) {
-  const std::string script = std::string(BREVANO_DUEL_CHEMIN) + " " + arguments +
-                             " & p=$!; sleep " + std::to_string(attente) + "; kill -" + signal +
-                             " $p; wait $p";
+  const std::string candidat = std::string("read ouverture; read question; : > commence; exec ") +
+                               HOSTILE_CHEMIN + " tourne";
+  const std::string script = std::string(BREVANO_DUEL_CHEMIN) + " " + options +
+                             " 1 -- /bin/sh -c '" + candidat +
+                             "' & p=$!; until [ -e commence ] || ! kill -0 $p 2>/dev/null; " +
+                             "do sleep 0.01; done; kill -" + signal + " $p; wait $p";
   return execute({"/bin/sh", "-c", script}, "", dossier);
 }
 
@@ -77,9 +85,9 @@ TEST_F(Blocage, UneInterruptionArreteToutEtDitOuLOnEnEtait) {
   constexpr double DELAI = 30;
   for (const Cas c : {Cas{"INT", 130}, Cas{"TERM", 143}, Cas{"HUP", 129}}) {
     const auto debut = std::chrono::steady_clock::now();
-    const Resultat r = duel_interrompu("--delai " + std::to_string(static_cast<int>(DELAI)) +
-                                           " 1 -- " + HOSTILE_CHEMIN + " tourne",
-                                       0.5, c.signal, dossier_.chemin());
+    std::filesystem::remove(dossier_ / "commence");
+    const Resultat r = duel_interrompu("--delai " + std::to_string(static_cast<int>(DELAI)),
+                                       c.signal, dossier_.chemin());
     const double duree =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
     EXPECT_EQ(r.statut, c.statut) << r.erreur;

@@ -20,7 +20,7 @@
 // donne brevano-duel. Les serveurs et Firefox sont arrêtés par leur numéro
 // de processus.
 //   node site.mjs <brevano-duel> <site> <serveur-site.py> <candidat.py> <répertoire de sortie>
-import { spawn, spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
@@ -72,14 +72,40 @@ const BLOQUES = [
       '                voleur = int(entree.readline())\n                if voleur >= 0 and g[0] == 105: entree.readline()\n') },
 ];
 
+// Le passage natif d'un programme, la référence d'une comparaison. Les
+// passages se font l'un après l'autre, dès qu'on les demande, pendant que les
+// navigateurs travaillent : ils sont tous demandés au début (natifsAttendus),
+// et un blocage attend ses 15 s de délai sans retenir le test. Chacun ne se
+// fait qu'une fois : le juge est déterministe, et la même référence sert à
+// chaque comparaison qui la demande.
+const natifs = new Map();
+let dernierNatif = Promise.resolve();
 function natif(mode, code, options = []) {
+  const cle = JSON.stringify([mode, code, options]);
+  if (!natifs.has(cle)) {
+    const passage = dernierNatif.then(() => passeNatif(mode, code, options));
+    dernierNatif = passage.catch(() => {});  // un échec est dit par la comparaison qui l'attend
+    natifs.set(cle, passage);
+  }
+  return natifs.get(cle);
+}
+function passeNatif(mode, code, options) {
   const ici = mkdtempSync(join(dossier, 'natif-'));
   writeFileSync(join(ici, 'programme.py'), code);
-  const r = spawnSync(duel, ['--journal', 'journal.txt', '--transcription', 't.txt', ...options, mode, '--', 'python3', 'programme.py'],
-    { cwd: ici, encoding: 'utf8', env: ENVIRONNEMENT_NATIF });
-  assert.ok(existsSync(join(ici, 't.txt')), `brevano-duel ${mode} : ${r.stderr}`);
-  const bilan = r.stderr.split('\n').filter((l) => l.startsWith('brevano-duel : ')).map((l) => l.slice(15)).join('\n');
-  return { journal: readFileSync(join(ici, 'journal.txt'), 'utf8'), transcription: readFileSync(join(ici, 't.txt'), 'utf8'), bilan };
+  const args = ['--journal', 'journal.txt', '--transcription', 't.txt', ...options, mode, '--', 'python3', 'programme.py'];
+  return new Promise((resolu, rejete) => {
+    const processus = spawn(duel, args, { cwd: ici, stdio: ['pipe', 'pipe', 'pipe'], env: ENVIRONNEMENT_NATIF });
+    processus.stdin.end();
+    processus.stdout.resume();
+    let erreur = '';
+    processus.stderr.setEncoding('utf8').on('data', (morceau) => { erreur += morceau; });
+    processus.on('error', rejete);
+    processus.on('close', () => {
+      if (!existsSync(join(ici, 't.txt'))) return rejete(new Error(`brevano-duel ${mode} : ${erreur}`));
+      const bilan = erreur.split('\n').filter((l) => l.startsWith('brevano-duel : ')).map((l) => l.slice(15)).join('\n');
+      resolu({ journal: readFileSync(join(ici, 'journal.txt'), 'utf8'), transcription: readFileSync(join(ici, 't.txt'), 'utf8'), bilan });
+    });
+  });
 }
 
 // L'avertissement de blocage que brevano-duel écrit pendant l'échange, sans
@@ -92,8 +118,9 @@ const instrumente = process.env.BREVANO_NATIF_INSTRUMENTE === '1';
 const PLACE = / \(la (question \d+ sur \d+ \(« [^»]* »\)|partie \d+ sur \d+, ronde \d+)\)/;
 const avertissement = (lignes) => lignes.split('\n').filter((l) => !l.startsWith('(on continue'))
   .map((l) => (instrumente ? l.replace(PLACE, '') : l));
-function blocageNatif(mode, code) {
-  const { bilan } = natif(mode, code, ['--delai', '15']);
+const DELAI_DU_BLOCAGE = ['--delai', '15'];
+async function blocageNatif(mode, code) {
+  const { bilan } = await natif(mode, code, DELAI_DU_BLOCAGE);
   const lignes = bilan.split('\n');
   const debut = lignes.findIndex((l) => l.startsWith('échange bloqué'));
   assert.ok(debut >= 0, `pas de blocage natif : ${bilan}`);
@@ -318,7 +345,7 @@ async function dansFirefox(adresse) {
     await onglet.waitForFunction(() => document.getElementById('bilan').textContent !== '', { timeout: 600000 });
     const page = await onglet.evaluate(() => ({ journal: document.getElementById('journal').textContent,
       bilan: document.getElementById('bilan').textContent }));
-    const attendu = natif('1', depart);
+    const attendu = await natif('1', depart);
     assert.equal(page.journal, attendu.journal, 'Firefox, départ mode 1 : journal du juge');
     assert.deepEqual(lignesCommunes(page.bilan), lignesCommunes(attendu.bilan), 'Firefox, départ mode 1 : bilan');
     console.log(`Firefox, départ, mode 1 : identique au passage natif (${lignesCommunes(page.bilan)[0]})`);
@@ -326,7 +353,7 @@ async function dansFirefox(adresse) {
     await lance(b.mode, b.code);
     await onglet.waitForFunction(() => !document.getElementById('blocage').hidden, { timeout: 180000 });
     const dansLaPage = avertissement(await onglet.evaluate(() => document.getElementById('blocage').textContent));
-    assert.deepEqual(dansLaPage, blocageNatif(b.mode, b.code), `Firefox, ${b.nom} : avertissement`);
+    assert.deepEqual(dansLaPage, await blocageNatif(b.mode, b.code), `Firefox, ${b.nom} : avertissement`);
     await onglet.click('#arreter');
     assert.equal(await onglet.evaluate(() => document.getElementById('etat').textContent), 'Arrêté.');
     console.log(`Firefox, ${b.nom} : blocage dit comme par brevano-duel, arrêté`);
@@ -359,7 +386,7 @@ async function telephone(adresse) {
     }
     await onglet.tap('#code');
     assert.equal(await onglet.evaluate(() => document.activeElement.id), 'code');
-    compare('téléphone, mode 3', await passe(onglet, '3', depart), natif('3', depart));
+    compare('téléphone, mode 3', await passe(onglet, '3', depart), await natif('3', depart));
     await pret(onglet);
     await onglet.evaluate(() => scrollTo(0, 0));
     await onglet.screenshot({ path: join(sortie, 'telephone.png'), fullPage: false });
@@ -410,12 +437,17 @@ async function nouvelleVersion() {
   await pret(onglet);
   assert.equal(await marque(), '2', 'nouvelle version, hors ligne');
   assert.equal(await onglet.evaluate(() => self.crossOriginIsolated), true, 'hors ligne : page isolée');
-  compare('nouvelle version hors ligne, mode 3', await passe(onglet, '3', depart), natif('3', depart));
+  compare('nouvelle version hors ligne, mode 3', await passe(onglet, '3', depart), await natif('3', depart));
   await contexte.close();
 }
 
 try {
   mkdirSync(sortie, { recursive: true });
+  // Les références natives, dans l'ordre où les comparaisons les attendront.
+  for (const mode of ['1', '4', '5']) natif(mode, depart);
+  for (const f of FAUTIFS) natif(f.mode, f.code);
+  for (const b of BLOQUES) natif(b.mode, b.code, DELAI_DU_BLOCAGE);
+  natif('3', depart);
   const avecEntetes = await demarre([serveurSite, '--port', '0', site], /127\.0\.0\.1:(\d+)/);
   const sansEntetes = await demarre(['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site], /port (\d+)/);
 
@@ -432,12 +464,12 @@ try {
     await onglet.keyboard.press('Tab');
   }
   assert.deepEqual(ordre, ['mode', 'partie', 'fichier', 'code', 'depart', 'lancer'], 'ordre du clavier');
-  for (const mode of ['1', '4', '5']) compare(`départ, mode ${mode}`, await passe(onglet, mode, depart), natif(mode, depart));
+  for (const mode of ['1', '4', '5']) compare(`départ, mode ${mode}`, await passe(onglet, mode, depart), await natif(mode, depart));
   assert.match(await onglet.textContent('#precedente'), /^Résultat de l'exécution précédente \(mode 5/);
   await sansViolation(onglet, 'après une exécution');
   await onglet.waitForTimeout(1000);
   await onglet.locator('#revue').screenshot({ path: join(sortie, 'rejeu-site.png') });
-  for (const f of FAUTIFS) compare(f.nom, await passe(onglet, f.mode, f.code), natif(f.mode, f.code));
+  for (const f of FAUTIFS) compare(f.nom, await passe(onglet, f.mode, f.code), await natif(f.mode, f.code));
 
   // La table des programmes fautifs (fautes.mjs) : chaque ligne du bilan,
   // avertissements compris, celle de brevano-duel.
@@ -458,7 +490,7 @@ try {
     await onglet.click('#lancer');
     await onglet.waitForFunction(() => !document.getElementById('blocage').hidden, null, { timeout: 120000 });
     const dansLaPage = avertissement(await onglet.textContent('#blocage'));
-    assert.deepEqual(dansLaPage, blocageNatif(b.mode, b.code), `${b.nom} : avertissement`);
+    assert.deepEqual(dansLaPage, await blocageNatif(b.mode, b.code), `${b.nom} : avertissement`);
     await onglet.click('#arreter');
     console.log(`${b.nom} : blocage dit comme par brevano-duel (${dansLaPage[0].slice(0, 100)}…)`);
     await onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, null, { timeout: 120000 });
@@ -473,7 +505,7 @@ try {
   await onglet.click('#arreter');
   assert.equal(await onglet.textContent('#etat'), 'Arrêté.');
   await onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, null, { timeout: 120000 });
-  compare('après l’arrêt, mode 3', await passe(onglet, '3', depart), natif('3', depart));
+  compare('après l’arrêt, mode 3', await passe(onglet, '3', depart), await natif('3', depart));
   await inondeEtArrete(onglet);
   await onglet.screenshot({ path: join(sortie, 'site.png') });
   assert.deepEqual(ailleurs, [], 'requêtes hors du site');
@@ -485,7 +517,7 @@ try {
 
   // Un espace web qui n'envoie pas les en-têtes : le service worker les ajoute.
   const statique = await ouvre(sansEntetes, 'statique');
-  compare('serveur statique, mode 3', await passe(statique.onglet, '3', depart), natif('3', depart));
+  compare('serveur statique, mode 3', await passe(statique.onglet, '3', depart), await natif('3', depart));
   assert.deepEqual(statique.ailleurs, [], 'requêtes hors du site (serveur statique)');
 
   // Sans réseau, après cette première visite : le serveur arrêté, le
@@ -494,7 +526,7 @@ try {
   await statique.contexte.setOffline(true);
   await statique.onglet.reload();
   await statique.onglet.waitForFunction(() => document.getElementById('lancer')?.disabled === false, null, { timeout: 120000 });
-  compare('hors ligne, mode 3', await passe(statique.onglet, '3', depart), natif('3', depart));
+  compare('hors ligne, mode 3', await passe(statique.onglet, '3', depart), await natif('3', depart));
   await statique.contexte.close();
   await nouvelleVersion();
 } finally {
