@@ -396,6 +396,10 @@ class Surveillance {
 
   void arrete_candidat() {
     if (!candidat_.fini()) mesure_avant_l_arret();
+    tue_le_candidat();
+  }
+
+  void tue_le_candidat() {
     candidat_.tue();
     if (groupe_) groupe_->tue_tout();
     if (!d_.espace_pid) kill(-candidat_.pid(), SIGKILL);
@@ -415,10 +419,15 @@ class Surveillance {
     avant_l_arret_.memoire_max = std::max(avant_l_arret_.memoire_max, memoire);
   }
 
+  // Mesuré avant que le juge ne meure : le programme, qui voit alors la fin
+  // de son entrée, pourrait finir de lui-même pendant la mesure (lente sous
+  // les sanitiseurs), et l'issue d'un arrêt dépendre de la vitesse de la
+  // machine.
   void arrete_tout() {
     arret_demande_ = true;
+    if (!candidat_.fini()) mesure_avant_l_arret();
     juge_.tue();
-    arrete_candidat();
+    tue_le_candidat();
   }
 
   // Les deux programmes sont finis : l'état du candidat, ses ressources, et

@@ -494,13 +494,17 @@ TEST_F(Similitude, DesLignesDeMemeFormeParMilliersRestentBornees) {
     graine = graine * 1103515245 + 12345;
     return (graine >> 8) % n;
   };
-  for (int i = 0; i < 60000; ++i)
+  // Sous les sanitiseurs (sans optimisation), l'appariement va trente fois
+  // moins vite : 20 000 lignes de même forme y dépassent encore de loin la
+  // borne d'essais d'une paire, que ce test garde.
+  const int nombre = SOUS_SANITISEURS ? 20000 : 60000;
+  for (int i = 0; i < nombre; ++i)
     lignes.push_back("v" + std::to_string(tire(50)) + " = w" + std::to_string(tire(50)) + " " +
                      "+-*"[tire(3)] + " " + std::to_string(tire(10)) + "\n");
   const auto depose = [&](const std::string& qui) {
     for (int n = 0; n < 4; ++n) {
       std::string texte;
-      for (int i = n * 15000; i < (n + 1) * 15000; ++i) texte += lignes[i];
+      for (int i = n * nombre / 4; i < (n + 1) * nombre / 4; ++i) texte += lignes[i];
       ecrit(dossier_ / "rendus" / qui / ("m" + std::to_string(n) + ".py"), texte);
     }
   };

@@ -140,8 +140,16 @@ export async function dansLaPage(onglet, faute) {
   };
 }
 
+// Sous sanitiseurs, le juge natif écrit aussi de lui-même (ASan sonde la
+// mémoire par des write()) : brevano-duel, qui compte les octets écrits par
+// le juge pour dire où l'échange en était, s'y trompe ; cette place n'est
+// alors pas comparée, le reste l'est.
+const INSTRUMENTE = process.env.BREVANO_NATIF_INSTRUMENTE === '1';
+const PLACE = /la (question \d+ sur \d+ \(« [^»]* »\)|partie \d+ sur \d+, ronde \d+)/g;
+const comparable = (bilan) => (INSTRUMENTE ? bilan.map((l) => l.replace(PLACE, 'la …')) : bilan);
+
 export function compareLaFaute(faute, page, attendu) {
-  assert.deepEqual(page.bilan, attendu.bilan, `${faute.nom} : bilan`);
+  assert.deepEqual(comparable(page.bilan), comparable(attendu.bilan), `${faute.nom} : bilan`);
   assert.equal(page.journal, attendu.journal, `${faute.nom} : journal du juge`);
   if (attendu.transcription !== null) assert.equal(page.transcription, attendu.transcription, `${faute.nom} : transcription`);
   if (faute.trace) {
