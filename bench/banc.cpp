@@ -125,12 +125,18 @@ void ajoute_confinement(std::vector<Cas>& cas, const std::string& duel, const fs
     cas.push_back({"exemple, mode " + mode + " : --isole et toutes les limites", echanges,
                    [=] { return chronometre(isole); }, ref});
     // Le palier Landlock, dans le conteneur imité par l'outil des tests
-    // (sans espaces de noms) : root seulement, qui seul y confine.
+    // (sans espaces de noms) : root seulement, qui seul y confine. Son
+    // témoin est le même duel sans --isole dans ce conteneur : le filtre
+    // seccomp du conteneur (le nôtre l'imite) pèse sur le juge aussi, quoi
+    // que fasse brevano-duel (3 à 4 % ici).
     if (fs::exists(programme("sans_espaces")) && geteuid() == 0) {
-      Commande landlock = isole;
+      const std::string temoin = "exemple, mode " + mode + " : brevano-duel, conteneur imité";
+      Commande dans_le_conteneur = libre, landlock = isole;
+      dans_le_conteneur.insert(dans_le_conteneur.begin(), programme("sans_espaces"));
       landlock.insert(landlock.begin(), programme("sans_espaces"));
+      cas.push_back({temoin, echanges, [=] { return chronometre(dans_le_conteneur); }, ref});
       cas.push_back({"exemple, mode " + mode + " : --isole au palier landlock", echanges,
-                     [=] { return chronometre(landlock); }, ref, "≤ 1,03"});
+                     [=] { return chronometre(landlock); }, temoin, "≤ 1,03"});
     }
     const std::string transcription = (travail / "transcription.txt").string();
     const Commande enregistre = avec({"--transcription", transcription}, mode, exemple);
@@ -312,11 +318,17 @@ int dans_un_dossier_a_nous(Travail travail) {
   return 0;
 }
 
-// Les cas dont le nom contient filtre, avec ceux auxquels ils se rapportent.
+// Les cas dont le nom contient filtre, avec ceux auxquels ils se rapportent,
+// de proche en proche (un témoin a lui-même sa référence).
 std::vector<Cas> retenus(std::vector<Cas> cas, const std::string& filtre) {
   std::set<std::string> gardes;
   for (const Cas& c : cas)
-    if (c.nom.find(filtre) != std::string::npos) gardes.insert({c.nom, c.plancher});
+    if (c.nom.find(filtre) != std::string::npos) gardes.insert(c.nom);
+  for (std::size_t avant = 0; avant != gardes.size();) {
+    avant = gardes.size();
+    for (const Cas& c : cas)
+      if (gardes.count(c.nom)) gardes.insert(c.plancher);
+  }
   std::erase_if(cas, [&](const Cas& c) { return !gardes.count(c.nom); });
   return cas;
 }
