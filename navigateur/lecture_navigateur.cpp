@@ -106,6 +106,13 @@ EMSCRIPTEN_KEEPALIVE const char* lecture_ou_en_est() {
   return rendu.c_str();
 }
 
+// Vrai quand le bilan dira les premières réponses fausses (un questionnaire
+// fini, pas parfait) : la page ne lance brevano-revue --resume qu'alors, comme
+// brevano-duel.
+EMSCRIPTEN_KEEPALIVE int lecture_premieres_erreurs_a_dire() {
+  return lecture->bilan().premieres_erreurs_a_dire ? 1 : 0;
+}
+
 // Le bilan, une ligne par ligne ; premieres_erreurs : celles de
 // brevano-revue --resume, une par ligne (vide : aucune).
 EMSCRIPTEN_KEEPALIVE const char* lecture_bilan(const char* premieres_erreurs) {

@@ -243,10 +243,6 @@ async function lance({ arguments: args, versEleve, duEleve }) {
     entree.fermeLecture();
   }
   const transcription = juge.FS.readFile('/transcription');
-  // Un questionnaire fini : ses premières réponses fausses, comme brevano-duel les dit.
-  const questionnaire = ['1', '2', '3'].includes(args[0]);
-  const resume = questionnaire && statut === 0 && signal === 0
-    ? (await revue(transcription, ['--resume', '/transcription'])).sortie : '';
   postMessage({ fin: { arrete, journal: bout_a_bout(journal), transcription, avancement: avancement.etat() } });
   const programme = await programmeFini;
   for (const l of programme.erreur.split('\n')) lecture.ligneDuProgramme(l);
@@ -254,6 +250,11 @@ async function lance({ arguments: args, versEleve, duEleve }) {
   if (programme.apresLeJuge) lecture.programmeArrete(t, 'apres_le_juge');
   else if (programme.fin && !lecteur.programmeFini) lecture.programmeFini(t);
   lecture.compte({ statut, signal }, programme.fin ?? { statut: 0, signal: SIGKILL }, programme.duree);
+  // Un questionnaire fini qui n'est pas parfait : ses premières réponses
+  // fausses, lues comme brevano-duel les lit, et seulement alors (la relecture
+  // de 90 601 réponses n'est pas gratuite).
+  const resume = lecture.premieresErreursADire()
+    ? (await revue(transcription, ['--resume', '/transcription'])).sortie : '';
   postMessage({ bilan: lecture.bilan(resume) });
   postMessage({ revue: args[0] === '0' ? { page: null } : await pageDeRevue(transcription) });
   self.close();

@@ -27,6 +27,7 @@ const C = {
   interruption: f('interruption', null, ['number']),
   compte: f('compte', null, ['number', 'number', 'number', 'number', 'number']),
   annonces: f('annonces', 'string', []),
+  premieresErreursADire: f('premieres_erreurs_a_dire', 'number', []),
   bilan: f('bilan', 'string', ['string']),
 };
 const lignes = (texte) => texte.split('\n').filter((l) => l !== '');
@@ -56,5 +57,7 @@ export class Lecture {
   // juge, programme : { statut, signal } (signal : numéro de Linux, 0 sinon).
   compte(juge, programme, duree) { C.compte(juge.statut, juge.signal, programme.statut, programme.signal, duree); }
   annonces() { return lignes(C.annonces()); }
+  // Après compte() : le bilan dira-t-il les premières réponses fausses ?
+  premieresErreursADire() { return C.premieresErreursADire() === 1; }
   bilan(premieresErreurs = '') { return lignes(C.bilan(premieresErreurs)); }
 }

@@ -32,7 +32,14 @@ import puppeteer from 'puppeteer-core';
 import { ENVIRONNEMENT_NATIF, FAUTES, compareLaFaute, dansLaPage, natif as natifDeLaFaute } from './fautes.mjs';
 
 const [duel, site, serveurSite, candidat, sortie] = process.argv.slice(2).map((chemin) => resolve(chemin));
-if (!existsSync(join(site, 'index.html'))) {
+// Sous sanitiseurs : le brevano-duel de defaut, auquel l'instrumenté est
+// comparé (voir instrumenteContreReference).
+const reference = process.env.BREVANO_DUEL_DE_REFERENCE;
+if (reference && !existsSync(reference)) {
+  console.log(`pas de brevano-duel de référence (${reference}) : cmake --preset defaut && cmake --build --preset defaut`);
+  process.exit(77);
+}
+if (!reference && !existsSync(join(site, 'index.html'))) {
   console.log(`pas de site dans ${site} : cmake --preset navigateur && cmake --build --preset navigateur`);
   process.exit(77);
 }
@@ -80,21 +87,21 @@ const BLOQUES = [
 // chaque comparaison qui la demande.
 const natifs = new Map();
 let dernierNatif = Promise.resolve();
-function natif(mode, code, options = []) {
-  const cle = JSON.stringify([mode, code, options]);
+function natif(mode, code, options = [], binaire = duel) {
+  const cle = JSON.stringify([mode, code, options, binaire]);
   if (!natifs.has(cle)) {
-    const passage = dernierNatif.then(() => passeNatif(mode, code, options));
+    const passage = dernierNatif.then(() => passeNatif(binaire, mode, code, options));
     dernierNatif = passage.catch(() => {});  // un échec est dit par la comparaison qui l'attend
     natifs.set(cle, passage);
   }
   return natifs.get(cle);
 }
-function passeNatif(mode, code, options) {
+function passeNatif(binaire, mode, code, options) {
   const ici = mkdtempSync(join(dossier, 'natif-'));
   writeFileSync(join(ici, 'programme.py'), code);
   const args = ['--journal', 'journal.txt', '--transcription', 't.txt', ...options, mode, '--', 'python3', 'programme.py'];
   return new Promise((resolu, rejete) => {
-    const processus = spawn(duel, args, { cwd: ici, stdio: ['pipe', 'pipe', 'pipe'], env: ENVIRONNEMENT_NATIF });
+    const processus = spawn(binaire, args, { cwd: ici, stdio: ['pipe', 'pipe', 'pipe'], env: ENVIRONNEMENT_NATIF });
     processus.stdin.end();
     processus.stdout.resume();
     let erreur = '';
@@ -119,8 +126,8 @@ const PLACE = / \(la (question \d+ sur \d+ \(« [^»]* »\)|partie \d+ sur \d+, 
 const avertissement = (lignes) => lignes.split('\n').filter((l) => !l.startsWith('(on continue'))
   .map((l) => (instrumente ? l.replace(PLACE, '') : l));
 const DELAI_DU_BLOCAGE = ['--delai', '15'];
-async function blocageNatif(mode, code) {
-  const { bilan } = await natif(mode, code, DELAI_DU_BLOCAGE);
+async function blocageNatif(mode, code, binaire = duel) {
+  const { bilan } = await natif(mode, code, DELAI_DU_BLOCAGE, binaire);
   const lignes = bilan.split('\n');
   const debut = lignes.findIndex((l) => l.startsWith('échange bloqué'));
   assert.ok(debut >= 0, `pas de blocage natif : ${bilan}`);
@@ -441,7 +448,33 @@ async function nouvelleVersion() {
   await contexte.close();
 }
 
+// Sous sanitiseurs, le site (WebAssembly et JavaScript, construits hors de
+// ces options) est celui que le passage de defaut compare déjà, octet pour
+// octet, au brevano-duel de defaut : le rouvrir dans les navigateurs ne
+// vérifierait rien de plus. Ce qui change ici est le brevano-duel natif,
+// instrumenté : il est comparé à celui de defaut sur chaque programme de la
+// table (le départ, les fautifs, les fautes, les blocages), sans navigateur.
+// Égal à la référence, qui est égale à la page, il l'est à la page.
+async function instrumenteContreReference() {
+  for (const mode of ['1', '3', '4', '5']) {
+    compare(`départ, mode ${mode}`, await natif(mode, depart), await natif(mode, depart, [], reference));
+  }
+  for (const f of FAUTIFS) compare(f.nom, await natif(f.mode, f.code), await natif(f.mode, f.code, [], reference));
+  for (const f of FAUTES) {
+    compareLaFaute(f, await natifDeLaFaute(duel, dossier, f), await natifDeLaFaute(reference, dossier, f));
+    console.log(`${f.nom} : bilan du brevano-duel instrumenté, ligne pour ligne celui de defaut`);
+  }
+  for (const b of BLOQUES) {
+    assert.deepEqual(await blocageNatif(b.mode, b.code), await blocageNatif(b.mode, b.code, reference), `${b.nom} : avertissement`);
+    console.log(`${b.nom} : blocage dit comme par le brevano-duel de defaut`);
+  }
+}
+
 try {
+  if (reference) {
+    await instrumenteContreReference();
+    process.exit(0);
+  }
   mkdirSync(sortie, { recursive: true });
   // Les références natives, dans l'ordre où les comparaisons les attendront.
   for (const mode of ['1', '4', '5']) natif(mode, depart);
