@@ -18,7 +18,8 @@
 // hors ligne aussi. Dans Firefox (firefox-esr de Debian, par WebDriver BiDi), le
 // candidat de départ en mode 1 et un échange bloqué donnent de même ce que
 // donne brevano-duel. Les serveurs et Firefox sont arrêtés par leur numéro
-// de processus.
+// de processus. Avec BREVANO_DUEL_DE_REFERENCE (sous sanitiseurs), sans
+// navigateur : le brevano-duel donné comparé à celui-là sur la même table.
 //   node site.mjs <brevano-duel> <site> <serveur-site.py> <candidat.py> <répertoire de sortie>
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
