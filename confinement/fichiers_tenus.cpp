@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -160,29 +162,44 @@ bool lit_ses_fichiers(int processus, const Identite& identite, long long par_fic
   return ajoute_ceux_de(processus, par_fichier, vus, t);
 }
 
+// Ajoute ce que tient le processus nommé, s'il tourne sous l'identité.
+void ajoute_si_sous(int proc, const char* pid, const Identite& identite, long long par_fichier,
+                    Vus& vus, Tenus& t) {
+  const int processus = openat(proc, pid, DOSSIER_SANS_LIEN);
+  if (processus < 0) return;  // fini entre-temps
+  if (tourne_sous(processus, identite.uid) &&
+      !lit_ses_fichiers(processus, identite, par_fichier, vus, t) && t.erreur.empty())
+    t.erreur =
+        std::string("fichiers ouverts d'un processus illisibles (") + std::strerror(errno) + ")";
+  close(processus);
+}
+
 }  // namespace
 
-Tenus octets_effaces_tenus(const Identite& identite, long long par_fichier) {
+Tenus octets_effaces_tenus(const Identite& identite, long long par_fichier,
+                           const std::vector<int>& processus) {
   Tenus t;
   if (!identite.change) return t;
   const int proc = open("/proc", DOSSIER_SANS_LIEN);
-  DIR* d = proc < 0 ? nullptr : fdopendir(proc);
-  if (d == nullptr) {
-    if (proc >= 0) close(proc);
+  if (proc < 0) {
     t.erreur = "/proc illisible";
     return t;
   }
   Vus vus;
-  while (const dirent* e = readdir(d)) {
-    if (!que_des_chiffres(e->d_name)) continue;
-    const int processus = openat(proc, e->d_name, DOSSIER_SANS_LIEN);
-    if (processus < 0) continue;  // fini entre-temps
-    if (tourne_sous(processus, identite.uid) &&
-        !lit_ses_fichiers(processus, identite, par_fichier, vus, t) && t.erreur.empty())
-      t.erreur =
-          std::string("fichiers ouverts d'un processus illisibles (") + std::strerror(errno) + ")";
-    close(processus);
+  if (!processus.empty()) {
+    for (const int pid : processus)
+      ajoute_si_sous(proc, std::to_string(pid).c_str(), identite, par_fichier, vus, t);
+    close(proc);
+    return t;
   }
+  DIR* d = fdopendir(proc);
+  if (d == nullptr) {
+    close(proc);
+    t.erreur = "/proc illisible";
+    return t;
+  }
+  while (const dirent* e = readdir(d))
+    if (que_des_chiffres(e->d_name)) ajoute_si_sous(proc, e->d_name, identite, par_fichier, vus, t);
   closedir(d);
   return t;
 }

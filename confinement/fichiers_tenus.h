@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "confinement/identite.h"
 
@@ -18,5 +19,10 @@ struct Tenus {
 // projection dont la taille ne se lit pas compte pour par_fichier, la
 // borne de RLIMIT_FSIZE) ; à root seul (identite.change), qui les lit sous son nom
 // ou, sans CAP_SYS_PTRACE (un conteneur), sous celui de l'identité. Aucun
-// fichier ne s'ouvre : seul son inode est regardé.
-Tenus octets_effaces_tenus(const Identite& identite, long long par_fichier);
+// fichier ne s'ouvre : seul son inode est regardé. Les processus regardés :
+// ceux de la liste (le groupe de contrôle du programme, qui les tient tous
+// et se lit d'un coup) ; liste vide, tous ceux de /proc, dont le status de
+// chacun se lit en ~20 µs : 1,3 ms par relevé pour 75 processus, dix fois
+// par seconde.
+Tenus octets_effaces_tenus(const Identite& identite, long long par_fichier,
+                           const std::vector<int>& processus = {});

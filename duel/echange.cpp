@@ -362,7 +362,8 @@ class Surveillance {
     // dossier coûte plus qu'une lecture de compteur. Un compte qui ne peut
     // finir ne tient plus la limite : le programme est arrêté, l'erreur dite.
     if (!avec_fichiers || candidat_.fini()) return;
-    const Ecrits fichiers = octets_en_fichiers(d_.fichiers, plafond);
+    const Ecrits fichiers = octets_en_fichiers(
+        d_.fichiers, plafond, groupe_ ? groupe_->processus() : std::vector<pid_t>{});
     if (!fichiers.erreur.empty() || flux + fichiers.octets > plafond)
       depasse(Depassement::sortie, fichiers.erreur);
   }

@@ -42,7 +42,8 @@ long long occupe(const std::string& point_de_montage) {
 
 }  // namespace
 
-Ecrits octets_en_fichiers(const LieuxEcrits& lieux, long long plafond) {
+Ecrits octets_en_fichiers(const LieuxEcrits& lieux, long long plafond,
+                          const std::vector<pid_t>& processus) {
   Ecrits ecrits;
   const Plafond jusqu_a{static_cast<std::uintmax_t>(plafond) + 1, ENTREES_COMPTEES};
   for (const fs::path& d : lieux.dossiers) {
@@ -55,7 +56,7 @@ Ecrits octets_en_fichiers(const LieuxEcrits& lieux, long long plafond) {
     if (!ecrits.erreur.empty()) return ecrits;
   }
   if (lieux.bwrap <= 0) {
-    const Tenus tenus = octets_effaces_tenus(lieux.identite, plafond);
+    const Tenus tenus = octets_effaces_tenus(lieux.identite, plafond, processus);
     ecrits.octets += tenus.octets;
     ecrits.erreur = tenus.erreur;
     return ecrits;

@@ -29,5 +29,8 @@ struct Ecrits {
 // Les octets qu'ils occupent, sans dépasser plafond de beaucoup (le
 // parcours s'arrête au-delà), à toute profondeur. Un compte qui ne peut
 // finir (dossier déplacé pendant la mesure, plus d'un million d'entrées)
-// est une erreur, jamais un total.
-Ecrits octets_en_fichiers(const LieuxEcrits& lieux, long long plafond);
+// est une erreur, jamais un total. processus : ceux de son groupe de
+// contrôle, s'il en a un où il est entré (vide : ceux de toute la machine
+// sont passés en revue).
+Ecrits octets_en_fichiers(const LieuxEcrits& lieux, long long plafond,
+                          const std::vector<pid_t>& processus = {});

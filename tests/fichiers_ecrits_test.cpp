@@ -33,3 +33,39 @@ TEST(FichiersEcrits, AvantLaRacineDuBacRienNEstCompte) {
   kill(-faux_bwrap, SIGKILL);
   waitpid(faux_bwrap, nullptr, 0);
 }
+
+// Hors de bubblewrap, root compte les fichiers effacés que tient l'identité :
+// par les processus de son groupe de contrôle quand il y en a un (la liste
+// donnée), sinon par tous ceux de /proc. Les deux chemins voient le même
+// fichier ; un processus hors de la liste n'est pas regardé.
+TEST(FichiersEcrits, UnFichierEffaceTenuCompteParLeGroupeCommeParTout) {
+  if (geteuid() != 0) GTEST_SKIP() << "root seul prend une identité";
+  const Identite identite{64999, 64999, true};  // hors des identités du bac à sable
+  constexpr long long OCTETS = 1 << 20;
+  int tube[2];
+  ASSERT_EQ(pipe(tube), 0);
+  const pid_t tenant = fork();
+  ASSERT_GE(tenant, 0);
+  if (tenant == 0) {
+    FILE* f = tmpfile();  // créé puis effacé : ni nom ni parcours ne le trouvent
+    if (f == nullptr || fseek(f, OCTETS - 1, SEEK_SET) != 0 || fputc('x', f) == EOF ||
+        fflush(f) != 0 || setgid(identite.gid) != 0 || setuid(identite.uid) != 0)
+      _exit(1);
+    (void)!write(tube[1], "x", 1);
+    pause();
+    _exit(0);
+  }
+  close(tube[1]);
+  char lu;
+  const bool pret = read(tube[0], &lu, 1) == 1;
+  close(tube[0]);
+  if (pret) {
+    const LieuxEcrits lieux{{}, -1, identite};
+    EXPECT_GE(octets_en_fichiers(lieux, 1LL << 30, {tenant}).octets, OCTETS);
+    EXPECT_GE(octets_en_fichiers(lieux, 1LL << 30).octets, OCTETS);
+    EXPECT_EQ(octets_en_fichiers(lieux, 1LL << 30, {getpid()}).octets, 0);
+  }
+  kill(tenant, SIGKILL);
+  waitpid(tenant, nullptr, 0);
+  EXPECT_TRUE(pret) << "le processus tenant n'a pas pu prendre l'identité";
+}
