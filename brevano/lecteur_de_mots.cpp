@@ -5,7 +5,9 @@
 
 namespace {
 
-bool est_blanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool blanc_dans_la_ligne(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 }  // namespace
 
@@ -19,7 +21,7 @@ bool LecteurDeMots::lit_octet_par_octet(const char* s, std::size_t n) {
       continue;
     }
     if (ligne_.size() < LIGNE_GARDEE) ligne_ += c;
-    if (est_blanc(c)) {
+    if (blanc_dans_la_ligne(c)) {
       termine_le_mot();
     } else if (!fautif_) {
       if (mot_.size() < LIGNE_GARDEE) mot_ += c;

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int NB_PAIRES = NB_STATIONS * NB_STATIONS;
+constexpr int NB_PAIRES_DE_STATIONS = NB_STATIONS * NB_STATIONS;
 constexpr int REPONSE_ABSENTE = -1;
 
 bool est_station(int s) { return s >= 0 && s < NB_STATIONS; }
@@ -20,7 +20,7 @@ bool suivante_juste(int a, int b, int h) {
 int quiz_adjacence(std::istream& entree, std::ostream& sortie) {
   int points = 0;
   int x = REPONSE_ABSENTE;
-  for (int i = 0; i < NB_PAIRES; ++i) {
+  for (int i = 0; i < NB_PAIRES_DE_STATIONS; ++i) {
     const int a = i / NB_STATIONS, b = i % NB_STATIONS;
     ecrit_ligne_nombres(sortie, a, b);
     lit_entier(entree, x);
@@ -32,7 +32,7 @@ int quiz_adjacence(std::istream& entree, std::ostream& sortie) {
 int quiz_distances(std::istream& entree, std::ostream& sortie) {
   int points = 0;
   int d = REPONSE_ABSENTE, h = REPONSE_ABSENTE;
-  for (int i = 0; i < NB_PAIRES; ++i) {
+  for (int i = 0; i < NB_PAIRES_DE_STATIONS; ++i) {
     const int a = i / NB_STATIONS, b = i % NB_STATIONS;
     ecrit_ligne_nombres(sortie, a, b);
     lit_entier(lit_entier(entree, d), h);

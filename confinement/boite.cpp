@@ -11,11 +11,11 @@
 
 #include "confinement/descente.h"
 #include "confinement/dossiers_de_root.h"
+#include "confinement/fichiers.h"
 
 namespace {
 
 constexpr int LECTURE_SANS_LIEN = O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
-constexpr int DOSSIER_SANS_LIEN = LECTURE_SANS_LIEN | O_DIRECTORY;
 
 class Descripteur {
  public:

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
+#include "confinement/fichiers.h"
 
-constexpr int DOSSIER_SANS_LIEN = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_DIRECTORY;
+namespace {
 
 bool point_ou_point_point(const char* nom) {
   return nom[0] == '.' && (nom[1] == '\0' || (nom[1] == '.' && nom[2] == '\0'));

@@ -2,7 +2,12 @@
 // sur un descripteur, partagées par brevano-duel et brevano-classe.
 #pragma once
 
+#include <fcntl.h>
+
 #include <string>
+
+// Un dossier ouvert sans suivre de lien, jamais hérité par un enfant.
+constexpr int DOSSIER_SANS_LIEN = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_DIRECTORY;
 
 // Tout le contenu d'un fichier ordinaire, ou vide s'il est illisible, si
 // c'est un lien (jamais suivi) ou un fichier spécial (jamais bloquant).

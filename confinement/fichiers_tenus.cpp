@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "confinement/fichiers.h"
 
-constexpr int DOSSIER_SANS_LIEN = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_DIRECTORY;
+namespace {
 
 bool que_des_chiffres(const char* nom) {
   if (*nom == '\0') return false;

@@ -10,10 +10,9 @@
 
 #include "confinement/boite.h"
 #include "confinement/dossiers_de_root.h"
+#include "confinement/fichiers.h"
 
 namespace {
-
-constexpr int DOSSIER_SANS_LIEN = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_DIRECTORY;
 
 // Les dossiers où une identité sans rien à elle peut écrire.
 constexpr const char* OUVERTS_A_TOUS[] = {"/tmp", "/var/tmp", "/dev/shm", "/run/lock"};

@@ -29,11 +29,6 @@ constexpr auto TIC = std::chrono::milliseconds(100);
 // Le juge enregistreur répond à SIGUSR1 dans l'instant : ce temps au plus.
 constexpr auto ATTENTE_DE_LA_POSITION = std::chrono::milliseconds(200);
 
-void ferme(int& fd) {
-  if (fd >= 0) close(fd);
-  fd = -1;
-}
-
 Horloge::duration secondes(double s) {
   return std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(s));
 }

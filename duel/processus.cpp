@@ -34,11 +34,6 @@ Tube tube() {
   return {fd[0], fd[1]};
 }
 
-void ferme(int& fd) {
-  if (fd >= 0) close(fd);
-  fd = -1;
-}
-
 // Dans l'enfant : épinglé au processeur réservé (-1 : à aucun).
 void epingle(int processeur) {
   if (processeur < 0) return;
@@ -360,6 +355,11 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
     ferme(*fd);
   arrete(d.juge);
   return std::nullopt;
+}
+
+void ferme(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
 }
 
 FinDeProgramme fin_de(int etat) {

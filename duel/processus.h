@@ -74,3 +74,6 @@ std::optional<Duel> lance_duel(const std::vector<std::string>& juge, const Encad
 
 // Un état rendu par waitpid, en fin de programme portable.
 FinDeProgramme fin_de(int etat);
+
+// Ferme fd s'il est ouvert, et le marque fermé (-1).
+void ferme(int& fd);

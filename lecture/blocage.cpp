@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr Instant IMMOBILITE = 2;
+constexpr Instant IMMOBILITE_AVANT_BLOCAGE = 2;
 
 // Ce que le protocole attend du programme à ce moment, mode par mode.
 std::string ce_qui_est_attendu(int mode) {
@@ -25,7 +25,7 @@ void GuetteurDeBlocage::releve(Instant t, const Octets& octets) {
 }
 
 bool GuetteurDeBlocage::veut_les_attentes(Instant t) const {
-  return lus_ >= 0 && !en_cours_ && t - immobile_depuis_ >= IMMOBILITE;
+  return lus_ >= 0 && !en_cours_ && t - immobile_depuis_ >= IMMOBILITE_AVANT_BLOCAGE;
 }
 
 bool GuetteurDeBlocage::attentes(const Attentes& a, long long en_transit) {

@@ -41,7 +41,7 @@ Etat lit(LecteurDeMots::Chemin chemin, const std::vector<std::string>& morceaux)
   return e;
 }
 
-struct Cas {
+struct CasDeLigne {
   std::string texte;
   long mots;
   bool fautif;
@@ -50,7 +50,7 @@ struct Cas {
 
 const std::string LONGUE(300, 'x');
 
-const Cas CAS[] = {
+const CasDeLigne CAS_DE_LIGNES[] = {
     {"0\n", 1, false, ""},
     {"12 34\n", 2, false, ""},
     {"1 2\n3 4\n5 6\n", 6, false, ""},
@@ -78,7 +78,7 @@ const Cas CAS[] = {
 }  // namespace
 
 TEST(LecteurDeMots, CeQuIlConclutDUneLigne) {
-  for (const Cas& c : CAS) {
+  for (const CasDeLigne& c : CAS_DE_LIGNES) {
     const Etat e = lit(LecteurDeMots::Chemin::rapide, {c.texte});
     EXPECT_EQ(e.mots, c.mots) << c.texte;
     EXPECT_EQ(e.fautif, c.fautif) << c.texte;
@@ -92,7 +92,7 @@ TEST(LecteurDeMots, CeQuIlConclutDUneLigne) {
 // Chaque découpage en deux et en trois lectures, les deux chemins : le même
 // état que la ligne lue d'un bloc octet par octet.
 TEST(LecteurDeMots, LesDeuxCheminsConcordentPourChaqueDecoupage) {
-  for (const Cas& c : CAS) {
+  for (const CasDeLigne& c : CAS_DE_LIGNES) {
     const std::string& t = c.texte;
     const Etat reference = lit(LecteurDeMots::Chemin::octet_par_octet, {t});
     for (std::size_t i = 0; i <= t.size(); ++i) {
