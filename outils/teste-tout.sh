@@ -51,9 +51,19 @@ resume() {
 trap resume EXIT
 trap 'exit 130' INT TERM
 
+# configure_et_construit PRÉRÉGLAGE [OPTIONS DE CMAKE…]
 configure_et_construit() {
-  cmake --preset "$1" >/dev/null && cmake --build --preset "$1"
+  local preset=$1
+  shift
+  cmake --preset "$preset" "$@" >/dev/null && cmake --build --preset "$preset"
 }
+# Par lots (CMAKE_UNITY_BUILD) : chaque lot de huit sources se compile d'un
+# coup, ses en-têtes lus et ses modèles instanciés une fois ; avec -g1,
+# defaut à froid passe de 547 à 272 s de processeur. Le plancher (GCC 11)
+# compile au contraire chaque source seule : aucune ne tient par les
+# inclusions d'une voisine de lot. Un développeur qui reprend ensuite
+# build/defaut source par source : cmake --preset defaut -DCMAKE_UNITY_BUILD=OFF.
+par_lots() { configure_et_construit "$1" -DCMAKE_UNITY_BUILD=ON; }
 # GCC 11 et CMake 3.18 dans une même construction ; le préréglage gcc11 seul
 # quand le vieux CMake ne peut être téléchargé.
 essai_du_plancher() {
@@ -67,11 +77,11 @@ essai_du_plancher() {
 }
 # Les constructions qui ne servent qu'après les tests de defaut.
 constructions_de_publication() {
-  etape "fond : construction optimise" configure_et_construit optimise
-  etape "fond : construction portable" configure_et_construit portable
+  etape "fond : construction optimise" par_lots optimise
+  etape "fond : construction portable" par_lots portable
   etape "fond : trousse de l'élève" cmake --build --preset portable --target trousse
   etape "fond : GCC 11 et CMake 3.18 (+ unitaires)" essai_du_plancher
-  etape "fond : construction fuzz" configure_et_construit fuzz
+  etape "fond : construction fuzz" par_lots fuzz
 }
 # Au fond : à la priorité donnée (héritée par les compilateurs), journal à
 # part, montré s'il échoue.
@@ -108,9 +118,9 @@ lance_au_fond() {
 
 # Le site de l'élève (WebAssembly), que le test navigateur.site ouvre.
 etape "construction navigateur (site)" configure_et_construit navigateur
-etape "construction defaut" configure_et_construit defaut
+etape "construction defaut" par_lots defaut
 
-construit_sanitiseurs() { etape "fond : construction sanitiseurs" configure_et_construit sanitiseurs; }
+construit_sanitiseurs() { etape "fond : construction sanitiseurs" par_lots sanitiseurs; }
 lance_au_fond 10 build/fond-sanitiseurs.log construit_sanitiseurs
 fond_sanitiseurs=$pid_du_fond
 # En séquence, les constructions de publication viennent après les tests.
