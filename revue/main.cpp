@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
   }
   compute_distances();
   determine_terminals();
-  const Transcription t = lit_transcription(entree);
+  const TranscriptionLue t = lit_transcription(entree);
   const Rejeu r = rejoue(t);
   if (resume) {
     std::cout << resume_des_erreurs(r, 3);

@@ -32,7 +32,7 @@ int voleur_pris(int g1, int g2, int avant) {
   return g1;
 }
 
-void rejoue_le_jeu(const Transcription& t, Rejeu& r) {
+void rejoue_le_jeu(const TranscriptionLue& t, Rejeu& r) {
   std::istringstream entree(t.candidat);
   std::size_t j = 1;
   for (long p = 0; p < r.annonces; ++p) {
@@ -95,7 +95,7 @@ bool juste(int mode, int a, int b, int x, int y) {
   return station(y) && dist[a][y] == 1 && dist[a][b] == dist[y][b] + 1;
 }
 
-void rejoue_le_questionnaire(const Transcription& t, Rejeu& r) {
+void rejoue_le_questionnaire(const TranscriptionLue& t, Rejeu& r) {
   std::istringstream entree(t.candidat);
   int x = RIEN_LU, y = RIEN_LU;  // comme le juge : la dernière valeur lue reste
   for (long q = 0; q < r.annonces; ++q) {
@@ -153,7 +153,7 @@ std::vector<int> suivantes_justes(int a, int b) {
   return justes;
 }
 
-Rejeu rejoue(const Transcription& t) {
+Rejeu rejoue(const TranscriptionLue& t) {
   Rejeu r;
   if (t.juge.empty()) {
     r.arret = "aucune ligne du juge : ce n'est pas la transcription d'un exercice";

@@ -40,7 +40,7 @@ struct Rejeu {
   std::string arret;  // vide : tout est allé au bout ; sinon où et pourquoi
 };
 
-Rejeu rejoue(const Transcription& t);
+Rejeu rejoue(const TranscriptionLue& t);
 
 // Les voisins de a sur un plus court chemin vers b (mode 2).
 std::vector<int> suivantes_justes(int a, int b);

@@ -13,8 +13,8 @@ std::string extrait(const std::string& ligne) {
 
 }  // namespace
 
-Transcription lit_transcription(std::istream& entree) {
-  Transcription t;
+TranscriptionLue lit_transcription(std::istream& entree) {
+  TranscriptionLue t;
   std::string ligne;
   for (long numero = 1; std::getline(entree, ligne); ++numero) {
     if (ligne.rfind("> ", 0) == 0) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct Transcription {
+struct TranscriptionLue {
   std::vector<std::string> juge;
   std::string candidat;
   std::string probleme;  // vide si toute la transcription est lisible
@@ -15,4 +15,4 @@ struct Transcription {
 
 // S'arrête à la première ligne qui n'est ni « > … » ni « < … », et dit
 // laquelle dans probleme ; ce qui précède reste utilisable.
-Transcription lit_transcription(std::istream& entree);
+TranscriptionLue lit_transcription(std::istream& entree);
