@@ -5,7 +5,8 @@
 # tests unitaires. Ce qui passe avec 3.18 passe avec 3.22 : la copie essayée
 # abaisse seulement le minimum déclaré. C'est aussi l'essai de GCC 11, tests
 # compris. Sans accès aux dépôts de Debian, l'essai est sauté, le dit et
-# rend 77 (outils/teste-tout.sh construit alors le préréglage gcc11).
+# rend 77 (outils/teste-tout.sh construit alors le préréglage gcc11). Ses
+# arguments vont à CMake (teste-tout.sh : -DCMAKE_UNITY_BUILD=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 depot=http://deb.debian.org/debian
@@ -33,6 +34,6 @@ git ls-files -z | xargs -0 cp --parents -t "$travail/sources"
 grep -rl --include=CMakeLists.txt 'cmake_minimum_required(VERSION 3.22)' "$travail/sources" |
   xargs sed -i 's/cmake_minimum_required(VERSION 3.22)/cmake_minimum_required(VERSION 3.18)/'
 "$cmake_ancien" -S "$travail/sources" -B "$travail/construction" -G Ninja -DCMAKE_CXX_COMPILER=g++-11 \
-  -DCMAKE_BUILD_TYPE=Release -DBREVANO_WERROR=ON -DBREVANO_TESTS=ON > /dev/null
+  -DCMAKE_BUILD_TYPE=Release -DBREVANO_WERROR=ON -DBREVANO_TESTS=ON "$@" > /dev/null
 "$cmake_ancien" --build "$travail/construction" -j 2
 "$travail/construction/bin/tests_unitaires" --gtest_brief=1

@@ -59,18 +59,19 @@ configure_et_construit() {
 }
 # Par lots (CMAKE_UNITY_BUILD) : chaque lot de huit sources se compile d'un
 # coup, ses en-têtes lus et ses modèles instanciés une fois ; avec -g1,
-# defaut à froid passe de 547 à 272 s de processeur. Le plancher (GCC 11)
-# compile au contraire chaque source seule : aucune ne tient par les
-# inclusions d'une voisine de lot. Un développeur qui reprend ensuite
-# build/defaut source par source : cmake --preset defaut -DCMAKE_UNITY_BUILD=OFF.
+# defaut à froid passe de 547 à 272 s de processeur. Les préréglages seuls
+# compilent chaque source à part : la construction d'un développeur dit
+# aussitôt si une source ne tient que par les inclusions d'une voisine de
+# lot. Pour reprendre build/defaut source par source après ce passage :
+# cmake --preset defaut -DCMAKE_UNITY_BUILD=OFF.
 par_lots() { configure_et_construit "$1" -DCMAKE_UNITY_BUILD=ON; }
 # GCC 11 et CMake 3.18 dans une même construction ; le préréglage gcc11 seul
 # quand le vieux CMake ne peut être téléchargé.
 essai_du_plancher() {
   local etat=0
-  bash outils/essai-cmake-ancien.sh || etat=$?
+  bash outils/essai-cmake-ancien.sh -DCMAKE_UNITY_BUILD=ON || etat=$?
   if [ "$etat" -eq 77 ]; then
-    configure_et_construit gcc11
+    par_lots gcc11
   elif [ "$etat" -ne 0 ]; then
     return "$etat"
   fi
